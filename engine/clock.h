@@ -1,0 +1,51 @@
+#pragma once
+// The engine clock: a fixed 16 ms logic tick and the drawn frame.
+// The time scale sets how many fixed steps run per real second (none at 0). Game time is
+// scaled and advances 16 ms with every executed tick, so it repeats exactly headless;
+// real time is unscaled.
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+ public:
+  static constexpr int kTickMs = 16;
+  static constexpr double kTickSeconds = 0.016;
+  static constexpr float kMaxTimeScale = 8.0f;
+
+  // Time scale in [0, kMaxTimeScale]; values outside are clamped.
+  void SetTimeScale(float scale);
+  float TimeScale() const { return timeScale_; }
+
+  // Windowed loop: adds one frame of real time and answers how many fixed ticks are due.
+  // Long hitches are clamped so that a stall never runs away.
+  int BeginFrame(double realSeconds);
+  // Records one executed tick (advances game time by 16 ms).
+  void OnTick();
+
+  // Scaled game time in seconds (16 ms per executed tick).
+  double GameTime() const { return static_cast<double>(ticks_) * kTickSeconds; }
+  // Unscaled real time in seconds since start (the sum of frame durations).
+  double RealTime() const { return realTime_; }
+  // Duration of the last frame in seconds of scaled time.
+  double DeltaTime() const { return deltaTime_; }
+  // Duration of the last frame in real seconds.
+  double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  std::int64_t Ticks() const { return ticks_; }
+  std::int64_t Frames() const { return frames_; }
+
+  void Reset();
+
+  static Clock& inst();
+
+ private:
+  float timeScale_ = 1.0f;
+  double accumulator_ = 0.0;
+  double realTime_ = 0.0;
+  double deltaTime_ = 0.0;
+  double unscaledDeltaTime_ = 0.0;
+  std::int64_t ticks_ = 0;
+  std::int64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// The engine's seeded random generator. Every random draw of the game goes through it.
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+ public:
+  // Reseeds the generator; the same seed gives the same sequence of draws.
+  static void Seed(std::uint64_t seed);
+  // Uniform integer in [min, max); min when max <= min.
+  static int Range(int min, int max);
+  // Uniform float in [min, max].
+  static float Range(float min, float max);
+  // Uniform float in [0, 1).
+  static float Value();
+};
+
+}  // namespace engine
