@@ -16,9 +16,21 @@ struct Vector2 {
   constexpr Vector2 operator-() const { return {-x, -y}; }
   constexpr Vector2 operator*(float k) const { return {x * k, y * k}; }
   constexpr Vector2 operator/(float k) const { return {x / k, y / k}; }
-  constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vector2& operator*=(float k) { x *= k; y *= k; return *this; }
+  constexpr Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vector2& operator*=(float k) {
+    x *= k;
+    y *= k;
+    return *this;
+  }
   constexpr bool operator==(const Vector2&) const = default;
 
   // Dot product, in single precision.
@@ -32,7 +44,9 @@ struct Vector2 {
   }
 };
 
-constexpr Vector2 operator*(float k, Vector2 v) { return v * k; }
+constexpr Vector2 operator*(float k, Vector2 v) {
+  return v * k;
+}
 
 struct Vector3 {
   float x = 0.0f;
