@@ -1,0 +1,404 @@
+#include "engine/canvas.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/text_layout.h"
+
+namespace engine {
+namespace {
+
+cairo_t* Cr(void* p) {
+  return static_cast<cairo_t*>(p);
+}
+cairo_surface_t* Surf(void* p) {
+  return static_cast<cairo_surface_t*>(p);
+}
+
+void RoundedRectPath(cairo_t* cr, float x, float y, float w, float h, float r) {
+  r = std::fmax(0.0f, std::fmin(r, std::fmin(w, h) * 0.5f));
+  if (r <= 0.0f) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  constexpr double kHalfPi = M_PI / 2.0;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kHalfPi, 0.0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0.0, kHalfPi);
+  cairo_arc(cr, x + r, y + h - r, r, kHalfPi, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3.0 * kHalfPi);
+  cairo_close_path(cr);
+}
+
+void EllipsePath(cairo_t* cr, float cx, float cy, float rx, float ry) {
+  if (rx <= 0.0f || ry <= 0.0f) return;
+  cairo_new_sub_path(cr);
+  if (rx == ry) {
+    cairo_arc(cr, cx, cy, rx, 0.0, 2.0 * M_PI);
+  } else {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2.0 * M_PI);
+    cairo_restore(cr);
+  }
+  cairo_close_path(cr);
+}
+
+void PolygonPath(cairo_t* cr, const Vector2* pts, int n) {
+  cairo_move_to(cr, pts[0].x, pts[0].y);
+  for (int i = 1; i < n; ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+std::optional<Color> ParseColor(std::string_view text) {
+  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+  if (text.size() != 6 && text.size() != 8) return std::nullopt;
+  std::uint32_t v = 0;
+  for (char c : text) {
+    int d;
+    if (c >= '0' && c <= '9') {
+      d = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      d = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      d = c - 'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    v = (v << 4) | static_cast<std::uint32_t>(d);
+  }
+  float alpha = 1.0f;
+  if (text.size() == 8) alpha = static_cast<float>((v >> 24) & 0xff) / 255.0f;
+  return Color::Hex(v & 0xffffff, alpha);
+}
+
+int Canvas::MinStride(int width) {
+  return cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+}
+
+std::unique_ptr<Canvas> Canvas::FromSurface(void* surface, int width, int height) {
+  cairo_surface_t* s = Surf(surface);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    Log::Error("canvas: cannot create a " + std::to_string(width) + "x" + std::to_string(height) +
+               " surface");
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  std::unique_ptr<Canvas> c(new Canvas());
+  c->surface_ = s;
+  c->cr_ = cairo_create(s);
+  c->width_ = width;
+  c->height_ = height;
+  cairo_set_antialias(Cr(c->cr_), CAIRO_ANTIALIAS_GRAY);
+  cairo_set_line_join(Cr(c->cr_), CAIRO_LINE_JOIN_ROUND);
+  return c;
+}
+
+std::unique_ptr<Canvas> Canvas::Create(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("canvas: size must be positive");
+    return nullptr;
+  }
+  return FromSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), width, height);
+}
+
+std::unique_ptr<Canvas> Canvas::WrapPixels(std::uint8_t* data, int width, int height, int stride) {
+  if (data == nullptr || width <= 0 || height <= 0 || stride < MinStride(width) ||
+      stride % 4 != 0) {
+    Log::Error("canvas: unusable pixel buffer");
+    return nullptr;
+  }
+  return FromSurface(
+      cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride), width,
+      height);
+}
+
+Canvas::~Canvas() {
+  if (cr_) cairo_destroy(Cr(cr_));
+  if (surface_) cairo_surface_destroy(Surf(surface_));
+}
+
+int Canvas::Stride() const {
+  return cairo_image_surface_get_stride(Surf(surface_));
+}
+
+std::uint8_t* Canvas::Pixels() {
+  cairo_surface_flush(Surf(surface_));
+  return cairo_image_surface_get_data(Surf(surface_));
+}
+
+void Canvas::MarkDirty() {
+  cairo_surface_mark_dirty(Surf(surface_));
+}
+
+std::uint32_t Canvas::PixelAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  std::uint8_t* row = Pixels() + static_cast<std::ptrdiff_t>(y) * Stride();
+  std::uint32_t v;
+  std::memcpy(&v, row + x * 4, 4);
+  return v;
+}
+
+void Canvas::Clear(Color color) {
+  cairo_t* cr = Cr(cr_);
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_reset_clip(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void Canvas::Save() {
+  cairo_save(Cr(cr_));
+  if (depth_ < kMaxDepth) {
+    alpha_[depth_ + 1] = alpha_[depth_];
+    ++depth_;
+  } else {
+    ++overflow_;
+  }
+}
+
+void Canvas::Restore() {
+  if (overflow_ > 0) {
+    --overflow_;
+  } else if (depth_ > 0) {
+    --depth_;
+  } else {
+    return;  // unbalanced Restore: ignore rather than upset cairo
+  }
+  cairo_restore(Cr(cr_));
+}
+
+void Canvas::Translate(float dx, float dy) {
+  cairo_translate(Cr(cr_), dx, dy);
+}
+void Canvas::Scale(float sx, float sy) {
+  // A zero scale makes cairo's matrix singular and the context unusable; keep it tiny instead.
+  if (std::fabs(sx) < 1e-6f) sx = 1e-6f;
+  if (std::fabs(sy) < 1e-6f) sy = 1e-6f;
+  cairo_scale(Cr(cr_), sx, sy);
+}
+void Canvas::Rotate(float radians) {
+  cairo_rotate(Cr(cr_), radians);
+}
+void Canvas::MultiplyAlpha(float alpha) {
+  alpha_[depth_] *= std::fmin(1.0f, std::fmax(0.0f, alpha));
+}
+void Canvas::ClipRect(float x, float y, float w, float h) {
+  cairo_rectangle(Cr(cr_), x, y, w, h);
+  cairo_clip(Cr(cr_));
+}
+
+Vector2 Canvas::UserToDevice(Vector2 p) const {
+  double x = p.x, y = p.y;
+  cairo_user_to_device(Cr(cr_), &x, &y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void Canvas::SetSource(Color c) {
+  cairo_set_source_rgba(Cr(cr_), c.r, c.g, c.b, c.a * alpha_[depth_]);
+}
+
+void Canvas::FillRect(float x, float y, float w, float h, Color color) {
+  if (w <= 0 || h <= 0) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+void Canvas::StrokeRect(float x, float y, float w, float h, float lineWidth, Color color) {
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_stroke(cr);
+}
+
+void Canvas::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
+  if (w <= 0 || h <= 0) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  RoundedRectPath(cr, x, y, w, h, radius);
+  cairo_fill(cr);
+}
+
+void Canvas::StrokeRoundedRect(float x, float y, float w, float h, float radius, float lineWidth,
+                               Color color) {
+  if (w <= 0 || h <= 0) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_set_line_width(cr, lineWidth);
+  RoundedRectPath(cr, x, y, w, h, radius);
+  cairo_stroke(cr);
+}
+
+void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Color color) {
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  EllipsePath(cr, cx, cy, rx, ry);
+  cairo_fill(cr);
+}
+
+void Canvas::StrokeEllipse(float cx, float cy, float rx, float ry, float lineWidth, Color color) {
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_set_line_width(cr, lineWidth);
+  EllipsePath(cr, cx, cy, rx, ry);
+  cairo_stroke(cr);
+}
+
+void Canvas::FillPolygon(const Vector2* points, int n, Color color) {
+  if (points == nullptr || n < 3) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  PolygonPath(cr, points, n);
+  cairo_fill(cr);
+}
+
+void Canvas::StrokePolygon(const Vector2* points, int n, float lineWidth, Color color) {
+  if (points == nullptr || n < 2) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_set_line_width(cr, lineWidth);
+  PolygonPath(cr, points, n);
+  cairo_stroke(cr);
+}
+
+void Canvas::DrawLine(Vector2 a, Vector2 b, float lineWidth, Color color, float dash, float gap) {
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  if (dash > 0.0f) {
+    const double pattern[2] = {dash, gap > 0.0f ? gap : dash};
+    cairo_set_dash(cr, pattern, 2, 0.0);
+  }
+  cairo_move_to(cr, a.x, a.y);
+  cairo_line_to(cr, b.x, b.y);
+  cairo_stroke(cr);
+  if (dash > 0.0f) cairo_set_dash(cr, nullptr, 0, 0.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void Canvas::StrokeArc(float cx, float cy, float r, float a0, float a1, float lineWidth,
+                       Color color) {
+  if (r <= 0.0f) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_set_line_width(cr, lineWidth);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r, a0, a1);
+  cairo_stroke(cr);
+}
+
+void Canvas::FillPie(float cx, float cy, float r, float a0, float a1, Color color) {
+  if (r <= 0.0f) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_move_to(cr, cx, cy);
+  cairo_arc(cr, cx, cy, r, a0, a1);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void Canvas::DrawImage(const Image& image, float x, float y, float alpha) {
+  DrawImage(image, x, y, static_cast<float>(image.Width()), static_cast<float>(image.Height()),
+            alpha);
+}
+
+void Canvas::DrawImage(const Image& image, float x, float y, float w, float h, float alpha) {
+  if (w <= 0 || h <= 0) return;
+  float a = alpha * alpha_[depth_];
+  if (a <= 0.0f) return;
+  cairo_t* cr = Cr(cr_);
+  auto* pattern = static_cast<cairo_pattern_t*>(image.NativePattern());
+  // The pattern maps user space to picture pixels: translate then scale.
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, image.Width() / static_cast<double>(w),
+                          image.Height() / static_cast<double>(h));
+  cairo_matrix_translate(&m, -x, -y);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_set_source(cr, pattern);
+  if (a >= 1.0f) {
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+  } else {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, a);
+    cairo_restore(cr);
+  }
+  // Let go of the picture so that drawing into it later never meets a live reference.
+  cairo_set_source_rgb(cr, 0, 0, 0);
+}
+
+void Canvas::DrawImageCentered(const Image& image, float cx, float cy, float scale, float radians,
+                               float alpha) {
+  float w = image.Width() * scale;
+  float h = image.Height() * scale;
+  if (radians == 0.0f) {
+    DrawImage(image, cx - w * 0.5f, cy - h * 0.5f, w, h, alpha);
+    return;
+  }
+  cairo_t* cr = Cr(cr_);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, radians);
+  DrawImage(image, -w * 0.5f, -h * 0.5f, w, h, alpha);
+  cairo_restore(cr);
+}
+
+void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color) {
+  float a = color.a * alpha_[depth_];
+  if (a <= 0.0f || layout.Text().empty()) return;
+  cairo_t* cr = Cr(cr_);
+  SetSource(color);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, static_cast<PangoLayout*>(layout.NativeLayout()));
+  cairo_new_path(cr);
+}
+
+bool Canvas::SavePng(const std::string& path) {
+  cairo_surface_flush(Surf(surface_));
+  cairo_status_t st = cairo_surface_write_to_png(Surf(surface_), path.c_str());
+  if (st != CAIRO_STATUS_SUCCESS) {
+    Log::Error("canvas: cannot write PNG " + path + ": " + cairo_status_to_string(st));
+    return false;
+  }
+  return true;
+}
+
+// Image -----------------------------------------------------------------------------------
+
+std::unique_ptr<Image> Image::Create(int width, int height) {
+  auto canvas = Canvas::Create(width, height);
+  if (!canvas) return nullptr;
+  std::unique_ptr<Image> img(new Image());
+  img->canvas_ = std::move(canvas);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(Surf(img->canvas_->surface_));
+  cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+  img->pattern_ = p;
+  return img;
+}
+
+Image::~Image() {
+  if (pattern_) cairo_pattern_destroy(static_cast<cairo_pattern_t*>(pattern_));
+}
+
+void* Image::NativePattern() const {
+  return pattern_;
+}
+
+}  // namespace engine
