@@ -1,0 +1,74 @@
+#pragma once
+// Helpers for the engine tests: a temporary folder and a log capture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace enginetest {
+
+// A fresh folder under the system temp folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ninefold-XXXXXX").string();
+    if (char* made = ::mkdtemp(pattern.data())) path_ = made;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Collects the log lines written while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    id_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view message) {
+      lines_.push_back({level, std::string(message)});
+    });
+  }
+  ~LogCapture() { engine::Log::Unsubscribe(id_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  struct Line {
+    engine::LogLevel level;
+    std::string text;
+  };
+  const std::vector<Line>& Lines() const { return lines_; }
+  int Count(engine::LogLevel level) const {
+    int n = 0;
+    for (const Line& l : lines_) n += l.level == level ? 1 : 0;
+    return n;
+  }
+
+ private:
+  int id_ = 0;
+  std::vector<Line> lines_;
+};
+
+}  // namespace enginetest
