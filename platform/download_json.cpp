@@ -1,0 +1,231 @@
+#include "platform/download_json.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace {
+
+DownloadJson* g_inst = nullptr;
+
+// Local file helpers, until the engine's data folder offers them.
+bool IsSafeFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  }
+  return name.find_first_not_of('.') != std::string::npos;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) return false;
+  }
+  return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+class OfflineTransport : public DownloadTransport {
+ public:
+  void Get(const std::string&, std::function<void(HttpAnswer)> done) override {
+    done(HttpAnswer{});
+  }
+};
+
+bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Bytes that may stand in an address as they are (unreserved, reserved and '%').
+bool KeepInUrl(unsigned char c) {
+  if (std::isalnum(c)) return true;
+  static constexpr std::string_view kKeep = "-._~:/?#[]@!$&'()*+,;=%";
+  return kKeep.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::unique_ptr<DownloadTransport> MakeOfflineTransport() {
+  return std::make_unique<OfflineTransport>();
+}
+
+DownloadJson::DownloadJson(std::string dataFolder, std::unique_ptr<DownloadTransport> transport)
+    : dataFolder_(std::move(dataFolder)),
+      transport_(transport ? std::move(transport) : MakeOfflineTransport()),
+      alive_(std::make_shared<bool>(true)) {
+  g_inst = this;
+}
+
+DownloadJson::~DownloadJson() {
+  *alive_ = false;
+  transport_.reset();
+  if (g_inst == this) g_inst = nullptr;
+}
+
+DownloadJson* DownloadJson::inst() {
+  return g_inst;
+}
+
+bool DownloadJson::IsHttpUrl(const std::string& url) {
+  std::size_t hostStart;
+  if (StartsWithNoCase(url, "http://")) {
+    hostStart = 7;
+  } else if (StartsWithNoCase(url, "https://")) {
+    hostStart = 8;
+  } else {
+    return false;
+  }
+  return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != '?' &&
+         url[hostStart] != '#';
+}
+
+std::string DownloadJson::NormaliseUrl(const std::string& url) {
+  if (!IsHttpUrl(url)) return {};
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size());
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    const auto c = static_cast<unsigned char>(url[i]);
+    // A '%' that does not start an escape is itself escaped.
+    const bool validEscape = c == '%' && i + 2 < url.size() &&
+                             std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+                             std::isxdigit(static_cast<unsigned char>(url[i + 2]));
+    if (KeepInUrl(c) && (c != '%' || validEscape)) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+void DownloadJson::Finish(std::function<void()> call) {
+  ready_.push_back(std::move(call));
+}
+
+void DownloadJson::Start(const std::string& url, std::function<void(HttpAnswer)> onAnswer) {
+  ++pending_;
+  std::weak_ptr<bool> alive = alive_;
+  auto answered = std::make_shared<bool>(false);
+  transport_->Get(
+      url, [this, alive, answered, onAnswer = std::move(onAnswer)](HttpAnswer answer) mutable {
+        auto token = alive.lock();
+        if (!token || !*token || *answered) return;  // gone, or a second answer: ignored
+        *answered = true;
+        Finish([onAnswer = std::move(onAnswer), answer = std::move(answer)]() mutable {
+          onAnswer(std::move(answer));
+        });
+      });
+}
+
+void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std::string& name) {
+  DownloadJson* self = inst();
+  if (!self) {
+    engine::Log::Warning("download not started: no downloader");
+    return;
+  }
+  if (name.empty()) {
+    const std::string absolute = NormaliseUrl(url);
+    if (absolute.empty()) {
+      ++self->pending_;
+      self->Finish([fun = std::move(fun)] { fun(std::string()); });
+      return;
+    }
+    self->Start(absolute, [fun = std::move(fun)](HttpAnswer answer) {
+      fun(answer.ok ? answer.body : std::string());
+    });
+    return;
+  }
+  if (!IsSafeFileName(name)) {
+    engine::Log::Error("download refused: cache name is not a plain file name");
+    ++self->pending_;
+    self->Finish([fun = std::move(fun)] { fun(std::string()); });
+    return;
+  }
+  if (!IsHttpUrl(url)) {
+    ++self->pending_;
+    self->Finish([fun = std::move(fun)] { fun(std::string()); });
+    return;
+  }
+  std::string path = self->dataFolder_ + "/" + name;
+  self->Start(url, [fun = std::move(fun), path = std::move(path)](HttpAnswer answer) {
+    if (!answer.ok) {
+      fun(std::string());
+      return;
+    }
+    if (!WriteFileAtomic(path, answer.body)) {
+      engine::Log::Error("download: the cache file could not be written");
+      fun(std::string());
+      return;
+    }
+    fun(std::string(kStored));
+  });
+}
+
+void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const std::string&) {
+  DownloadJson* self = inst();
+  if (!self) {
+    engine::Log::Warning("asset load not started: no downloader");
+    return;
+  }
+  constexpr std::string_view kFile = "file://";
+  if (url.compare(0, kFile.size(), kFile) == 0) {
+    std::optional<std::string> text = ReadFile(url.substr(kFile.size()));
+    ++self->pending_;
+    self->Finish([fun = std::move(fun), text = text.value_or(std::string())] { fun(text); });
+    return;
+  }
+  if (!IsHttpUrl(url)) {
+    ++self->pending_;
+    self->Finish([fun = std::move(fun)] { fun(std::string()); });
+    return;
+  }
+  self->Start(url, [fun = std::move(fun)](HttpAnswer answer) {
+    fun(answer.ok ? answer.body : std::string());
+  });
+}
+
+void DownloadJson::DownImg(const std::string&, PictureCallback fun) {
+  DownloadJson* self = inst();
+  if (!self) {
+    engine::Log::Warning("picture download not started: no downloader");
+    return;
+  }
+  // Pictures come with the toolkit's picture type; until then every request answers null.
+  ++self->pending_;
+  self->Finish([fun = std::move(fun)] { fun(nullptr); });
+}
+
+void DownloadJson::Update() {
+  transport_->Pump();
+  // Callbacks may start new requests; those are answered on a later frame.
+  std::deque<std::function<void()>> batch;
+  batch.swap(ready_);
+  for (auto& call : batch) {
+    --pending_;
+    call();
+  }
+}

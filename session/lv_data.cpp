@@ -1,0 +1,266 @@
+#include "session/lv_data.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "platform/download_json.h"
+
+namespace {
+
+LvData* g_inst = nullptr;
+
+std::optional<std::string> ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return buf.str();
+}
+
+bool FileExists(const std::string& path) {
+  return static_cast<bool>(std::ifstream(path, std::ios::binary));
+}
+
+LvDataHooks DefaultHooks() {
+  LvDataHooks h;
+  h.openMaxLevel = [] { return 1; };
+  h.currentLevel = [] { return 1; };
+  h.updateSumLevels = [](int) {};
+  // The desktop grants file access to the data folder without asking.
+  h.permission = [](const std::string&) { return true; };
+  h.analytics = [](const std::string&, const std::string&) {};
+  return h;
+}
+
+// An address from the help record: a path is on the content server, anything else as given.
+std::string OnServer(const std::string& server, const std::string& address) {
+  return !address.empty() && address.front() == '/' ? server + address : address;
+}
+
+}  // namespace
+
+LvData::LvData(std::string dataFolder, std::string contentServer)
+    : hooks(DefaultHooks()),
+      folder_(std::move(dataFolder)),
+      server_(std::move(contentServer)),
+      alive_(std::make_shared<bool>(true)) {
+  while (!server_.empty() && server_.back() == '/') server_.pop_back();
+  g_inst = this;
+}
+
+LvData::~LvData() {
+  *alive_ = false;
+  if (g_inst == this) g_inst = nullptr;
+}
+
+LvData* LvData::inst() {
+  return g_inst;
+}
+
+void LvData::LoadBuiltIn(const std::string& levelPath, const std::string& ballPath) {
+  if (std::optional<std::string> text = ReadText(levelPath)) {
+    if (auto levels = ParseLevelFile(*text)) LvDatas = std::move(*levels);
+  } else {
+    engine::Log::Warning("built-in level set not found: " + levelPath);
+  }
+  if (std::optional<std::string> text = ReadText(ballPath)) {
+    if (auto balls = ParseBallFile(*text)) ballNum = std::move(*balls);
+  } else {
+    engine::Log::Warning("built-in ball counts not found: " + ballPath);
+  }
+}
+
+void LvData::Start() {
+  timesave(2);
+  std::weak_ptr<bool> alive = alive_;
+  DownloadJson::DownJson(server_ + kHelpPath, [this, alive](const std::string& text) {
+    if (alive.lock()) OnHelp(text);
+  });
+  if (FileExists(folder_ + "/" + kBallCache)) InstallBalls();
+  if (FileExists(folder_ + "/" + kLevelCache)) InstallLevels();
+}
+
+void LvData::Tick(double gameSeconds) {
+  now_ = gameSeconds;
+  delays_.Tick(gameSeconds);
+}
+
+bool LvData::UpdateLv(const std::string& str) {
+  std::optional<std::vector<LvUnit>> levels = ParseLevelFile(str);
+  if (!levels) return false;
+  LvDatas = std::move(*levels);
+  hooks.updateSumLevels(static_cast<int>(LvDatas.size()));
+  return true;
+}
+
+bool LvData::UpdateBall(const std::string& str) {
+  std::optional<std::vector<std::uint8_t>> balls = ParseBallFile(str);
+  if (!balls) return false;
+  ballNum = std::move(*balls);
+  return true;
+}
+
+void LvData::timesave(int value) {
+  save = value;
+  if (save != 0 || !help) return;
+  engine::SettingsStore::inst().SetInt(kStampKey, help->time);
+  hooks.analytics("UpdatePkg", "在" + std::to_string(hooks.currentLevel()) + "关卡");
+}
+
+void LvData::InstallBalls() {
+  std::weak_ptr<bool> alive = alive_;
+  DownloadJson::LoadABJson("file://" + folder_ + "/" + kBallCache,
+                           [this, alive](const std::string& text) {
+                             if (alive.lock() && !text.empty()) UpdateBall(text);
+                           });
+}
+
+void LvData::InstallLevels() {
+  std::weak_ptr<bool> alive = alive_;
+  DownloadJson::LoadABJson("file://" + folder_ + "/" + kLevelCache,
+                           [this, alive](const std::string& text) {
+                             if (alive.lock() && !text.empty()) UpdateLv(text);
+                           });
+}
+
+void LvData::OnHelp(const std::string& text) {
+  if (text.empty()) return;
+  std::string error;
+  std::optional<JsHelp> parsed = JsHelp::Parse(text, error);
+  if (!parsed) {
+    engine::Log::Error("异常：" + error + "\n" + text);
+    parsed = JsHelp::BuiltIn(server_);
+  }
+  help = std::move(parsed);
+  const int stored = engine::SettingsStore::inst().GetInt(kStampKey, 0);
+  if (stored == help->time || hooks.openMaxLevel() < kRefreshFromLevel) return;
+  ScheduleRefresh();
+}
+
+void LvData::ScheduleRefresh() {
+  const std::string permission = "android.permission.WRITE_EXTERNAL_STORAGE";
+  hooks.permission(permission);
+  std::weak_ptr<bool> alive = alive_;
+  // Each download, once stored, is read back through the same path as at start-up; only an
+  // accepted file counts towards the installed set.
+  delays_.Add(now_, kBallDelaySeconds, [this, alive] {
+    DownloadJson::DownJson(
+        OnServer(server_, help->Ball),
+        [this, alive](const std::string& stored) {
+          if (!alive.lock() || stored.empty()) return;
+          std::weak_ptr<bool> still = alive_;
+          DownloadJson::LoadABJson("file://" + folder_ + "/" + kBallCache,
+                                   [this, still](const std::string& text) {
+                                     if (still.lock() && !text.empty() && UpdateBall(text))
+                                       timesave(save - 1);
+                                   });
+        },
+        kBallCache);
+  });
+  delays_.Add(now_, kLevelDelaySeconds, [this, alive] {
+    DownloadJson::DownJson(
+        OnServer(server_, help->LvData),
+        [this, alive](const std::string& stored) {
+          if (!alive.lock() || stored.empty()) return;
+          std::weak_ptr<bool> still = alive_;
+          DownloadJson::LoadABJson("file://" + folder_ + "/" + kLevelCache,
+                                   [this, still](const std::string& text) {
+                                     if (still.lock() && !text.empty() && UpdateLv(text))
+                                       timesave(save - 1);
+                                   });
+        },
+        kLevelCache);
+  });
+}
+
+void LvData::GetMap(const std::string& url, std::function<void(const DownloadedPicture*)> act) {
+  if (url.empty() || url.find_first_of("/\\") != std::string::npos ||
+      url.find('\0') != std::string::npos || url.find_first_not_of('.') == std::string::npos) {
+    engine::Log::Error("map picture refused: not a plain file name");
+    return;
+  }
+  const std::string remote = server_ + "/php/img/map/32/" + url + ".png";
+  std::weak_ptr<bool> alive = alive_;
+  DownloadJson::DownImg(folder_ + "/" + url + ".png",
+                        [alive, remote, act](const DownloadedPicture* local) {
+                          if (!alive.lock()) return;
+                          if (local) {
+                            act(local);
+                            return;
+                          }
+                          DownloadJson::DownImg(remote, [act](const DownloadedPicture* picture) {
+                            // Saving the picture as PNG waits for the toolkit's picture type; none
+                            // arrives yet.
+                            if (picture) act(picture);
+                          });
+                        });
+}
+
+int LvData::BallsOf(int level) const {
+  if (level >= 1 && static_cast<std::size_t>(level) <= ballNum.size()) return ballNum[level - 1];
+  return kMissingBallCount;
+}
+
+const LvUnit* LvData::LevelOf(int level) const {
+  const int n = static_cast<int>(LvDatas.size());
+  if (level < 1 || n == 0) return nullptr;
+  if (level <= n) return &LvDatas[level - 1];
+  if (level <= 2 * n - 1) return &LvDatas[2 * n - level - 1];
+  return nullptr;
+}
+
+namespace {
+
+// Walks one board: `types` one code per tile, `nums` the numbers of the numbered tiles.
+template <typename Num>
+void WalkTiles(const std::vector<std::uint8_t>& types, const std::vector<Num>& nums,
+               LevelModelTarget& target) {
+  std::size_t k = 0;
+  bool reportedShort = false;
+  const std::size_t tiles = std::min(types.size(), kMaxLevelTiles);
+  for (std::size_t j = 0; j < tiles; ++j) {
+    const int c = types[j];
+    if (c == 0) continue;
+    int number = 0;
+    if (LevelCodes::TakesNumber(c)) {
+      if (k < nums.size()) {
+        number = static_cast<int>(nums[k]);
+      } else if (!reportedShort) {
+        engine::Log::Error("level has fewer numbers than numbered tiles; the rest read as 0");
+        reportedShort = true;
+      }
+      ++k;
+    }
+    if (!LevelCodes::IsKnown(c)) {
+      engine::Log::Error("unknown block code " + std::to_string(c) + " skipped");
+      continue;
+    }
+    target.AddData(1 + static_cast<int>(j / 9), static_cast<std::uint16_t>(j + 9), c, number);
+  }
+}
+
+}  // namespace
+
+bool BuildLevelModel(const LvData& data, const LevelRequest& request, LevelModelTarget& target) {
+  if (request.level > request.sumLevels) {
+    engine::Log::Error("没关卡了");
+    return false;
+  }
+  if (request.endless) {
+    WalkTiles(request.endlessTypes, request.endlessNums, target);
+  } else {
+    const LvUnit* unit = data.LevelOf(request.level);
+    if (!unit) {
+      // Past the backward reading of the set (or before level 1): no such level.
+      engine::Log::Error("没关卡了");
+      return false;
+    }
+    target.initBox(data.BallsOf(request.level));
+    WalkTiles(unit->LvType, unit->LvNum, target);
+  }
+  target.InitBlock();
+  return true;
+}
