@@ -1,46 +1,14 @@
 #include "platform/download_json.h"
 
 #include <cctype>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 namespace {
 
 DownloadJson* g_inst = nullptr;
-
-// Local file helpers, until the engine's data folder offers them.
-bool IsSafeFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    if (c == '/' || c == '\\' || c == '\0') return false;
-  }
-  return name.find_first_not_of('.') != std::string::npos;
-}
-
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return false;
-  }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
 
 class OfflineTransport : public DownloadTransport {
  public:
@@ -159,8 +127,11 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     });
     return;
   }
-  if (!IsSafeFileName(name)) {
-    engine::Log::Error("download refused: cache name is not a plain file name");
+  // The name comes from the caller (and may come from a remote record): it must stay a plain
+  // file name inside the data folder.
+  std::optional<std::string> path = engine::JoinSafe(self->dataFolder_, name);
+  if (!path) {
+    engine::Log::Error("download refused: cache name is not a plain file name in the data folder");
     ++self->pending_;
     self->Finish([fun = std::move(fun)] { fun(std::string()); });
     return;
@@ -170,14 +141,12 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     self->Finish([fun = std::move(fun)] { fun(std::string()); });
     return;
   }
-  std::string path = self->dataFolder_ + "/" + name;
-  self->Start(url, [fun = std::move(fun), path = std::move(path)](HttpAnswer answer) {
+  self->Start(url, [fun = std::move(fun), path = std::move(*path)](HttpAnswer answer) {
     if (!answer.ok) {
       fun(std::string());
       return;
     }
-    if (!WriteFileAtomic(path, answer.body)) {
-      engine::Log::Error("download: the cache file could not be written");
+    if (!engine::WriteFileAtomic(path, answer.body)) {
       fun(std::string());
       return;
     }
@@ -193,7 +162,7 @@ void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const st
   }
   constexpr std::string_view kFile = "file://";
   if (url.compare(0, kFile.size(), kFile) == 0) {
-    std::optional<std::string> text = ReadFile(url.substr(kFile.size()));
+    std::optional<std::string> text = engine::ReadFile(url.substr(kFile.size()));
     ++self->pending_;
     self->Finish([fun = std::move(fun), text = text.value_or(std::string())] { fun(text); });
     return;

@@ -2,23 +2,16 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "platform/download_json.h"
+#include "progress/my_data.h"
 
 namespace {
 
 LvData* g_inst = nullptr;
-
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  return buf.str();
-}
 
 bool FileExists(const std::string& path) {
   return static_cast<bool>(std::ifstream(path, std::ios::binary));
@@ -26,9 +19,9 @@ bool FileExists(const std::string& path) {
 
 LvDataHooks DefaultHooks() {
   LvDataHooks h;
-  h.openMaxLevel = [] { return 1; };
-  h.currentLevel = [] { return 1; };
-  h.updateSumLevels = [](int) {};
+  h.openMaxLevel = [] { return MyData::inst ? MyData::inst->openMaxLv : 1; };
+  h.currentLevel = [] { return MyData::inst ? MyData::inst->_Level : 1; };
+  h.updateSumLevels = [](int n) { MyData::UpdateSUMLV(n); };
   // The desktop grants file access to the data folder without asking.
   h.permission = [](const std::string&) { return true; };
   h.analytics = [](const std::string&, const std::string&) {};
@@ -61,12 +54,12 @@ LvData* LvData::inst() {
 }
 
 void LvData::LoadBuiltIn(const std::string& levelPath, const std::string& ballPath) {
-  if (std::optional<std::string> text = ReadText(levelPath)) {
+  if (std::optional<std::string> text = engine::ReadFile(levelPath)) {
     if (auto levels = ParseLevelFile(*text)) LvDatas = std::move(*levels);
   } else {
     engine::Log::Warning("built-in level set not found: " + levelPath);
   }
-  if (std::optional<std::string> text = ReadText(ballPath)) {
+  if (std::optional<std::string> text = engine::ReadFile(ballPath)) {
     if (auto balls = ParseBallFile(*text)) ballNum = std::move(*balls);
   } else {
     engine::Log::Warning("built-in ball counts not found: " + ballPath);
@@ -177,8 +170,7 @@ void LvData::ScheduleRefresh() {
 }
 
 void LvData::GetMap(const std::string& url, std::function<void(const DownloadedPicture*)> act) {
-  if (url.empty() || url.find_first_of("/\\") != std::string::npos ||
-      url.find('\0') != std::string::npos || url.find_first_not_of('.') == std::string::npos) {
+  if (!engine::IsSafeFileName(url + ".png")) {
     engine::Log::Error("map picture refused: not a plain file name");
     return;
   }
