@@ -1,0 +1,35 @@
+#include "progress/profile_links.h"
+
+#include "engine/settings_store.h"
+#include "session/main_script.h"
+
+ProfileLinks ProfileLinks::Defaults() {
+  ProfileLinks links;
+  links.SetGlobalData = [] {
+    if (MainScript::inst) MainScript::inst->SetGlobalData();
+  };
+  // The interface toolkit plugs its one-shot sounds and global volume in here.
+  links.PlayOneShot = [](std::string_view) {};
+  links.SetSoundVolume = [](float) {};
+  links.GetItemURL = [](std::string_view name) { return "ui://Game/" + std::string(name); };
+  // Until the achievements record exists, the unlocked level lives under its key directly.
+  links.ChengJiuGetLv = [] { return engine::SettingsStore::inst().GetInt("_LV", 1); };
+  links.ChengJiuUpdateLv = [](int lv) { engine::SettingsStore::inst().SetInt("_LV", lv); };
+  // Task progress, the games service and analytics are not wired yet: nothing to report to.
+  links.ComleteBall = [](int) {};
+  links.OnTarget = [] {};
+  links.CompleteLv = [] {};
+  links.Complete3Star = [](int) {};
+  links.ReportStarLeaderboard = [](int) {};
+  links.SetUserLevel = [](int) {};
+  // No game screen or main screen to refresh yet.
+  links.TargetIcon = [] {};
+  links.RefreshLevelList = [] {};
+  links.ExtraBallBonusRunning = [] { return false; };
+  // The player's stored choice, else English (the bridge adds the system language later).
+  links.GetLanguage = [] {
+    std::string chosen = engine::SettingsStore::inst().GetString("lge");
+    return chosen.empty() ? std::string("English") : chosen;
+  };
+  return links;
+}
