@@ -1,0 +1,150 @@
+#include "app/flags.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+enum class ValueKind { None, Count, Seed, Text };
+
+struct FlagSpec {
+  std::string_view name;
+  ValueKind kind;
+  std::string_view metavar;
+  std::string_view help;
+  // Stores the parsed value; `count` is set for Count and Seed, `text` for Text.
+  std::function<void(AppOptions&, std::uint64_t count, const std::string& text)> apply;
+};
+
+const std::vector<FlagSpec>& Flags() {
+  static const std::vector<FlagSpec> flags = {
+      {"--help", ValueKind::None, "", "print this help and exit",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.help = true; }},
+      {"--headless", ValueKind::None, "", "run without a window",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.headless = true; }},
+      {"--max-ticks", ValueKind::Count, "N",
+       "stop after N logic ticks of 16 ms (headless default: 600)",
+       [](AppOptions& o, std::uint64_t n, const std::string&) {
+         o.maxTicks = static_cast<std::int64_t>(n);
+       }},
+      {"--screenshot", ValueKind::Text, "FILE", "write the last frame as PNG when the run ends",
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.screenshot = t; }},
+      {"--data-dir", ValueKind::Text, "DIR",
+       "data folder (default $XDG_DATA_HOME/ninefold or ~/.local/share/ninefold)",
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.dataDir = t; }},
+      {"--config", ValueKind::Text, "FILE",
+       "configuration file (default $XDG_CONFIG_HOME/ninefold/config.json)",
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.configFile = t; }},
+      {"--seed", ValueKind::Seed, "S", "seed of the random generator (unsigned integer)",
+       [](AppOptions& o, std::uint64_t n, const std::string&) { o.seed = n; }},
+  };
+  return flags;
+}
+
+const FlagSpec* Find(std::string_view name) {
+  for (const FlagSpec& f : Flags()) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+// Decimal digits only: no sign, no spaces, no hexadecimal.
+bool ParseUnsigned(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out <= max;
+}
+
+std::string Fail(std::string message) {
+  return "ninefold: " + message + " (see --help)";
+}
+
+}  // namespace
+
+std::optional<std::int64_t> AppOptions::TickLimit() const {
+  if (maxTicks) return maxTicks;
+  if (headless) return kDefaultHeadlessTicks;
+  return std::nullopt;
+}
+
+FlagResult ParseFlags(const std::vector<std::string>& args) {
+  FlagResult result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    const FlagSpec* spec = Find(name);
+    if (spec == nullptr) {
+      result.error = Fail("unknown flag '" + name + "'");
+      return result;
+    }
+    if (spec->kind == ValueKind::None) {
+      if (value) {
+        result.error = Fail("flag " + name + " takes no value");
+        return result;
+      }
+      spec->apply(result.options, 0, {});
+      continue;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        result.error = Fail("flag " + name + " needs a value " + std::string(spec->metavar));
+        return result;
+      }
+      value = args[++i];
+    }
+    std::uint64_t number = 0;
+    switch (spec->kind) {
+      case ValueKind::Count:
+        if (!ParseUnsigned(*value, static_cast<std::uint64_t>(INT64_MAX), number)) {
+          result.error =
+              Fail("flag " + name + " needs a non-negative integer, not '" + *value + "'");
+          return result;
+        }
+        break;
+      case ValueKind::Seed:
+        if (!ParseUnsigned(*value, UINT64_MAX, number)) {
+          result.error = Fail("flag " + name + " needs an unsigned integer, not '" + *value + "'");
+          return result;
+        }
+        break;
+      case ValueKind::Text:
+        if (value->empty()) {
+          result.error = Fail("flag " + name + " needs a non-empty " + std::string(spec->metavar));
+          return result;
+        }
+        break;
+      case ValueKind::None:
+        break;
+    }
+    spec->apply(result.options, number, *value);
+  }
+  return result;
+}
+
+FlagResult ParseFlags(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseFlags(args);
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: ninefold [flags]\n"
+      "Ninefold, a game of balls and bricks. With no flags it opens a window.\n\n";
+  for (const FlagSpec& f : Flags()) {
+    std::string left = "  " + std::string(f.name);
+    if (!f.metavar.empty()) left += " " + std::string(f.metavar);
+    if (left.size() < 22) left.resize(22, ' ');
+    text += left + " " + std::string(f.help) + "\n";
+  }
+  text += "\nExit status: 0 on success, 2 for a bad flag or value, 1 when the run fails.\n";
+  return text;
+}

@@ -1,0 +1,18 @@
+// ninefold: the game. See --help for the flags.
+#include <cstdio>
+
+#include "app/flags.h"
+#include "app/run.h"
+
+int main(int argc, char** argv) {
+  FlagResult flags = ParseFlags(argc, argv);
+  if (!flags.ok()) {
+    std::fprintf(stderr, "%s\n", flags.error.c_str());
+    return 2;
+  }
+  if (flags.options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  return RunApp(flags.options);
+}

@@ -1,0 +1,174 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "app/board_view.h"
+#include "engine/backend.h"
+#include "engine/canvas.h"
+#include "engine/clock.h"
+#include "engine/data_folder.h"
+#include "engine/headless_backend.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/screen.h"
+#include "engine/settings_store.h"
+#include "platform/sdk_utils.h"
+#include "session/main_script.h"
+
+namespace {
+
+// Figures the desktop bridge reports, from the configuration.
+struct PlatformFigures {
+  int notchHeight = 0;
+  int platformVersion = 30;
+};
+
+PlatformFigures ReadPlatformFigures(const AppOptions& /*options*/) {
+  return {};
+}
+
+// Everything a run sets up, torn down in reverse order when it ends.
+class Session {
+ public:
+  ~Session() {
+    script_.reset();
+    SDKUtils::SetBridge(nullptr);
+  }
+
+  bool Start(const AppOptions& options, engine::Backend& backend) {
+    if (!engine::DataFolder::Init(options.dataDir)) return false;
+    auto storePath = engine::DataFolder::FilePath("settings.db");
+    engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
+                                                 : engine::SettingsStore::InMemory());
+    PlatformFigures figures = ReadPlatformFigures(options);
+
+    engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
+    engine::Clock::inst().Reset();
+    engine::Input::inst().Reset();
+    engine::Screen& screen = engine::Screen::inst();
+    screen.Reset();
+    screen.SetSize(backend.Width(), backend.Height());
+
+    SDKUtils::SetBridge(
+        std::make_unique<DesktopUtils>(figures.notchHeight, figures.platformVersion));
+    script_ = std::make_unique<MainScript>();
+    script_->Awake();
+    return true;
+  }
+
+  // One logic tick: touches first, then the tick.
+  void Tick() {
+    // The interface root receives the touches once it exists; until then they only move the
+    // finger marker of the board picture.
+    engine::Input::inst().Dispatch(nullptr);
+    engine::Clock::inst().OnTick();
+    script_->_Update(engine::Clock::kTickMs, 0.0f);
+  }
+
+  // One drawn frame.
+  void Frame(engine::Backend& backend) {
+    script_->FrameUpdate();
+    if (engine::Canvas* canvas = backend.BeginFrame()) {
+      DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
+      backend.EndFrame();
+    }
+  }
+
+ private:
+  std::unique_ptr<MainScript> script_;
+};
+
+bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
+  if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend)) {
+    return headless->SaveLastFrame(path);
+  }
+  // A window's pixels go back to SDL after each frame: draw the last frame again offscreen.
+  auto canvas = engine::Canvas::Create(backend.Width(), backend.Height());
+  if (!canvas) return false;
+  DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
+  return canvas->SavePng(path);
+}
+
+void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks) {
+  engine::Screen& screen = engine::Screen::inst();
+  engine::Input& input = engine::Input::inst();
+  bool drawn = false;
+  for (std::int64_t t = 0; t < ticks; ++t) {
+    if (!backend.PollEvents(input, screen)) break;
+    session.Tick();
+    session.Frame(backend);
+    drawn = true;
+  }
+  if (!drawn) session.Frame(backend);  // --max-ticks 0 still shows the first frame
+}
+
+void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit) {
+  using Steady = std::chrono::steady_clock;
+  constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+  engine::Screen& screen = engine::Screen::inst();
+  engine::Input& input = engine::Input::inst();
+  engine::Clock& clock = engine::Clock::inst();
+  auto last = Steady::now();
+  while (backend.PollEvents(input, screen)) {
+    auto now = Steady::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    int steps = clock.BeginFrame(dt);
+    bool done = false;
+    for (int i = 0; i < steps && !done; ++i) {
+      if (limit && clock.Ticks() >= *limit) {
+        done = true;
+        break;
+      }
+      session.Tick();
+    }
+    session.Frame(backend);
+    if (done || (limit && clock.Ticks() >= *limit)) break;
+    // Keep to about 60 frames a second when the renderer does not wait for the display.
+    auto spent = Steady::now() - now;
+    if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);
+  }
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
+  std::unique_ptr<engine::Backend> owned;
+  engine::Backend* backend = backendOverride;
+  if (backend == nullptr) {
+    if (options.headless) {
+      owned = std::make_unique<engine::HeadlessBackend>();
+    } else {
+      owned = engine::CreateSdlBackend();
+    }
+    backend = owned.get();
+  }
+  engine::WindowSpec spec;
+  if (!options.headless && backendOverride == nullptr) spec.width = spec.height = 0;
+  if (!backend->Open(spec)) {
+    engine::Log::Error("ninefold: cannot open the window (try --headless)");
+    return 1;
+  }
+
+  int status = 0;
+  {
+    Session session;
+    if (!session.Start(options, *backend)) {
+      backend->Close();
+      return 1;
+    }
+    if (options.headless || backendOverride != nullptr) {
+      RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks));
+    } else {
+      RunWindowed(session, *backend, options.TickLimit());
+    }
+    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend)) status = 1;
+  }
+  backend->Close();
+  return status;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// One run of the game: sets up the data folder, the settings store, the configuration, the
+// random seed, the backend and the bootstrap, then runs the loop until the window closes or
+// the tick limit is reached, and writes the screenshot.
+#include "app/flags.h"
+
+namespace engine {
+class Backend;
+}
+
+// Runs the game; returns the exit status (0 success, 1 when the run cannot start or the
+// screenshot cannot be written). `backend` replaces the one the options choose (tests pass
+// a headless backend they keep); it is borrowed.
+int RunApp(const AppOptions& options, engine::Backend* backend = nullptr);

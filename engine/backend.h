@@ -1,0 +1,44 @@
+#pragma once
+// The backend: the short list of things the loop needs from a window system. Two
+// implementations exist, an SDL2 window (CreateSdlBackend) and headless (HeadlessBackend),
+// and nothing above the engine knows which one runs.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Canvas;
+class Input;
+class Screen;
+
+struct WindowSpec {
+  std::string title = "Ninefold";
+  int width = 640;  // pixels; 0 picks a size that fits the display
+  int height = 1136;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Opens the window; false (with one error log line) when it cannot.
+  virtual bool Open(const WindowSpec& spec) = 0;
+  // Moves pending window events into `input` as touches in design units (through `screen`)
+  // and keeps `screen` at the window size. False once the window has been asked to close.
+  virtual bool PollEvents(Input& input, Screen& screen) = 0;
+  // Window size in pixels.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Starts a frame: a canvas of the window's pixel size on which the whole frame is drawn;
+  // nullptr when there is nothing to draw on (the frame is then skipped).
+  virtual Canvas* BeginFrame() = 0;
+  // Shows what was drawn since BeginFrame.
+  virtual void EndFrame() = 0;
+  // Closes the window; further calls do nothing.
+  virtual void Close() = 0;
+};
+
+// The SDL2 window: resizable, the mouse is the finger.
+std::unique_ptr<Backend> CreateSdlBackend();
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/input.h"
+
+namespace engine {
+
+void Input::Push(const Touch& touch) {
+  position_ = touch.position;
+  if (touch.phase == TouchPhase::Began) down_ = true;
+  if (touch.phase == TouchPhase::Ended) down_ = false;
+  if (count_ < queue_.size()) {
+    queue_[count_++] = touch;
+    return;
+  }
+  if (touch.phase == TouchPhase::Moved) {
+    for (std::size_t i = count_; i-- > 0;) {
+      if (queue_[i].finger == touch.finger) {
+        if (queue_[i].phase == TouchPhase::Moved) {
+          queue_[i] = touch;
+          return;
+        }
+        break;
+      }
+    }
+  }
+  ++dropped_;
+}
+
+void Input::Dispatch(TouchListener* listener) {
+  // Touches a listener queues while it runs wait for the next dispatch.
+  std::size_t n = count_;
+  if (listener != nullptr) {
+    for (std::size_t i = 0; i < n; ++i) listener->OnTouch(queue_[i]);
+  }
+  std::size_t later = count_ - n;
+  for (std::size_t i = 0; i < later; ++i) queue_[i] = queue_[n + i];
+  count_ = later;
+}
+
+void Input::Reset() {
+  count_ = 0;
+  dropped_ = 0;
+  down_ = false;
+  position_ = {};
+}
+
+Input& Input::inst() {
+  static Input input;
+  return input;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Touch input as data: begin, move and end records in design units, queued by the backend
+// and handed to the game before the next tick. The queue has a fixed capacity, so that
+// taking and dispatching touches never allocates.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "engine/vector2.h"
+
+namespace engine {
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Ended };
+
+struct Touch {
+  int finger = 0;  // 0 for the mouse
+  TouchPhase phase = TouchPhase::Began;
+  Vector2 position;  // design units (see Screen::ToDesign)
+  constexpr bool operator==(const Touch&) const = default;
+};
+
+// Receives the queued touches, oldest first.
+class TouchListener {
+ public:
+  virtual ~TouchListener() = default;
+  virtual void OnTouch(const Touch& touch) = 0;
+};
+
+class Input {
+ public:
+  static constexpr int kCapacity = 64;
+
+  // Queues a touch. When the queue is full a move replaces the last queued move of the same
+  // finger; any other touch that does not fit is dropped and counted.
+  void Push(const Touch& touch);
+  // The touches queued since the last dispatch, oldest first.
+  std::span<const Touch> Pending() const { return {queue_.data(), count_}; }
+  // Hands every queued touch to `listener` (none: they are discarded) and empties the queue.
+  void Dispatch(TouchListener* listener);
+  // Touches lost to a full queue since the start.
+  int Dropped() const { return dropped_; }
+
+  // Whether the finger is down, and where it was last seen, in design units.
+  bool IsDown() const { return down_; }
+  Vector2 Position() const { return position_; }
+
+  void Reset();
+
+  static Input& inst();
+
+ private:
+  std::array<Touch, kCapacity> queue_{};
+  std::size_t count_ = 0;
+  int dropped_ = 0;
+  bool down_ = false;
+  Vector2 position_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The SDL2 window backend. A resizable window; the mouse is the finger (left button down,
+// move and up become touch begin, move and end in design units). Each frame is drawn by the
+// canvas straight into the pixels of a streaming texture; a software renderer stands in when
+// there is no accelerated one.
+#include "engine/backend.h"
+
+namespace engine {
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool Open(const WindowSpec& spec) override;
+  bool PollEvents(Input& input, Screen& screen) override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  Canvas* BeginFrame() override;
+  void EndFrame() override;
+  void Close() override;
+
+  // Whether the renderer is SDL's software one.
+  bool IsSoftware() const { return software_; }
+
+ private:
+  void UpdateSize();
+  bool EnsureTexture();
+
+  void* window_ = nullptr;    // SDL_Window
+  void* renderer_ = nullptr;  // SDL_Renderer
+  void* texture_ = nullptr;   // SDL_Texture, streaming ARGB8888 at the output size
+  int width_ = 0;             // output size in pixels
+  int height_ = 0;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  float pointScale_ = 1.0f;  // pixels per window point (high-density displays)
+  bool software_ = false;
+  bool sdlStarted_ = false;
+  bool locked_ = false;
+  bool mouseDown_ = false;
+  // The canvas over the locked pixels, kept while SDL hands out the same buffer.
+  std::unique_ptr<Canvas> frame_;
+  void* framePixels_ = nullptr;
+  int framePitch_ = 0;
+};
+
+}  // namespace engine
