@@ -1,0 +1,14 @@
+#pragma once
+// Turns a detected circle-polygon overlap into a corrected position and a reflected direction.
+#include "board/shape.h"
+
+class CollisonUtils {
+ public:
+  // Makes mtv.axis point out of B (from B's centroid side) towards A.
+  static void CheckMTVAxisDirection(Mtv& mtv, const IShape& A, const IShape& B);
+  // True when `circle` overlaps `polygon` while moving along _velocity into it. Then hitPos is
+  // the centre pushed back along its own direction by the depth, outDir the velocity mirrored
+  // about the surface (same speed) and overlap the depth. Otherwise overlap is 999999.
+  static bool Bounce(Vector2 _velocity, IShape& circle, IShape& polygon, Vector2& hitPos,
+                     Vector2& outDir, float& overlap);
+};

@@ -1,0 +1,25 @@
+#include "board/game_layout.h"
+
+#include "board/wall_block.h"
+
+GameLayout* GameLayout::inst = nullptr;
+
+Vector2 GameLayout::GetPos(int num_x, int num_y) {
+  return {static_cast<float>(624 - PX * num_x), static_cast<float>(height - PX * num_y)};
+}
+
+Vector2 GameLayout::GetPos(int index, int& num_x, int& num_y, Vector2 /*pos*/) {
+  num_y = index / row;
+  num_x = index % row;
+  return GetPos(num_x, num_y);
+}
+
+short GameLayout::GetIndex(int x, int y) {
+  return static_cast<short>(x + row * y);
+}
+
+void GameLayout::SetWall(WallBlock& wall, short wallIndex) {
+  if (wallIndex < 0 || wallIndex > DownWall) return;
+  const WallData& w = kWalls[static_cast<std::size_t>(wallIndex)];
+  wall.SetValue(w.p1, w.p2, w.p3, w.p4, w.normal, wallIndex, w.isBottom);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The board's frame and grid: board units of the 640 x 1136 design in the board container's
+// local frame, x to the right, y downwards. 9 columns x 11 rows of 68-unit tiles; column 0 is
+// the rightmost, row 0 the bottom row. The play field spans x 10..630 and y 0..748.
+#include <array>
+
+#include "engine/vector2.h"
+
+using engine::Vector2;
+
+class WallBlock;
+
+class GameLayout {
+ public:
+  static constexpr int PX = 68;         // tile pitch, units
+  static constexpr int row = 9;         // columns of the grid
+  static constexpr int MaxLine = 11;    // rows of the link grid (0..10)
+  static constexpr int MaxRow = 11;     // same figure
+  static constexpr int row_index = 10;  // highest row index
+  static constexpr int MaxVis = 9;      // highest row in which a block is seen
+  static constexpr int offx = 12;       // x of the board's left edge
+  static constexpr int width = 612;     // width of the tile area, 9 x 68
+  static constexpr int height = 748;    // y of the board's bottom edge, 11 x 68
+  static constexpr short LeftWall = 0;
+  static constexpr short RightWall = 1;
+  static constexpr short UpWall = 2;
+  static constexpr short DownWall = 3;
+  static constexpr std::array<int, 4> wall_index = {0, 1, 2, 3};
+
+  // One wall: corners p1..p4 (the edge line runs p1 -> p4), inward normal, bottom flag.
+  struct WallData {
+    Vector2 p1, p2, p3, p4;
+    Vector2 normal;
+    bool isBottom;
+  };
+  // The walls by index: left, right, top, bottom.
+  static constexpr std::array<WallData, 4> kWalls = {{
+      {{10, 0}, {-10, 0}, {-10, 748}, {10, 748}, {1, 0}, false},
+      {{630, 0}, {660, 0}, {660, 748}, {630, 748}, {-1, 0}, false},
+      {{0, 0}, {0, -20}, {640, -20}, {640, 0}, {0, 1}, false},
+      {{0, 748}, {0, 808}, {640, 808}, {640, 748}, {0, -1}, true},
+  }};
+
+  // 636; half of it is the x of a new level's launch point.
+  static constexpr int sumWidth() { return 636; }
+
+  // Anchor of tile (num_x, num_y): its cell's bottom-right corner (624 - 68x, 748 - 68y).
+  static Vector2 GetPos(int num_x, int num_y);
+  // Column and row of a tile index (row 10 is not clamped) and the tile's anchor. The last
+  // argument is unused.
+  static Vector2 GetPos(int index, int& num_x, int& num_y, Vector2 pos = {});
+  // Tile index x + 9y, unchecked.
+  static short GetIndex(int x, int y);
+
+  // Gives `wall` the corners, normal, index and bottom flag of wall `wallIndex` (0..3).
+  static void SetWall(WallBlock& wall, short wallIndex);
+
+  // Builds the level model of the current level (or of the saved endless board) and lets the
+  // block manager put the first rows on the board. Defined with the level data.
+  void UpdateLevel();
+
+  // The layout component of the game screen, set at creation.
+  static GameLayout* inst;
+};

@@ -1,0 +1,74 @@
+#include "board/tarn_utils.h"
+
+#include <cmath>
+
+#include "board/ball.h"
+#include "board/block_base.h"
+#include "board/common_utils.h"
+#include "board/wall_block.h"
+
+namespace TarnUtils {
+
+Vector2 Utils::start_p;
+Vector2 Utils::end_p;
+
+namespace {
+// floor(value / -68 + offset) in single precision, clamped at 0 below (and far above, so that
+// a wild position never overflows an int).
+int Tile(float value, float offset) {
+  float t = std::floor(value / -68.0f + offset);
+  if (!(t >= 0.0f)) return 0;
+  if (t > 1.0e6f) return 1000000;
+  return static_cast<int>(t);
+}
+}  // namespace
+
+int Utils::TileX(Vector2 pos) {
+  return Tile(pos.x, 9.0f);
+}
+
+int Utils::TileY(Vector2 pos) {
+  return Tile(pos.y, 11.0f);
+}
+
+bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList& hitIndexs,
+                   short& hitindex) {
+  hitindex = 0;
+  float best = 0.0f;
+  Vector2 bestPoint;
+  Vector2 bestNormal;
+  for (int i = 0; i < LinkDir::MAX; ++i) {
+    BlockBase* b = ball.GetBlock(i);
+    if (b == nullptr) continue;
+    float o = 0.0f;
+    if (!b->Update(ball, hitPoint, normal, o)) continue;
+    hitIndexs.push_back(b->index);
+    if (o > best) {
+      best = o;
+      hitindex = b->index;
+      bestPoint = hitPoint;
+      bestNormal = normal;
+    }
+  }
+  hitPoint = bestPoint;
+  normal = bestNormal;
+  return best != 0.0f;
+}
+
+bool Utils::GetFit(Ball& ball, std::span<WallBlock* const> _blocks, Vector2& _bomPos,
+                   Vector2& _bomNormal) {
+  start_p = ball._Pos;
+  end_p = ball.endPos;
+  for (WallBlock* wall : _blocks) {
+    if (wall == nullptr) continue;
+    if (CommonUtils::Collision(start_p, end_p, ball.dir(), ball.radius(), wall->line, _bomPos,
+                               _bomNormal, &ball, 1)) {
+      return true;
+    }
+  }
+  _bomPos = {};
+  _bomNormal = {};
+  return false;
+}
+
+}  // namespace TarnUtils

@@ -1,0 +1,40 @@
+#pragma once
+// Tile look-up of a position and the two contact queries of a ball.
+#include <span>
+
+#include "board/inline_list.h"
+#include "engine/vector2.h"
+
+class Ball;
+class WallBlock;
+
+// Indices reported by one neighbourhood query: at most one per direction.
+using HitIndexList = InlineList<short, 9>;
+
+namespace TarnUtils {
+
+using engine::Vector2;
+
+class Utils {
+ public:
+  // Column of the tile under pos: floor(9 - x/68), 0 when negative. May exceed 8.
+  static int TileX(Vector2 pos);
+  // Row of the tile under pos: floor(11 - y/68), 0 when negative. y <= 0 gives 11 or more.
+  static int TileY(Vector2 pos);
+
+  // Asks the ball's nine neighbours (LinkDir order) for a hit. Every index that hits is
+  // appended to hitIndexs; the deepest hit (the first among equals) gives hitPoint, normal and
+  // hitindex. True when anything was hit.
+  static bool GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList& hitIndexs,
+                     short& hitindex);
+  // The first wall whose line the ball's path from _Pos to endPos meets: true with the hit
+  // position and the wall's normal; false with both (0, 0).
+  static bool GetFit(Ball& ball, std::span<WallBlock* const> _blocks, Vector2& _bomPos,
+                     Vector2& _bomNormal);
+
+  // Scratch ends of the swept test.
+  static Vector2 start_p;
+  static Vector2 end_p;
+};
+
+}  // namespace TarnUtils
