@@ -21,36 +21,14 @@ void BlockData::Dispose() {
   engine::Log::Error("BlockData.Dispose: not implemented");
 }
 
-BlockDataPool& BlockDataPool::inst() {
-  static BlockDataPool pool;
-  return pool;
-}
-
-BlockData* BlockDataPool::Get() {
-  BlockData* record;
-  if (count_ == 0) {
-    all_.push_back(std::make_unique<BlockData>());
-    record = all_.back().get();
-    // The ring must be able to hold every record that exists.
-    std::vector<BlockData*> grown(all_.size(), nullptr);
-    ring_.swap(grown);
-    head_ = 0;
-  } else {
-    record = ring_[head_];
-    head_ = (head_ + 1) % ring_.size();
-    --count_;
-  }
-  record->_Reseted = false;
-  return record;
-}
-
-void BlockDataPool::Reset(BlockData* record) {
-  if (!record) return;
-  record->Reset();
-  if (record->_Reseted) return;
-  record->_Reseted = true;
-  ring_[(head_ + static_cast<std::size_t>(count_)) % ring_.size()] = record;
-  ++count_;
+BlockData* BlockData::Take() {
+  static const bool registered = [] {
+    PoolsMgr::SetFactory(PoolType::BlockData,
+                         []() -> std::unique_ptr<IPool> { return std::make_unique<BlockData>(); });
+    return true;
+  }();
+  (void)registered;
+  return PoolsMgr::Get<BlockData>(PoolType::BlockData);
 }
 
 ModelMgr::~ModelMgr() {
@@ -58,7 +36,7 @@ ModelMgr::~ModelMgr() {
 }
 
 void ModelMgr::AddData(int h, std::uint16_t index, BlockType type, int num) {
-  BlockData* record = BlockDataPool::inst().Get()->SetValue(index, type, num);
+  BlockData* record = BlockData::Take()->SetValue(index, type, num);
   auto it = _BlockData.find(h);
   if (it == _BlockData.end()) {
     if (!spare_.empty()) {
@@ -110,7 +88,7 @@ bool ModelMgr::TryGetValue(int i, Row*& list) {
 void ModelMgr::Remove(int i) {
   auto it = _BlockData.find(i);
   if (it == _BlockData.end()) return;
-  for (BlockData* r : it->second) BlockDataPool::inst().Reset(r);
+  for (BlockData* r : it->second) PoolsMgr::Reset(r);
   it->second.clear();
   spare_.push_back(_BlockData.extract(it));
 }

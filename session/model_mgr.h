@@ -4,46 +4,33 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "board/block_type.h"
+#include "board/pools.h"
 
-// One waiting block of the model (a pooled record, pool kind 32).
-class BlockData {
+// One waiting block of the model (a pooled record of kind BlockData).
+class BlockData : public IPool {
  public:
-  static constexpr int _PoolType = 32;
-
   std::uint16_t _Index = 0;  // tile index
   BlockType _Type = BlockType::BlankBlock;
-  int _Num = 0;           // the block's number as the level gives it
-  bool _Reseted = false;  // the record is waiting in its pool
+  int _Num = 0;  // the block's number as the level gives it
 
+  PoolType _PoolType() const override { return PoolType::BlockData; }
   // Sets the three values; returns the record.
   BlockData* SetValue(std::uint16_t index, BlockType type, int num);
   // Back to index 0, blank, number 0.
-  void Reset();
+  void Reset() override;
   // Records are never disposed: reports "not implemented".
-  void Dispose();
-};
+  void Dispose() override;
+  bool _Reseted() const override { return reseted_; }
+  void _Reseted(bool value) override { reseted_ = value; }
 
-// The pool of model records: first returned, first taken again; a record is never freed
-// while the program runs. (Kept here until the board's pools take the record kind over.)
-class BlockDataPool {
- public:
-  static BlockDataPool& inst();
-  // A recycled record when one waits, else a new one; its _Reseted is false.
-  BlockData* Get();
-  // Resets and queues the record; a record already waiting is reset again but not queued twice.
-  void Reset(BlockData* record);
-  int CreateCount() const { return static_cast<int>(all_.size()); }
-  int Waiting() const { return count_; }
+  // Takes a record from the pool (the kind is registered on first use).
+  static BlockData* Take();
 
  private:
-  std::vector<std::unique_ptr<BlockData>> all_;
-  std::vector<BlockData*> ring_;  // waiting records, a ring of capacity all_.size()
-  std::size_t head_ = 0;
-  int count_ = 0;
+  bool reseted_ = false;
 };
 
 class ModelMgr {

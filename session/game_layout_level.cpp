@@ -1,0 +1,26 @@
+// GameLayout::UpdateLevel: the level model of the level being played, or of the saved
+// endless board, built into the game screen.
+#include "board/game_layout.h"
+#include "engine/log.h"
+#include "progress/my_data.h"
+#include "session/lv_data.h"
+
+void GameLayout::UpdateLevel() {
+  LvData* data = LvData::inst();
+  MyData* profile = MyData::inst;
+  LevelModelTarget* screen = LevelModelTarget::screen;
+  if (!data || !profile || !screen) {
+    engine::Log::Error(
+        "level model not built: the level data, the profile or the game screen is missing");
+    return;
+  }
+  LevelRequest request;
+  request.endless = MyData::_GameModel == GameModel::EndLess;
+  request.level = profile->_Level;
+  request.sumLevels = MyData::SUM_LV;
+  if (request.endless) {
+    request.endlessTypes = profile->EndLessBlockType();
+    request.endlessNums = profile->EndLessBlockNumArr();
+  }
+  BuildLevelModel(*data, request, *screen);
+}
