@@ -12,13 +12,17 @@ class Clock {
   static constexpr int kTickMs = 16;
   static constexpr double kTickSeconds = 0.016;
   static constexpr float kMaxTimeScale = 8.0f;
+  // At most this much real time of one frame is counted (a hitch does not run away).
+  static constexpr double kMaxFrameSeconds = 0.25;
 
-  // Time scale in [0, kMaxTimeScale]; values outside are clamped.
+  // Time scale in [0, kMaxTimeScale]; values outside are clamped, NaN is ignored.
   void SetTimeScale(float scale);
   float TimeScale() const { return timeScale_; }
 
-  // Windowed loop: adds one frame of real time and answers how many fixed ticks are due.
-  // Long hitches are clamped so that a stall never runs away.
+  // Windowed loop: adds one frame of real time (seconds; negative or NaN count as 0) and
+  // answers how many fixed ticks are due: (real time x time scale) accumulated, in whole
+  // 16 ms steps, with the remainder kept for the next frame. At most kMaxFrameSeconds of a
+  // frame is counted. The caller runs that many ticks, calling OnTick after each.
   int BeginFrame(double realSeconds);
   // Records one executed tick (advances game time by 16 ms).
   void OnTick();
@@ -34,13 +38,16 @@ class Clock {
   std::int64_t Ticks() const { return ticks_; }
   std::int64_t Frames() const { return frames_; }
 
+  // Back to the start: no time, no ticks, time scale 1.
   void Reset();
 
   static Clock& inst();
 
  private:
+  static constexpr std::int64_t kTickNanos = 16'000'000;
+
   float timeScale_ = 1.0f;
-  double accumulator_ = 0.0;
+  std::int64_t accumulatorNanos_ = 0;  // scaled time not yet run as ticks, in ns
   double realTime_ = 0.0;
   double deltaTime_ = 0.0;
   double unscaledDeltaTime_ = 0.0;

@@ -1,0 +1,41 @@
+#include "engine/clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Clock::SetTimeScale(float scale) {
+  if (std::isnan(scale)) return;
+  timeScale_ = std::clamp(scale, 0.0f, kMaxTimeScale);
+}
+
+int Clock::BeginFrame(double realSeconds) {
+  if (!(realSeconds > 0.0)) realSeconds = 0.0;  // also catches NaN
+  ++frames_;
+  unscaledDeltaTime_ = realSeconds;
+  realTime_ += realSeconds;
+  const double counted = std::min(realSeconds, kMaxFrameSeconds);
+  deltaTime_ = counted * static_cast<double>(timeScale_);
+  // Whole nanoseconds keep the step count exact: 16 ms of scaled time is one tick, however
+  // the frames slice it.
+  accumulatorNanos_ += std::llround(deltaTime_ * 1e9);
+  const std::int64_t steps = accumulatorNanos_ / kTickNanos;
+  accumulatorNanos_ -= steps * kTickNanos;
+  return static_cast<int>(steps);
+}
+
+void Clock::OnTick() {
+  ++ticks_;
+}
+
+void Clock::Reset() {
+  *this = Clock();
+}
+
+Clock& Clock::inst() {
+  static Clock clock;
+  return clock;
+}
+
+}  // namespace engine
