@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "progress/serialization.h"
@@ -84,6 +85,8 @@ ProfileLinks& MyData::Links() {
   return links;
 }
 
+MyData::MyData() : MyData(engine::Clock::inst().GameTime()) {}
+
 MyData::MyData(double gameTimeSeconds) : startAt_(gameTimeSeconds + 0.5) {
   inst = this;
   openMaxLv = Call(Links().ChengJiuGetLv);
@@ -101,6 +104,10 @@ MyData::MyData(double gameTimeSeconds) : startAt_(gameTimeSeconds + 0.5) {
 
 MyData::~MyData() {
   if (inst == this) inst = nullptr;
+}
+
+void MyData::FixedUpdate() {
+  UpdateDelayed(engine::Clock::inst().GameTime());
 }
 
 void MyData::UpdateDelayed(double gameTimeSeconds) {

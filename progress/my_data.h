@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene.h"
 #include "progress/ordered_map.h"
 #include "progress/profile_links.h"
 #include "session/game_model.h"
 
-class MyData {
+class MyData : public engine::Component {
  public:
   // Prices and game constants.
   static constexpr int _DefultBallIndex = 30;  // skin every player owns
@@ -65,13 +66,15 @@ class MyData {
   // The calls into other subsystems (see ProfileLinks); replaceable for tests.
   static ProfileLinks& Links();
 
-  // Reads the stored profile and becomes `inst`. `gameTimeSeconds` is the game time now: the
-  // owned skins, the ball in use, the endless game and the purchase switch load 0.5 s later.
-  explicit MyData(double gameTimeSeconds = 0.0);
-  ~MyData();
-  MyData(const MyData&) = delete;
-  MyData& operator=(const MyData&) = delete;
+  // Reads the stored profile and becomes `inst`. The owned skins, the ball in use, the endless
+  // game and the purchase switch load 0.5 s of game time later (the engine clock's now, or
+  // `gameTimeSeconds`).
+  MyData();
+  explicit MyData(double gameTimeSeconds);
+  ~MyData() override;
 
+  // Each logic tick: runs the delayed start step when its time has come.
+  void FixedUpdate() override;
   // Runs the delayed start step once game time (seconds) reaches creation + 0.5 s.
   void UpdateDelayed(double gameTimeSeconds);
   // The delayed start step; runs at most once. Public so that tests can run it.

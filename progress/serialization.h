@@ -7,9 +7,6 @@
 // strings, booleans true/false, records objects (through their nlohmann to_json/from_json).
 // Reading never throws: a text that is not JSON or has the wrong shape answers nullopt and,
 // if asked, says why in one line.
-#include <cstdint>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,48 +14,32 @@
 #include <utility>
 #include <vector>
 
+#include "engine/json.h"
 #include "progress/ordered_map.h"
 
 namespace serialization_detail {
 
-using Json = nlohmann::ordered_json;
+using Json = engine::Json;
+
+template <typename T>
+constexpr bool kPlain = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
 
 template <typename T>
 void WriteElement(Json& out, const T& value) {
-  out = value;
+  if constexpr (std::is_same_v<T, float>)
+    out = engine::FloatJson(value);
+  else
+    out = value;
 }
 
 // Reads one element; false when the JSON value has the wrong type or does not fit T.
+// Plain values go through the engine's checked reader, records through their from_json.
 template <typename T>
 bool ReadElement(const Json& in, T& out) {
-  if constexpr (std::is_same_v<T, bool>) {
-    if (!in.is_boolean()) return false;
-    out = in.get<bool>();
-    return true;
-  } else if constexpr (std::is_integral_v<T>) {
-    if (in.is_number_unsigned()) {
-      auto v = in.get<std::uint64_t>();
-      if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
-      out = static_cast<T>(v);
-      return true;
-    }
-    if (in.is_number_integer()) {
-      auto v = in.get<std::int64_t>();
-      if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-          (v > 0 && static_cast<std::uint64_t>(v) >
-                        static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
-        return false;
-      out = static_cast<T>(v);
-      return true;
-    }
-    return false;
-  } else if constexpr (std::is_floating_point_v<T>) {
-    if (!in.is_number()) return false;
-    out = static_cast<T>(in.get<double>());
-    return true;
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!in.is_string()) return false;
-    out = in.get<std::string>();
+  if constexpr (kPlain<T>) {
+    auto v = engine::JsonAs<T>(in);
+    if (!v) return false;
+    out = std::move(*v);
     return true;
   } else {
     try {
@@ -109,21 +90,20 @@ bool ReadList(const Json& obj, const char* name, std::vector<T>& out, std::strin
 
 // Parses `text` as a JSON object; nullopt (with a reason) otherwise.
 inline std::optional<Json> ParseObject(std::string_view text, std::string* why) {
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) {
+  auto j = engine::ParseJson(text);
+  if (!j) {
     SetWhy(why, "not valid JSON");
     return std::nullopt;
   }
-  if (!j.is_object()) {
+  if (!j->is_object()) {
     SetWhy(why, "not a JSON object");
     return std::nullopt;
   }
   return j;
 }
 
-// Compact text; invalid UTF-8 in strings is replaced rather than thrown.
 inline std::string Dump(const Json& j) {
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return engine::DumpJson(j);
 }
 
 // The shared shape of Serialization<T> and ArrayWrap<T>: one member "target".

@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -339,6 +340,19 @@ TEST_F(MyDataTest, PointsGrowWithinAShotAndUndoRestoresTheScore) {
 
   MyData::Links().ExtraBallBonusRunning = [] { return true; };
   EXPECT_EQ(d.AddScore(3, false, blocks), 150 + 50);
+}
+
+// Scoring runs inside the logic tick, once per destroyed block.
+TEST_F(MyDataTest, ScoringAllocatesNothing) {
+  MyData& d = Restart();
+  d.JsAllScore(5, 20);
+  int blocks = 0;
+  testsupport::AllocationScope scope;
+  for (int launch = 0; launch < 50; ++launch)
+    for (int k = 0; k < 9; ++k) d.AddScore(launch, k % 2 == 0, blocks);
+  d.BackScore();
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_GT(d._Lv_Score, 0);
 }
 
 TEST_F(MyDataTest, GoldenAimCountsDownToZeroAndStaysThere) {
