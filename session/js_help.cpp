@@ -1,28 +1,28 @@
 #include "session/js_help.h"
 
-#include <climits>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+
+#include "engine/json.h"
 
 std::optional<JsHelp> JsHelp::Parse(std::string_view text, std::string& error) {
-  using Json = nlohmann::ordered_json;
-  Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
+  std::optional<engine::Json> parsed = engine::ParseJson(text);
+  if (!parsed) {
     error = "not JSON";
     return std::nullopt;
   }
+  const engine::Json& root = *parsed;
   if (!root.is_object()) {
     error = "not an object";
     return std::nullopt;
   }
   JsHelp help;
   if (auto it = root.find("time"); it != root.end()) {
-    if (!it->is_number_integer() || it->get<std::int64_t>() < INT32_MIN ||
-        it->get<std::int64_t>() > INT32_MAX) {
+    std::optional<int> time = engine::JsonAs<int>(*it);
+    if (!time) {
       error = "\"time\" is not a 32-bit integer";
       return std::nullopt;
     }
-    help.time = it->get<int>();
+    help.time = *time;
   }
   for (auto [key, field] : {std::pair{"LvData", &help.LvData}, std::pair{"Ball", &help.Ball}}) {
     auto it = root.find(key);
@@ -45,9 +45,9 @@ JsHelp JsHelp::BuiltIn(const std::string& server) {
 }
 
 std::string JsHelp::ToJson() const {
-  nlohmann::ordered_json root = nlohmann::ordered_json::object();
+  engine::Json root = engine::Json::object();
   root["time"] = time;
   root["LvData"] = LvData;
   root["Ball"] = Ball;
-  return root.dump();
+  return engine::DumpJson(root);
 }

@@ -1,12 +1,11 @@
 #include "session/lv_unit.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json.h"
 #include "engine/log.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using engine::Json;
 
 void Refuse(std::string_view what, const std::string& why) {
   engine::Log::Error(std::string(what) + " refused: " + why);
@@ -56,11 +55,8 @@ const Json* Target(const Json& root, std::string& why) {
 }
 
 std::optional<Json> Parse(std::string_view text, std::string_view what) {
-  Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    Refuse(what, "not JSON");
-    return std::nullopt;
-  }
+  std::optional<Json> root = engine::ParseJson(text);
+  if (!root) Refuse(what, "not JSON");
   return root;
 }
 
@@ -176,11 +172,11 @@ std::string WriteLevelFile(const std::vector<LvUnit>& levels) {
   }
   Json root = Json::object();
   root["target"] = std::move(list);
-  return root.dump();
+  return engine::DumpJson(root);
 }
 
 std::string WriteBallFile(const std::vector<std::uint8_t>& balls) {
   Json root = Json::object();
   root["target"] = balls;
-  return root.dump();
+  return engine::DumpJson(root);
 }

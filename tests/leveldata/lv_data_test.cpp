@@ -71,7 +71,7 @@ TEST_F(LevelData, StartLoadsTheCacheFilesAndAsksForTheHelpRecord) {
 
 TEST_F(LevelData, BrokenCacheFilesKeepTheDataInUse) {
   ASSERT_TRUE(engine::WriteFileAtomic(folder.File("LvDatav2"),
-                                      R"({"target":[{"LvNum":[1],"LvType":[99]}]})"));
+                                      R"({"target":[{"LvNum":[1],"LvType":[99,0,0,0,0,0,0,0,0]}]})"));
   ASSERT_TRUE(engine::WriteFileAtomic(folder.File("Ballv2"), "garbage"));
   ErrorLines errors;
   data.Start();
