@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene.h"
+
 // One answer of the HTTP transport: ok is false on a network error or an HTTP error status.
 struct HttpAnswer {
   bool ok = false;
@@ -33,7 +35,7 @@ std::unique_ptr<DownloadTransport> MakeOfflineTransport();
 // A decoded picture (the toolkit's picture type comes later; none is produced yet).
 struct DownloadedPicture;
 
-class DownloadJson {
+class DownloadJson : public engine::Component {
  public:
   using TextCallback = std::function<void(const std::string&)>;
   using PictureCallback = std::function<void(const DownloadedPicture*)>;
@@ -43,7 +45,7 @@ class DownloadJson {
 
   // Registers the downloader as `inst`. `dataFolder` holds the cache files.
   DownloadJson(std::string dataFolder, std::unique_ptr<DownloadTransport> transport);
-  ~DownloadJson();
+  ~DownloadJson() override;
   DownloadJson(const DownloadJson&) = delete;
   DownloadJson& operator=(const DownloadJson&) = delete;
 
@@ -61,7 +63,7 @@ class DownloadJson {
   static void DownImg(const std::string& url, PictureCallback fun);
 
   // Once per drawn frame: lets the transport deliver and runs the callbacks of finished requests.
-  void Update();
+  void Update() override;
 
   const std::string& DataFolder() const { return dataFolder_; }
   // Requests started and not yet called back.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/clock.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -76,6 +77,10 @@ void LvData::Start() {
   });
   if (FileExists(folder_ + "/" + kBallCache)) InstallBalls();
   if (FileExists(folder_ + "/" + kLevelCache)) InstallLevels();
+}
+
+void LvData::FixedUpdate() {
+  Tick(engine::Clock::inst().GameTime());
 }
 
 void LvData::Tick(double gameSeconds) {

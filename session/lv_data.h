@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene.h"
 #include "session/game_delay.h"
 #include "session/js_help.h"
 #include "session/lv_unit.h"
@@ -31,7 +32,7 @@ struct LvDataHooks {
   std::function<void(const std::string&, const std::string&)> analytics;  // event, text
 };
 
-class LvData {
+class LvData : public engine::Component {
  public:
   static constexpr const char* kBallCache = "Ballv2";
   static constexpr const char* kLevelCache = "LvDatav2";
@@ -45,7 +46,7 @@ class LvData {
   // Registers as `inst`. `dataFolder` holds the cache files; `contentServer` is the server's
   // address without a trailing '/' (empty: every download fails at once).
   LvData(std::string dataFolder, std::string contentServer);
-  ~LvData();
+  ~LvData() override;
   LvData(const LvData&) = delete;
   LvData& operator=(const LvData&) = delete;
 
@@ -59,8 +60,10 @@ class LvData {
 
   // When the scene starts: sets timesave to 2, asks for the help record and loads the cache
   // files that exist. Answers arrive later through the downloader.
-  void Start();
-  // Every logic tick, with game time in seconds: runs the refresh's delayed downloads.
+  void Start() override;
+  // Every logic tick: Tick with the engine clock's game time.
+  void FixedUpdate() override;
+  // Runs the refresh's delayed downloads that are due at `gameSeconds` (game time).
   void Tick(double gameSeconds);
 
   // Parses a level file and, if it is accepted, replaces LvDatas and reports the new count.
