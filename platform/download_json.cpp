@@ -34,6 +34,11 @@ bool KeepInUrl(unsigned char c) {
 
 }  // namespace
 
+std::unique_ptr<DownloadTransport> MakeEngineTransport() {
+  // The engine's HTTP client is not there yet: until it is, the game runs offline.
+  return MakeOfflineTransport();
+}
+
 std::unique_ptr<DownloadTransport> MakeOfflineTransport() {
   return std::make_unique<OfflineTransport>();
 }
@@ -44,6 +49,8 @@ DownloadJson::DownloadJson(std::string dataFolder, std::unique_ptr<DownloadTrans
       alive_(std::make_shared<bool>(true)) {
   g_inst = this;
 }
+
+DownloadJson::DownloadJson() : DownloadJson(engine::DataFolder::Path(), MakeEngineTransport()) {}
 
 DownloadJson::~DownloadJson() {
   *alive_ = false;
@@ -94,7 +101,7 @@ void DownloadJson::Finish(std::function<void()> call) {
   ready_.push_back(std::move(call));
 }
 
-void DownloadJson::Start(const std::string& url, std::function<void(HttpAnswer)> onAnswer) {
+void DownloadJson::StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer) {
   ++pending_;
   std::weak_ptr<bool> alive = alive_;
   auto answered = std::make_shared<bool>(false);
@@ -122,7 +129,7 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
       self->Finish([fun = std::move(fun)] { fun(std::string()); });
       return;
     }
-    self->Start(absolute, [fun = std::move(fun)](HttpAnswer answer) {
+    self->StartRequest(absolute, [fun = std::move(fun)](HttpAnswer answer) {
       fun(answer.ok ? answer.body : std::string());
     });
     return;
@@ -141,7 +148,7 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     self->Finish([fun = std::move(fun)] { fun(std::string()); });
     return;
   }
-  self->Start(url, [fun = std::move(fun), path = std::move(*path)](HttpAnswer answer) {
+  self->StartRequest(url, [fun = std::move(fun), path = std::move(*path)](HttpAnswer answer) {
     if (!answer.ok) {
       fun(std::string());
       return;
@@ -172,7 +179,7 @@ void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const st
     self->Finish([fun = std::move(fun)] { fun(std::string()); });
     return;
   }
-  self->Start(url, [fun = std::move(fun)](HttpAnswer answer) {
+  self->StartRequest(url, [fun = std::move(fun)](HttpAnswer answer) {
     fun(answer.ok ? answer.body : std::string());
   });
 }

@@ -31,6 +31,8 @@ class DownloadTransport {
 
 // A transport with no network: every request fails.
 std::unique_ptr<DownloadTransport> MakeOfflineTransport();
+// The transport over the engine's HTTP client.
+std::unique_ptr<DownloadTransport> MakeEngineTransport();
 
 // A decoded picture (the toolkit's picture type comes later; none is produced yet).
 struct DownloadedPicture;
@@ -45,6 +47,8 @@ class DownloadJson : public engine::Component {
 
   // Registers the downloader as `inst`. `dataFolder` holds the cache files.
   DownloadJson(std::string dataFolder, std::unique_ptr<DownloadTransport> transport);
+  // The game's downloader: the engine's data folder and its HTTP.
+  DownloadJson();
   ~DownloadJson() override;
   DownloadJson(const DownloadJson&) = delete;
   DownloadJson& operator=(const DownloadJson&) = delete;
@@ -77,7 +81,7 @@ class DownloadJson : public engine::Component {
 
  private:
   void Finish(std::function<void()> call);
-  void Start(const std::string& url, std::function<void(HttpAnswer)> onAnswer);
+  void StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer);
 
   std::string dataFolder_;
   std::unique_ptr<DownloadTransport> transport_;

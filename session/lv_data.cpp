@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/clock.h"
+#include "engine/config.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -47,6 +48,8 @@ LvData::LvData(std::string dataFolder, std::string contentServer)
   g_inst = this;
 }
 
+LvData::LvData() : LvData(engine::DataFolder::Path(), engine::Config::inst().ContentServer()) {}
+
 LvData::~LvData() {
   *alive_ = false;
   if (g_inst == this) g_inst = nullptr;
@@ -67,6 +70,10 @@ void LvData::LoadBuiltIn(const std::string& levelPath, const std::string& ballPa
   } else {
     engine::Log::Warning("built-in ball counts not found: " + ballPath);
   }
+}
+
+void LvData::LoadBuiltInFrom(const std::string& assetDir) {
+  LoadBuiltIn(assetDir + "/levels/lvdata.json", assetDir + "/levels/ball.json");
 }
 
 void LvData::Start() {

@@ -46,6 +46,8 @@ class LvData : public engine::Component {
   // Registers as `inst`. `dataFolder` holds the cache files; `contentServer` is the server's
   // address without a trailing '/' (empty: every download fails at once).
   LvData(std::string dataFolder, std::string contentServer);
+  // The game's level data: the engine's data folder and the configured "content_server".
+  LvData();
   ~LvData() override;
   LvData(const LvData&) = delete;
   LvData& operator=(const LvData&) = delete;
@@ -57,6 +59,8 @@ class LvData : public engine::Component {
   // ball-count formats; a missing or refused file leaves that part empty). Reports nothing
   // to the profile: with the built-in set the total stays as the profile has it.
   void LoadBuiltIn(const std::string& levelPath, const std::string& ballPath);
+  // The same from the asset folder: "<assetDir>/levels/lvdata.json" and ".../ball.json".
+  void LoadBuiltInFrom(const std::string& assetDir);
 
   // When the scene starts: sets timesave to 2, asks for the help record and loads the cache
   // files that exist. Answers arrive later through the downloader.
