@@ -1,0 +1,93 @@
+#pragma once
+// HTTP GET of texts and files. Requests run on one worker thread; their answers are queued
+// and delivered on the main thread when the frame loop calls Http::Pump(), never inside the
+// call that started them. Failure is a value: ok false for a text (its body may hold an error
+// page; callers look at ok), false for a file.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+struct HttpResponse {
+  bool ok = false;    // a 2xx answer arrived in full
+  long status = 0;    // the HTTP status, 0 when no answer came
+  std::string body;   // the answer's bytes (also for an error status)
+  std::string error;  // why it failed, for the log; empty when ok
+};
+
+class Http {
+ public:
+  using TextCallback = std::function<void(const HttpResponse&)>;
+  using FileCallback = std::function<void(bool stored)>;
+
+  struct Options {
+    long connectTimeoutMs = 10000;         // to establish the connection
+    long totalTimeoutMs = 30000;           // for the whole request
+    std::size_t maxBodyBytes = 64u << 20;  // a longer answer fails
+  };
+
+  Http() = default;
+  explicit Http(Options options) : options_(options) {}
+  // Stops the worker; requests still running are abandoned, queued answers are dropped.
+  ~Http();
+  Http(const Http&) = delete;
+  Http& operator=(const Http&) = delete;
+
+  // The address that relative requests ("/path?query") are joined to, e.g. the content
+  // server. With an empty base a relative request fails on the next Pump without any network.
+  void SetBaseUrl(std::string baseUrl) { baseUrl_ = std::move(baseUrl); }
+  const std::string& BaseUrl() const { return baseUrl_; }
+
+  // GET `url`: an absolute http:// or https:// address, or a path joined to the base URL.
+  // `done` runs once, from a later Pump().
+  void GetText(const std::string& url, TextCallback done);
+  // GET `url` and, on success, replace the file `path` with the body (atomically, from Pump on
+  // the main thread). `done(true)` once stored; on failure the file is left as it was.
+  void GetFile(const std::string& url, const std::string& path, FileCallback done);
+
+  // Delivers the answers that have arrived (main thread; the frame loop calls it every frame).
+  void DeliverFinished();
+  // Requests started and not yet delivered.
+  int Pending() const { return pending_; }
+
+  // The client the game uses; Pump() delivers its answers.
+  static Http& inst();
+  static void Pump() { inst().DeliverFinished(); }
+
+  // The absolute address for `url` (see GetText); empty when there is none.
+  std::string Resolve(const std::string& url) const;
+
+ private:
+  struct Job {
+    std::string url;  // empty: fail without a request
+    TextCallback done;
+  };
+  struct Finished {
+    HttpResponse response;
+    TextCallback done;
+  };
+
+  void Enqueue(Job job);
+  void WorkerLoop();
+  HttpResponse Fetch(const std::string& url);
+
+  Options options_;
+  std::string baseUrl_;
+  int pending_ = 0;  // main thread only
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  std::deque<Finished> finished_;
+  bool stopping_ = false;
+  std::atomic<bool> abort_{false};  // makes a running transfer give up
+  std::thread worker_;
+};
+
+}  // namespace engine

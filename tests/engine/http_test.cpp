@@ -1,0 +1,196 @@
+#include "engine/http.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "engine/data_folder.h"
+#include "tests/engine/engine_test_util.h"
+
+using engine::Http;
+using engine::HttpResponse;
+
+namespace {
+
+// A tiny HTTP server on the loopback: a fixed answer per path, "/hang" never answers.
+class TestServer {
+ public:
+  struct Answer {
+    int status;
+    std::string body;
+  };
+  explicit TestServer(std::map<std::string, Answer> routes) : routes_(std::move(routes)) {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listenFd_, 16);
+    socklen_t len = sizeof addr;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~TestServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(listenFd_);
+  }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  bool WaitReadable(int fd) {
+    while (!stop_) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) return true;
+    }
+    return false;
+  }
+  void Serve() {
+    while (WaitReadable(listenFd_)) {
+      const int fd = ::accept(listenFd_, nullptr, nullptr);
+      if (fd < 0) continue;
+      std::string request;
+      char buf[2048];
+      while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(fd)) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        request.append(buf, static_cast<std::size_t>(n));
+      }
+      const auto start = request.find(' ') + 1;
+      const std::string path = request.substr(start, request.find(' ', start) - start);
+      if (path == "/hang") {
+        while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      } else {
+        const auto it = routes_.find(path);
+        const Answer answer = it == routes_.end() ? Answer{404, "not here"} : it->second;
+        const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) +
+                                  " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + answer.body;
+        if (::write(fd, reply.data(), reply.size()) < 0) {
+        }
+      }
+      ::close(fd);
+    }
+  }
+
+  std::map<std::string, Answer> routes_;
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// Pumps until nothing is pending (at most a few seconds).
+void PumpUntilDone(Http& http) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (http.Pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+    http.DeliverFinished();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace
+
+TEST(Http, TextAnswersArriveOnPumpAndErrorsAreValues) {
+  TestServer server({{"/lv/help.json", {200, R"({"time":3})"}}, {"/boom", {500, "oops"}}});
+  Http http;
+  std::map<std::string, HttpResponse> got;
+  for (const char* path : {"/lv/help.json", "/missing", "/boom"})
+    http.GetText(server.Url(path), [&got, path](const HttpResponse& r) { got[path] = r; });
+  EXPECT_EQ(http.Pending(), 3);
+  EXPECT_TRUE(got.empty());  // never inside the call
+  PumpUntilDone(http);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_TRUE(got["/lv/help.json"].ok);
+  EXPECT_EQ(got["/lv/help.json"].body, R"({"time":3})");
+  EXPECT_FALSE(got["/missing"].ok);
+  EXPECT_EQ(got["/missing"].status, 404);
+  EXPECT_FALSE(got["/boom"].ok);
+  EXPECT_EQ(got["/boom"].status, 500);
+}
+
+TEST(Http, FilesAreStoredOnlyOnSuccess) {
+  TestServer server({{"/LvDatav2", {200, "levels"}}, {"/zero", {200, ""}}});
+  enginetest::TempDir dir;
+  Http http;
+  http.SetBaseUrl(server.Url(""));
+  const std::string kept = dir.File("kept");
+  ASSERT_TRUE(engine::WriteFileAtomic(kept, "old cache"));
+  std::map<std::string, bool> stored;
+  http.GetFile("/LvDatav2", dir.File("LvDatav2"), [&](bool ok) { stored["lv"] = ok; });
+  http.GetFile("/zero", dir.File("zero"), [&](bool ok) { stored["zero"] = ok; });
+  http.GetFile("/missing", kept, [&](bool ok) { stored["kept"] = ok; });
+  PumpUntilDone(http);
+  EXPECT_TRUE(stored["lv"]);
+  EXPECT_EQ(engine::ReadFile(dir.File("LvDatav2")), "levels");
+  EXPECT_TRUE(stored["zero"]);
+  EXPECT_EQ(engine::ReadFile(dir.File("zero")), "");
+  EXPECT_FALSE(stored["kept"]);
+  EXPECT_EQ(engine::ReadFile(kept), "old cache");
+}
+
+TEST(Http, NoServerConfiguredFailsOnTheNextPump) {
+  Http http;
+  int calls = 0;
+  bool ok = true;
+  http.GetText("/lv/help.json", [&](const HttpResponse& r) {
+    ++calls;
+    ok = r.ok;
+  });
+  EXPECT_EQ(calls, 0);
+  http.DeliverFinished();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(http.Pending(), 0);
+}
+
+TEST(Http, UnreachableAndSilentServersFail) {
+  // A port that nobody listens on: take one and close it again.
+  int port = 0;
+  {
+    TestServer gone({});
+    const std::string url = gone.Url("");
+    port = std::stoi(url.substr(url.rfind(':') + 1));
+  }
+  Http::Options quick;
+  quick.totalTimeoutMs = 300;
+  Http http(quick);
+  TestServer server({});
+  std::map<std::string, HttpResponse> got;
+  http.GetText("http://127.0.0.1:" + std::to_string(port) + "/x",
+               [&](const HttpResponse& r) { got["refused"] = r; });
+  http.GetText(server.Url("/hang"), [&](const HttpResponse& r) { got["hang"] = r; });
+  http.GetText("ftp://127.0.0.1/x", [&](const HttpResponse& r) { got["ftp"] = r; });
+  PumpUntilDone(http);
+  ASSERT_EQ(got.size(), 3u);
+  for (const auto& [name, response] : got) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(response.ok);
+    EXPECT_FALSE(response.error.empty());
+  }
+}
+
+TEST(Http, RelativeAddressesJoinTheBase) {
+  Http http;
+  EXPECT_EQ(http.Resolve("/a"), "");
+  EXPECT_EQ(http.Resolve("https://other.example/x"), "https://other.example/x");
+  http.SetBaseUrl("https://content.example/");
+  EXPECT_EQ(http.Resolve("/lv/help.json"), "https://content.example/lv/help.json");
+  EXPECT_EQ(http.Resolve("lv"), "https://content.example/lv");
+  http.SetBaseUrl("https://content.example");
+  EXPECT_EQ(http.Resolve("lv"), "https://content.example/lv");
+  http.SetBaseUrl("file:///etc");
+  EXPECT_EQ(http.Resolve("/passwd"), "");
+}
