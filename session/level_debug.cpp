@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/clock.h"
 #include "engine/log.h"
 
 std::vector<int> LevelDebug::_ToolData;
 const std::vector<int> LevelDebug::_All = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 19, 20, 21, 24};
 
-void LevelDebug::Update(float frameSeconds) {
+void LevelDebug::Update() {
+  Advance(static_cast<float>(engine::Clock::inst().DeltaTime()));
+}
+
+void LevelDebug::Advance(float frameSeconds) {
   _Time -= frameSeconds;
   if (_Time >= 0.0f) return;
   _Time = 4.0f;
@@ -26,5 +31,5 @@ void LevelDebug::Show() {
   for (int code : _ToolData) {
     if (std::find(_All.begin(), _All.end(), code) == _All.end()) line += std::to_string(code) + ",";
   }
-  engine::Log::Error(line);
+  if (!line.empty()) engine::Log::Error(line);
 }

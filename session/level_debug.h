@@ -4,7 +4,9 @@
 #include <functional>
 #include <vector>
 
-class LevelDebug {
+#include "engine/scene.h"
+
+class LevelDebug : public engine::Component {
  public:
   // Seconds until the next automatic level change.
   float _Time = 5.0f;
@@ -16,11 +18,14 @@ class LevelDebug {
   // Moves on to the next level; empty while there is no game screen.
   std::function<void()> nextLevel;
 
-  // Every drawn frame, with the frame's duration in seconds: below 0 the timer restarts at 4
-  // and the game screen moves on to the next level.
-  void Update(float frameSeconds);
+  // Every drawn frame: Advance by the frame's duration.
+  void Update() override;
+  // Takes `frameSeconds` off the timer; below 0 it restarts at 4 and the game screen moves on
+  // to the next level.
+  void Advance(float frameSeconds);
   // Remembers a code (once) and shows the unknown ones.
   static void Add(int index);
-  // Logs one error line: every remembered code not in _All, each followed by ",".
+  // Logs one error line: every remembered code not in _All, each followed by "," (nothing
+  // when every code is known).
   static void Show();
 };

@@ -125,3 +125,34 @@ TEST_F(LevelWalk, EndlessUsesTheSavedBoardWithoutBallCount) {
 }
 
 }  // namespace
+
+#include "session/level_debug.h"
+
+namespace {
+
+TEST(LevelDebugAid, AdvancesAfterFiveSecondsThenEveryFour) {
+  LevelDebug debug;
+  int changes = 0;
+  debug.nextLevel = [&] { ++changes; };
+  std::vector<int> changesAt;
+  for (int frame = 1; frame <= 800; ++frame) {  // 16 s of 20 ms frames
+    debug.Advance(0.02f);
+    if (changes > static_cast<int>(changesAt.size())) changesAt.push_back(frame);
+  }
+  // Falls below 0 just after 5 s, then just after each further 4 s (float sums drift a frame).
+  ASSERT_EQ(changesAt.size(), 3u);
+  EXPECT_NEAR(changesAt[0], 251, 1);
+  EXPECT_NEAR(changesAt[1], 451, 2);
+  EXPECT_NEAR(changesAt[2], 651, 3);
+}
+
+TEST(LevelDebugAid, ShowListsUnknownCodesOnce) {
+  LevelDebug::_ToolData.clear();
+  ErrorLines errors;
+  for (int code : {1, 11, 21, 11, 26}) LevelDebug::Add(code);
+  // Add shows after each new code (known codes alone log nothing); the repeated 11 adds nothing.
+  EXPECT_EQ(errors.lines, (std::vector<std::string>{"11,", "11,", "11,26,"}));
+  LevelDebug::_ToolData.clear();
+}
+
+}  // namespace
