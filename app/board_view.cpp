@@ -1,5 +1,6 @@
 #include "app/board_view.h"
 
+#include "board/game_layout.h"
 #include "engine/canvas.h"
 #include "engine/input.h"
 #include "engine/screen.h"
@@ -9,20 +10,10 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-// Board figures in the board container's frame.
-constexpr int kPitch = 68;     // tile size
-constexpr int kColumns = 9;    // column 0 is the rightmost
-constexpr int kRows = 11;      // row 0 is the bottom row
-constexpr int kAnchorX = 624;  // x of the right edge of column 0
-constexpr int kAnchorY = 748;  // y of the bottom edge of row 0, the bottom line
-
-// The four walls as their corner points: left, right, top, bottom.
-constexpr Vector2 kWalls[4][4] = {
-    {{10, 0}, {-10, 0}, {-10, 748}, {10, 748}},
-    {{630, 0}, {660, 0}, {660, 748}, {630, 748}},
-    {{0, 0}, {0, -20}, {640, -20}, {640, 0}},
-    {{0, 748}, {0, 808}, {640, 808}, {640, 748}},
-};
+// The grid's right edge (column 0) and its bottom line (row 0).
+constexpr int kAnchorX = GameLayout::offx + GameLayout::width;
+constexpr int kAnchorY = GameLayout::height;
+constexpr float kPx = GameLayout::PX;
 
 constexpr Color kBackground = Color::Hex(0x141a2e);
 constexpr Color kDesignArea = Color::Hex(0x1d2542);
@@ -36,24 +27,28 @@ constexpr Color kFinger = Color::Hex(0xffffff, 0.6f);
 
 void DrawBoard(engine::Canvas& canvas) {
   canvas.FillRect(10, 0, 620, 748, kField);
-  for (int y = 0; y < kRows; ++y) {
-    for (int x = 0; x < kColumns; ++x) {
-      float right = static_cast<float>(kAnchorX - kPitch * x);
-      float bottom = static_cast<float>(kAnchorY - kPitch * y);
-      canvas.FillRect(right - kPitch, bottom - kPitch, kPitch, kPitch,
+  for (int y = 0; y < GameLayout::MaxLine; ++y) {
+    for (int x = 0; x < GameLayout::row; ++x) {
+      // A tile's anchor is the bottom-right corner of its cell.
+      Vector2 anchor{static_cast<float>(kAnchorX - GameLayout::PX * x),
+                     static_cast<float>(kAnchorY - GameLayout::PX * y)};
+      canvas.FillRect(anchor.x - kPx, anchor.y - kPx, kPx, kPx,
                       (x + y) % 2 == 0 ? kTileLight : kTileDark);
     }
   }
-  const float left = static_cast<float>(kAnchorX - kPitch * kColumns);
-  for (int x = 0; x <= kColumns; ++x) {
-    float gx = static_cast<float>(kAnchorX - kPitch * x);
+  const float left = static_cast<float>(kAnchorX - GameLayout::PX * GameLayout::row);
+  for (int x = 0; x <= GameLayout::row; ++x) {
+    float gx = static_cast<float>(kAnchorX - GameLayout::PX * x);
     canvas.DrawLine({gx, 0}, {gx, static_cast<float>(kAnchorY)}, 1.0f, kGridLine);
   }
-  for (int y = 0; y <= kRows; ++y) {
-    float gy = static_cast<float>(kAnchorY - kPitch * y);
+  for (int y = 0; y <= GameLayout::MaxLine; ++y) {
+    float gy = static_cast<float>(kAnchorY - GameLayout::PX * y);
     canvas.DrawLine({left, gy}, {static_cast<float>(kAnchorX), gy}, 1.0f, kGridLine);
   }
-  for (int w = 0; w < 4; ++w) canvas.FillPolygon(kWalls[w], 4, w == 3 ? kBottomWall : kWall);
+  for (const GameLayout::WallData& wall : GameLayout::kWalls) {
+    const Vector2 corners[4] = {wall.p1, wall.p2, wall.p3, wall.p4};
+    canvas.FillPolygon(corners, 4, wall.isBottom ? kBottomWall : kWall);
+  }
 }
 
 }  // namespace

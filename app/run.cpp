@@ -15,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "platform/sdk_utils.h"
@@ -36,7 +37,7 @@ PlatformFigures ReadPlatformFigures(const AppOptions& /*options*/) {
 class Session {
  public:
   ~Session() {
-    script_.reset();
+    scene_.reset();
     SDKUtils::SetBridge(nullptr);
   }
 
@@ -56,8 +57,10 @@ class Session {
 
     SDKUtils::SetBridge(
         std::make_unique<DesktopUtils>(figures.notchHeight, figures.platformVersion));
-    script_ = std::make_unique<MainScript>();
-    script_->Awake();
+    // The root object carries the bootstrap; adding it counts the launch and starts the
+    // interface through the bridge.
+    scene_ = std::make_unique<engine::Scene>();
+    scene_->CreateObject("main").AddComponent<MainScript>();
     return true;
   }
 
@@ -67,12 +70,12 @@ class Session {
     // finger marker of the board picture.
     engine::Input::inst().Dispatch(nullptr);
     engine::Clock::inst().OnTick();
-    script_->_Update(engine::Clock::kTickMs, 0.0f);
+    scene_->Tick();
   }
 
   // One drawn frame.
   void Frame(engine::Backend& backend) {
-    script_->FrameUpdate();
+    scene_->Frame();
     if (engine::Canvas* canvas = backend.BeginFrame()) {
       DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
       backend.EndFrame();
@@ -80,7 +83,7 @@ class Session {
   }
 
  private:
-  std::unique_ptr<MainScript> script_;
+  std::unique_ptr<engine::Scene> scene_;
 };
 
 bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
@@ -98,8 +101,12 @@ void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks)
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   bool drawn = false;
+  engine::Clock& clock = engine::Clock::inst();
   for (std::int64_t t = 0; t < ticks; ++t) {
     if (!backend.PollEvents(input, screen)) break;
+    // One tick and one frame per iteration; the frame is timed as one tick long so that
+    // animations advance as they would at 62.5 frames a second.
+    clock.BeginFrame(engine::Clock::kTickSeconds);
     session.Tick();
     session.Frame(backend);
     drawn = true;

@@ -55,6 +55,16 @@ void MainScript::FrameUpdate() {
   mainWnd->DrawUpdate(ms);
 }
 
+engine::GameObject* MainScript::InitEffectWind() {
+  if (_Effect_wind != nullptr) return _Effect_wind;
+  ISDKUtils* bridge = SDKUtils::inst();
+  bool supported = bridge != nullptr && bridge->_VersionNum > 23;
+  // The effect itself is an asset the game screen shows and hides with itself; older
+  // devices get an empty object in its place, so callers never test for none.
+  _Effect_wind = &gameObject().GetScene().CreateObject(supported ? "effect_wind" : "");
+  return _Effect_wind;
+}
+
 void MainScript::SetGlobalData() {
   if (globalWnd) globalWnd->SetGlobalData(0, 0);
   if (mainWnd) mainWnd->SetGlobalData(0, 0);

@@ -5,6 +5,7 @@
 // animation update, and counts the minutes the player spends in the game.
 #include <memory>
 
+#include "engine/scene.h"
 #include "engine/vector2.h"
 
 // What the bootstrap needs of the main screen; the main screen implements it.
@@ -36,7 +37,7 @@ class IGameWnd {
   virtual void Hide() = 0;
 };
 
-class MainScript {
+class MainScript : public engine::Component {
  public:
   // The single instance, set at creation.
   static inline MainScript* inst = nullptr;
@@ -56,19 +57,25 @@ class MainScript {
   static void SetInterfaceStart(InterfaceStart start) { interfaceStart_ = start; }
 
   MainScript() = default;
-  ~MainScript();
-  MainScript(const MainScript&) = delete;
-  MainScript& operator=(const MainScript&) = delete;
+  ~MainScript() override;
 
   // At creation: counts the launch under "_Login", keeps the display awake, sets inst and
   // asks the platform bridge to initialise (which calls Init once the screen is known).
-  void Awake();
+  void Awake() override;
+  // Every fixed step: the logic tick _Update(16, 0).
+  void FixedUpdate() override { _Update(16, 0.0f); }
+  // Every drawn frame: the frame update.
+  void Update() override { FrameUpdate(); }
   // Starts the interface once the screen size and notch height are known.
   void Init();
   // The logic tick: i is 16 (ms), f is ignored.
   void _Update(int i, float f);
   // The frame update: passes the last frame's milliseconds to the main screen.
   void FrameUpdate();
+
+  // The game screen's wind effect, made on first request: the effect object "effect_wind"
+  // when the platform version is above 23, else an empty object. Owned by the scene.
+  engine::GameObject* InitEffectWind();
 
   // Pass-throughs to the overlay and the screens, each only if it exists.
   void SetGlobalData();
@@ -100,6 +107,7 @@ class MainScript {
   static inline InterfaceStart interfaceStart_ = nullptr;
 
   IGameWnd* gameWnd_ = nullptr;
+  engine::GameObject* _Effect_wind = nullptr;
   int creditedMinutes_ = 0;
   bool initialised_ = false;
 };

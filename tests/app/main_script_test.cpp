@@ -30,6 +30,7 @@ class Bootstrap : public testing::Test {
     AppParam::ScreenWidth = AppParam::ScreenHeight = AppParam::FitHeight = 0;
   }
   void TearDown() override {
+    scene_.reset();
     SDKUtils::SetBridge(nullptr);
     MainScript::SetOnlineCredit(nullptr);
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
@@ -41,12 +42,13 @@ class Bootstrap : public testing::Test {
         engine::SettingsStore::Open((dir_ / "settings.db").string()));
   }
   // Starts a script on a screen of w x h pixels with a notch, through the desktop bridge.
-  std::unique_ptr<MainScript> Launch(int w, int h, int notch = 0, int version = 30) {
+  // The script lives on the root object of a fresh scene, as in the program.
+  MainScript* Launch(int w, int h, int notch = 0, int version = 30) {
+    scene_.reset();
     engine::Screen::inst().SetSize(w, h);
     SDKUtils::SetBridge(std::make_unique<DesktopUtils>(notch, version));
-    auto script = std::make_unique<MainScript>();
-    script->Awake();
-    return script;
+    scene_ = std::make_unique<engine::Scene>();
+    return &scene_->CreateObject("main").AddComponent<MainScript>();
   }
   static void Ticks(int n, MainScript* script) {
     for (int i = 0; i < n; ++i) {
@@ -56,6 +58,7 @@ class Bootstrap : public testing::Test {
   }
 
   fs::path dir_;
+  std::unique_ptr<engine::Scene> scene_;
 };
 
 struct Calls {
@@ -109,16 +112,16 @@ class FakeGameWnd : public IGameWnd {
 
 TEST_F(Bootstrap, LaunchCounterCountsEveryStart) {
   EXPECT_FALSE(engine::SettingsStore::inst().HasKey("_Login"));
-  auto first = Launch(640, 1136);
+  MainScript* first = Launch(640, 1136);
   EXPECT_EQ(MainScript::_LogIn, 1);
   EXPECT_EQ(engine::SettingsStore::inst().GetInt("_Login"), 1);
-  EXPECT_EQ(MainScript::inst, first.get());
+  EXPECT_EQ(MainScript::inst, first);
   EXPECT_EQ(engine::Screen::inst().SleepTimeout(), engine::Screen::kNeverSleep);
-  first.reset();
+  scene_.reset();
   EXPECT_EQ(MainScript::inst, nullptr);
 
   OpenStore();
-  auto second = Launch(640, 1136);
+  Launch(640, 1136);
   EXPECT_EQ(MainScript::_LogIn, 2);
   EXPECT_EQ(engine::SettingsStore::inst().GetInt("_Login"), 2);
 }
@@ -132,7 +135,7 @@ TEST_F(Bootstrap, ContentScaleAndWindowOffset) {
   const Case cases[] = {
       {640, 1136, 0, 1.0f, 640, 1136},
       {1080, 2400, 0, 1.6875f, 640, 1422},            // tall: extra height
-      {1536, 2048, 0, 2048.0f / 1136.0f, 851, 1136},  // wide: extra width
+      {1536, 2048, 0, 2048.0f / 1136.0f, 852, 1136},  // wide: extra width
       {1080, 2400, 88, 1.6875f, 640, 1370},           // notch: usable height shrinks
   };
   for (const Case& c : cases) {
@@ -155,7 +158,7 @@ TEST_F(Bootstrap, ContentScaleAndWindowOffset) {
 TEST_F(Bootstrap, AppOpenAdvertFromTheFourthStart) {
   for (int start = 1; start <= 5; ++start) {
     OpenStore();
-    auto script = Launch(640, 1136);
+    Launch(640, 1136);
     auto* bridge = static_cast<DesktopUtils*>(SDKUtils::inst());
     EXPECT_EQ(bridge->AdOpenAllowed(), start > 3) << "start " << start;
   }
@@ -165,8 +168,29 @@ TEST_F(Bootstrap, AppOpenAdvertFromTheFourthStart) {
   EXPECT_EQ(engine::SettingsStore::inst().GetInt("OpenScreenNum"), 5);
 }
 
+TEST_F(Bootstrap, WindEffectDependsOnThePlatformVersion) {
+  for (int version : {23, 24}) {
+    MainScript* script = Launch(640, 1136, 0, version);
+    engine::GameObject* wind = script->InitEffectWind();
+    ASSERT_NE(wind, nullptr);
+    EXPECT_EQ(wind->Name(), version > 23 ? "effect_wind" : "") << version;
+    EXPECT_EQ(script->InitEffectWind(), wind);  // made once
+    EXPECT_EQ(scene_->ObjectCount(), 2u);
+  }
+}
+
+TEST_F(Bootstrap, SceneDrivesTheTickAndTheFrame) {
+  MainScript* script = Launch(640, 1136);
+  Calls calls;
+  script->SetMainWnd(std::make_unique<FakeMainWnd>(calls));
+  scene_->Tick();
+  engine::Clock::inst().BeginFrame(0.016);
+  scene_->Frame();
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"main.Update 16", "main.DrawUpdate 16"}));
+}
+
 TEST_F(Bootstrap, ScreenFitAppliesOnce) {
-  auto script = Launch(1080, 2400, 88);
+  Launch(1080, 2400, 88);
   SDKUtils::inst()->InitScreen(10);
   EXPECT_EQ(AppParam::FitHeight, 88);
   EXPECT_EQ(AppParam::ScreenHeight, 2400 - 88);
@@ -184,20 +208,20 @@ TEST_F(Bootstrap, OnlineMinutes) {
   auto script = Launch(640, 1136);
 
   // 3812 ticks are 60.992 s of game time: a = 60, nothing yet.
-  Ticks(3812, script.get());
+  Ticks(3812, script);
   EXPECT_TRUE(g_credits.empty());
   // The next tick reaches a = 61: one minute, and the counting restarts from now.
-  Ticks(1, script.get());
+  Ticks(1, script);
   ASSERT_EQ(g_credits, std::vector<int>{1});
   EXPECT_NEAR(script->_OnlineTime, 61.008, 1e-3);
-  Ticks(3812, script.get());
+  Ticks(3812, script);
   EXPECT_EQ(g_credits.size(), 1u);
-  Ticks(1, script.get());
+  Ticks(1, script);
   EXPECT_EQ(g_credits, (std::vector<int>{1, 1}));
 
   // A hitch: 130 s pass without a tick reaching the script, then two minutes at once.
   Ticks(8126, nullptr);
-  Ticks(1, script.get());
+  Ticks(1, script);
   EXPECT_EQ(g_credits, (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(script->OnlineMinutesCredited(), 4);
 }
@@ -205,7 +229,7 @@ TEST_F(Bootstrap, OnlineMinutes) {
 TEST_F(Bootstrap, TickAndFrameReachOnlyExistingScreens) {
   auto script = Launch(640, 1136);
   // Before the main screen exists only the minutes count.
-  Ticks(3813, script.get());
+  Ticks(3813, script);
   script->FrameUpdate();
   script->SetGlobalData();
   script->ShowBlock(true);

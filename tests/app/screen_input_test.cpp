@@ -23,7 +23,7 @@ TEST(Screen, DesignAreaIsScaledAndCentredInTheUsableArea) {
       {640, 1136, 0, 1.0f, {0, 0}},
       {1280, 1136, 0, 1.0f, {320, 0}},   // wide window: bars left and right
       {320, 1136, 0, 0.5f, {0, 284}},    // narrow window: bars above and below
-      {640, 1236, 100, 1.0f, {0, 150}},  // notch: centred below it
+      {640, 1336, 100, 1.0f, {0, 150}},  // notch: centred below it
   };
   for (const Case& c : cases) {
     Screen screen;

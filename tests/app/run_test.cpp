@@ -1,0 +1,160 @@
+// The program as a whole: exit codes, headless determinism, and the window backend under
+// SDL's dummy video driver.
+#include "app/run.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/board_view.h"
+#include "engine/canvas.h"
+#include "engine/headless_backend.h"
+#include "engine/input.h"
+#include "engine/screen.h"
+#include "engine/sdl_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(NINEFOLD_BINARY_DIR) + "/app/ninefold";
+
+class Program : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ninefold_run_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the built program with `args`; returns its exit status and keeps its stderr.
+  int Run(const std::string& args) {
+    std::string errFile = (dir_ / "stderr.txt").string();
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kProgram + " " + args +
+                      " >/dev/null 2>" + errFile;
+    int raw = std::system(cmd.c_str());
+    stderr_ = Slurp(errFile);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  static std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+  std::string stderr_;
+};
+
+TEST_F(Program, BadFlagsExitTwoWithOneLine) {
+  for (const char* args :
+       {"--bogus", "--max-ticks", "--max-ticks -4", "--max-ticks abc", "--seed x --headless"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Run(args), 2);
+    ASSERT_FALSE(stderr_.empty());
+    EXPECT_EQ(stderr_.find('\n'), stderr_.size() - 1) << stderr_;
+  }
+  EXPECT_EQ(Run("--help"), 0);
+}
+
+TEST_F(Program, HeadlessRunsWithTheSameSeedGiveTheSameScreenshot) {
+  std::string common = "--headless --max-ticks 30 --seed 42 --data-dir " + Path("data");
+  ASSERT_EQ(Run(common + " --screenshot " + Path("a.png")), 0) << stderr_;
+  ASSERT_EQ(Run(common + " --screenshot " + Path("b.png")), 0) << stderr_;
+  std::string a = Slurp(Path("a.png"));
+  ASSERT_GT(a.size(), 8u);
+  EXPECT_EQ(a.substr(1, 3), "PNG");
+  EXPECT_EQ(a, Slurp(Path("b.png")));
+  // The second run counted a second launch in the same data folder.
+  EXPECT_TRUE(fs::exists(Path("data/settings.db")));
+}
+
+TEST_F(Program, WindowedRunStopsAtTheTickLimit) {
+  EXPECT_EQ(Run("--max-ticks 5 --data-dir " + Path("data") + " --screenshot " + Path("w.png")), 0)
+      << stderr_;
+  EXPECT_TRUE(fs::exists(Path("w.png")));
+}
+
+TEST_F(Program, UnwritableScreenshotFails) {
+  EXPECT_EQ(Run("--headless --max-ticks 1 --data-dir " + Path("data") +
+                " --screenshot /nonexistent-dir/x.png"),
+            1);
+}
+
+// The board picture: pixels of the design area at the content scale.
+TEST_F(Program, FrameShowsTheBoardAndTheFinger) {
+  engine::HeadlessBackend backend;
+  AppOptions options;
+  options.headless = true;
+  options.maxTicks = 2;
+  options.dataDir = Path("data");
+  backend.InjectTouch({0, engine::TouchPhase::Began, {320, 100}});
+  ASSERT_EQ(RunApp(options, &backend), 0);
+  engine::Canvas* frame = backend.LastFrame();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->Width(), 640);
+  // Bottom wall: board y 748..808, drawn from the board origin.
+  EXPECT_EQ(frame->PixelAt(320, static_cast<int>(kBoardOriginY) + 780), 0xffe0a040u);
+  // Left wall: board x -10..10.
+  EXPECT_EQ(frame->PixelAt(5, static_cast<int>(kBoardOriginY) + 300), 0xff6c7bd0u);
+  // The finger is down at (320, 100): its marker lightens the design area there.
+  EXPECT_NE(frame->PixelAt(320, 100), frame->PixelAt(320, 130));
+}
+
+TEST(SdlBackend, MouseBecomesTouchesInDesignUnits) {
+  engine::SdlBackend backend;
+  ASSERT_TRUE(backend.Open({"test", 1280, 1136}));  // twice as wide as the design
+  engine::Screen screen;
+  engine::Input input;
+  ASSERT_TRUE(backend.PollEvents(input, screen));
+  EXPECT_EQ(screen.Width(), backend.Width());
+
+  auto push = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEMOTION, 10, 10);  // no button: not a touch
+  push(SDL_MOUSEBUTTONDOWN, 320 + 100, 200);
+  push(SDL_MOUSEMOTION, 320 + 110, 210);
+  push(SDL_MOUSEBUTTONUP, 320 + 120, 220);
+  ASSERT_TRUE(backend.PollEvents(input, screen));
+  float k = static_cast<float>(backend.Width()) / 1280.0f;  // pixels per window point
+  ASSERT_EQ(input.Pending().size(), 3u);
+  EXPECT_EQ(input.Pending()[0].phase, engine::TouchPhase::Began);
+  EXPECT_EQ(input.Pending()[0].position, screen.ToDesign({420 * k, 200 * k}));
+  EXPECT_EQ(input.Pending()[2].phase, engine::TouchPhase::Ended);
+  EXPECT_EQ(input.Pending()[2].position, screen.ToDesign({440 * k, 220 * k}));
+
+  // A frame drawn with the canvas reaches the window.
+  engine::Canvas* canvas = backend.BeginFrame();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->Width(), backend.Width());
+  DrawBoardFrame(*canvas, screen, input);
+  backend.EndFrame();
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(backend.PollEvents(input, screen));
+  backend.Close();
+}
+
+}  // namespace
