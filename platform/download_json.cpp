@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/data_folder.h"
+#include "engine/http.h"
 #include "engine/log.h"
 
 namespace {
@@ -15,6 +16,18 @@ class OfflineTransport : public DownloadTransport {
   void Get(const std::string&, std::function<void(HttpAnswer)> done) override {
     done(HttpAnswer{});
   }
+};
+
+// The engine's HTTP client; an error status counts as a failure whatever its body holds.
+class EngineTransport : public DownloadTransport {
+ public:
+  void Get(const std::string& url, std::function<void(HttpAnswer)> done) override {
+    engine::Http::inst().GetText(
+        url, [done = std::move(done)](const engine::HttpResponse& response) {
+          done(HttpAnswer{response.ok, response.ok ? response.body : std::string()});
+        });
+  }
+  void Pump() override { engine::Http::Pump(); }
 };
 
 bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
@@ -35,8 +48,7 @@ bool KeepInUrl(unsigned char c) {
 }  // namespace
 
 std::unique_ptr<DownloadTransport> MakeEngineTransport() {
-  // The engine's HTTP client is not there yet: until it is, the game runs offline.
-  return MakeOfflineTransport();
+  return std::make_unique<EngineTransport>();
 }
 
 std::unique_ptr<DownloadTransport> MakeOfflineTransport() {

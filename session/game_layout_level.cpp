@@ -3,13 +3,31 @@
 #include "board/game_layout.h"
 #include "engine/log.h"
 #include "progress/my_data.h"
+#include "session/game_wnd.h"
 #include "session/lv_data.h"
+
+namespace {
+
+// The game screen's level hooks.
+class GameWndTarget : public LevelModelTarget {
+ public:
+  explicit GameWndTarget(GameWnd& wnd) : wnd_(wnd) {}
+  void initBox(int balls) override { wnd_.initBox(balls); }
+  void AddData(int h, std::uint16_t index, int type, int num) override {
+    wnd_.AddData(h, index, static_cast<BlockType>(type), num);
+  }
+  void InitBlock() override { wnd_.InitBlock(); }
+
+ private:
+  GameWnd& wnd_;
+};
+
+}  // namespace
 
 void GameLayout::UpdateLevel() {
   LvData* data = LvData::inst();
   MyData* profile = MyData::inst;
-  LevelModelTarget* screen = LevelModelTarget::screen;
-  if (!data || !profile || !screen) {
+  if (!data || !profile || !GameWnd::inst) {
     engine::Log::Error(
         "level model not built: the level data, the profile or the game screen is missing");
     return;
@@ -22,5 +40,6 @@ void GameLayout::UpdateLevel() {
     request.endlessTypes = profile->EndLessBlockType();
     request.endlessNums = profile->EndLessBlockNumArr();
   }
-  BuildLevelModel(*data, request, *screen);
+  GameWndTarget target(*GameWnd::inst);
+  BuildLevelModel(*data, request, target);
 }

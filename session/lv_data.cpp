@@ -37,8 +37,6 @@ std::string OnServer(const std::string& server, const std::string& address) {
 
 }  // namespace
 
-LevelModelTarget* LevelModelTarget::screen = nullptr;
-
 LvData::LvData(std::string dataFolder, std::string contentServer)
     : hooks(DefaultHooks()),
       folder_(std::move(dataFolder)),

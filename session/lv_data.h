@@ -117,9 +117,6 @@ class LvData : public engine::Component {
 // Where the board's model of a level goes: the game screen's hooks.
 class LevelModelTarget {
  public:
-  // The game screen, once it exists, registers itself here; GameLayout::UpdateLevel builds into it.
-  static LevelModelTarget* screen;
-
   virtual ~LevelModelTarget() = default;
   // The level starts with this many balls (level mode only).
   virtual void initBox(int balls) = 0;

@@ -140,3 +140,29 @@ TEST(DownloadAddress, NoDownloaderNoRequest) {
 }
 
 }  // namespace
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+TEST(DownloadEngine, RefusedConnectionAnswersEmptyOnce) {
+  TempFolder folder;
+  DownloadJson downloader{folder.Path(), MakeEngineTransport()};
+  std::vector<std::string> texts;
+  DownloadJson::DownJson("http://127.0.0.1:1/help.json",
+                         [&](const std::string& t) { texts.push_back(t); });
+  DownloadJson::DownJson(
+      "http://127.0.0.1:1/lv", [&](const std::string& t) { texts.push_back(t); }, "LvDatav2");
+  EXPECT_TRUE(texts.empty());
+  // The worker answers a refused connection at once; wait for it without a deadline in the test's
+  // logic.
+  for (int i = 0; i < 500 && downloader.Pending() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    downloader.Update();
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"", ""}));
+  EXPECT_FALSE(engine::ReadFile(folder.File("LvDatav2")));
+}
+
+}  // namespace
