@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
+#include "engine/config.h"
 #include "engine/data_folder.h"
 #include "engine/headless_backend.h"
 #include "engine/input.h"
@@ -23,14 +25,16 @@
 
 namespace {
 
-// Figures the desktop bridge reports, from the configuration.
-struct PlatformFigures {
-  int notchHeight = 0;
-  int platformVersion = 30;
-};
-
-PlatformFigures ReadPlatformFigures(const AppOptions& /*options*/) {
-  return {};
+// Loads the configuration file (a missing one leaves every default).
+void LoadConfig(const AppOptions& options) {
+  engine::Config& config = engine::Config::inst();
+  config.Clear();
+  std::string path = engine::Config::Resolve(options.configFile);
+  if (path.empty()) return;
+  if (!options.configFile.empty() && !std::filesystem::exists(path)) {
+    engine::Log::Warning("config: no file at the path given with --config; using defaults");
+  }
+  config.Load(path);
 }
 
 // Everything a run sets up, torn down in reverse order when it ends.
@@ -46,7 +50,8 @@ class Session {
     auto storePath = engine::DataFolder::FilePath("settings.db");
     engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
                                                  : engine::SettingsStore::InMemory());
-    PlatformFigures figures = ReadPlatformFigures(options);
+    LoadConfig(options);
+    const engine::Config& config = engine::Config::inst();
 
     engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
     engine::Clock::inst().Reset();
@@ -56,7 +61,7 @@ class Session {
     screen.SetSize(backend.Width(), backend.Height());
 
     SDKUtils::SetBridge(
-        std::make_unique<DesktopUtils>(figures.notchHeight, figures.platformVersion));
+        std::make_unique<DesktopUtils>(config.NotchHeight(), config.PlatformVersion()));
     // The root object carries the bootstrap; adding it counts the launch and starts the
     // interface through the bridge.
     scene_ = std::make_unique<engine::Scene>();

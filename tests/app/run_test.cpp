@@ -18,6 +18,7 @@
 #include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/sdl_backend.h"
+#include "session/app_param.h"
 
 namespace {
 
@@ -108,6 +109,29 @@ TEST_F(Program, FrameShowsTheBoardAndTheFinger) {
   EXPECT_EQ(frame->PixelAt(5, static_cast<int>(kBoardOriginY) + 300), 0xff6c7bd0u);
   // The finger is down at (320, 100): its marker lightens the design area there.
   EXPECT_NE(frame->PixelAt(320, 100), frame->PixelAt(320, 130));
+}
+
+TEST_F(Program, NotchFromTheConfigurationMovesTheDesignBelowIt) {
+  {
+    std::ofstream config(Path("config.json"));
+    config << R"({"notch_height": 100, "platform_version": 23})";
+  }
+  engine::HeadlessBackend backend;
+  AppOptions options;
+  options.headless = true;
+  options.maxTicks = 1;
+  options.dataDir = Path("data");
+  options.configFile = Path("config.json");
+  ASSERT_EQ(RunApp(options, &backend), 0);
+  EXPECT_EQ(AppParam::FitHeight, 100);
+  EXPECT_EQ(AppParam::ScreenHeight, 1136 - 100);
+  // s stays 1 on 640 x 1136; the design is centred in the 1036 pixels below the notch, so it
+  // starts 50 pixels lower than without a notch.
+  engine::Canvas* frame = backend.LastFrame();
+  ASSERT_NE(frame, nullptr);
+  int wallTop = static_cast<int>(kBoardOriginY) + 748 + 50;
+  EXPECT_EQ(frame->PixelAt(320, wallTop + 2), 0xffe0a040u);
+  EXPECT_NE(frame->PixelAt(320, wallTop - 2), 0xffe0a040u);
 }
 
 TEST(SdlBackend, MouseBecomesTouchesInDesignUnits) {
