@@ -43,6 +43,9 @@ class Screen {
   Vector2 ToDesign(Vector2 pixel) const { return (pixel - offset_) / scale_; }
   // Design units -> pixel position.
   Vector2 ToPixel(Vector2 design) const { return offset_ + design * scale_; }
+  // Design units -> interface-root units (the root's origin is the window's top-left corner
+  // and one unit is `ContentScale()` pixels; windows sit at the centre of the usable area).
+  Vector2 DesignToInterface(Vector2 design) const { return design + offset_ / scale_; }
 
   // How long the display may stay idle before it dims, in seconds; kNeverSleep for never.
   // Kept as a value only: a desktop window does not dim the display.

@@ -39,6 +39,10 @@ TEST(Screen, DesignAreaIsScaledAndCentredInTheUsableArea) {
     Vector2 back = screen.ToPixel(design);
     EXPECT_NEAR(back.x, 100.0f, 1e-3f);
     EXPECT_NEAR(back.y, 700.0f, 1e-3f);
+    // The interface root counts from the window's corner in the same units.
+    Vector2 root = screen.DesignToInterface(design);
+    EXPECT_NEAR(root.x * c.scale, 100.0f, 1e-3f);
+    EXPECT_NEAR(root.y * c.scale, 700.0f, 1e-3f);
   }
 }
 
