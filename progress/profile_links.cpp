@@ -1,6 +1,8 @@
 #include "progress/profile_links.h"
 
 #include "engine/settings_store.h"
+#include "gui/groot.h"
+#include "gui/ui_package.h"
 #include "session/main_script.h"
 
 ProfileLinks ProfileLinks::Defaults() {
@@ -8,10 +10,9 @@ ProfileLinks ProfileLinks::Defaults() {
   links.SetGlobalData = [] {
     if (MainScript::inst) MainScript::inst->SetGlobalData();
   };
-  // The interface toolkit plugs its one-shot sounds and global volume in here.
-  links.PlayOneShot = [](std::string_view) {};
-  links.SetSoundVolume = [](float) {};
-  links.GetItemURL = [](std::string_view name) { return "ui://Game/" + std::string(name); };
+  links.PlayOneShot = [](std::string_view name) { gui::GRoot::inst().PlayOneShotSound(name); };
+  links.SetSoundVolume = [](float volume) { gui::GRoot::inst().SetSoundVolume(volume); };
+  links.GetItemURL = [](std::string_view name) { return gui::UIPackage::GetItemURL("Game", name); };
   // Until the achievements record exists, the unlocked level lives under its key directly.
   links.ChengJiuGetLv = [] { return engine::SettingsStore::inst().GetInt("_LV", 1); };
   links.ChengJiuUpdateLv = [](int lv) { engine::SettingsStore::inst().SetInt("_LV", lv); };
