@@ -184,10 +184,14 @@ TEST_F(MyDataTest, SetRewardPaysChargesAndRefusesToGoNegative) {
       {100, 25, true, 125, 1}, {0, -1, false, 0, 0},
   };
   MyData& d = Restart();
+  int refreshes = 0;
+  MyData::Links().SetGlobalData = [&] { ++refreshes; };
   for (const Case& c : cases) {
     d.Set_Coin(c.coins);
     reports.sounds = 0;
+    refreshes = 0;
     EXPECT_EQ(d.SetReward(c.reward), c.ok) << c.coins << " " << c.reward;
+    EXPECT_EQ(refreshes, c.ok ? 1 : 0) << c.coins << " " << c.reward;
     EXPECT_EQ(d._Coin(), c.after) << c.coins << " " << c.reward;
     EXPECT_EQ(store().GetInt("Coin", -1), c.after) << c.coins << " " << c.reward;
     EXPECT_EQ(reports.sounds, c.sounds) << c.coins << " " << c.reward;
