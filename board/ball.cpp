@@ -1,5 +1,22 @@
 #include "board/ball.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/block_base.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+#include "session/main_script.h"
+
+using TarnUtils::Utils;
+
+float Ball::BaseSpeed() {
+  return MainScript::inst != nullptr ? MainScript::inst->V : 1.0f;
+}
+
 void Ball::radius(int value) {
   _radius = value;
   UpdateTickRadius();
@@ -9,8 +26,352 @@ void Ball::UpdateTickRadius() {
   _TickRadius = _v > 0.0f ? static_cast<int>(static_cast<float>(_radius) * 0.5f / _v) : 0;
 }
 
+void Ball::Reset() {
+  _v = 0.0f;
+  _TickRadius = 0;
+  box.pos = {-5000, -5000};
+  sliding_ = false;
+  downPending_ = false;
+  // A pooled ball may come back on another board: forget the tile.
+  _HashBlock = nullptr;
+  _TileX = _TileY = -1;
+}
+
+void Ball::Dispose() {
+  box = BoxPicture{};
+}
+
+Ball* Ball::SetValue(const BoardRoot* root, bool _AtkDouble) {
+  if (box.component.empty()) {
+    box.component = kComponent;
+    box.touchable = false;
+    if (root != nullptr) {
+      box.parent = root;
+      Reset();
+    }
+  }
+  // (A double-attack ball is drawn above the others; the drawing orders pictures by that.)
+  SetBallType();
+  SetValue();
+  if (_AtkDouble) _AtkNum(2);
+  return this;
+}
+
+Ball* Ball::SetValue() {
+  endPos = {};
+  _Pos = {};
+  status = BallStatus::Off;
+  _AtkNum(1);
+  return this;
+}
+
+void Ball::SetBallType() {
+  int index = MyData::inst != nullptr ? MyData::inst->curBallIndex() : MyData::_DefultBallIndex;
+  int diameter = MyData::GetBallDiameter(index);
+  if (diameter <= 0) diameter = MyData::GetBallDiameter(MyData::_DefultBallIndex);
+  radius(diameter / 2);
+  ResetBuff();
+  if (__atknum == 2) _AtkNum(2);
+}
+
+void Ball::_AtkNum(int value) {
+  __atknum = value;
+  _Wudi.shown = value == 2;
+  _Wudi.size = static_cast<float>(2 * _radius + 8);
+}
+
+void Ball::Launch(Vector2 d, bool s) {
+  status = BallStatus::On;
+  isShowbuff = s;
+  _v = s ? BaseSpeed() * 0.5f : BaseSpeed();
+  UpdateTickRadius();
+  _dir = d;
+}
+
+void Ball::LaunchTest(Vector2 d) {
+  status = BallStatus::Test;
+  _v = isShowbuff ? BaseSpeed() * 0.5f : BaseSpeed();
+  UpdateTickRadius();
+  _dir = d;
+}
+
+bool Ball::Update(int tick) {
+  while (true) {
+    if (pushTime > 0) {
+      const int old = pushTime;
+      pushTime -= tick;
+      if (pushTime >= 0) break;  // still waiting
+      tick -= old;
+    }
+    if (tick <= 0 || _v <= 0.0f || status == BallStatus::Test) break;
+    Show();
+    SetUpBlock();
+    if (_v <= 0.0f) break;  // sent back to the launch point
+    const bool near = Haveblocks();
+    // At least 1 ms, so that the loop always advances.
+    const int s = near ? std::max(1, std::min(tick, _TickRadius)) : tick;
+    useTime = s;
+    endPos = _Pos + _dir * (_v * static_cast<float>(s));
+    if (near) CheckWarning();
+    _Pos = endPos;
+    isUpdateBall = true;
+    tick -= s;
+  }
+  return status == BallStatus::Pause;
+}
+
+void Ball::CheckWarning() {
+  hitindex = 0;
+  indexs.clear();
+  if (!Utils::GetFit(*this, hitPoint, normal, indexs, hitindex)) return;
+  if (isShowbuff) {
+    _v = BaseSpeed();
+    UpdateTickRadius();
+  }
+  _dir = normal;
+  endPos = hitPoint;
+  // On the first level only the deepest contact counts.
+  const bool firstLevel = MyData::_GameModel == GameModel::Level && MyData::inst != nullptr &&
+                          MyData::inst->_Level == 1;
+  if (firstLevel) {
+    HitBlock(hitindex);
+  } else {
+    const HitIndexList hits = indexs;  // reports may run further queries
+    for (short index : hits) HitBlock(index);
+  }
+  if (_WallCount > 8) {
+    // Tilt downwards to break endless bouncing between the side and top walls.
+    _dir = NormalizeOrZero(_dir + Vector2{0.0f, 0.03f});
+    _WallCount = 0;
+  }
+  indexs.clear();
+}
+
+void Ball::HitBlock(short index) {
+  BlockBase* block = Attack(index);
+  isShowbuff = false;
+  if (index < 3 || (block != nullptr && block->Wudi())) {
+    ++_WallCount;
+  } else {
+    _WallCount = 0;
+  }
+}
+
+BlockBase* Ball::Attack(short index) {
+  return GameWnd::inst != nullptr ? GameWnd::inst->AttackBox(index, this, __atknum) : nullptr;
+}
+
+void Ball::UpdateTest(int tick) {
+  const bool near = Haveblocks();
+  SetUpBlock();
+  const int s = near ? std::max(1, std::min(tick, _TickRadius)) : tick;
+  useTime = s;
+  endPos = _Pos + _dir * _v * static_cast<float>(s);
+  Show();
+  _Pos = endPos;
+  isUpdateBall = true;
+}
+
+bool Ball::CheckWarningTest(Vector2& v, int& blockId, Vector2& hitp) {
+  blockId = 0;
+  hitindex = 0;
+  v = hitp = {};
+  indexs.clear();
+  if (!Utils::GetFit(*this, hitPoint, normal, indexs, hitindex)) return false;
+  v = normal;
+  hitp = hitPoint;
+  indexs.clear();
+  blockId = hitindex;
+  return true;
+}
+
+void Ball::UpdateTweens(int ms) {
+  if (downPending_) {
+    downDelayMs_ -= ms;
+    if (downDelayMs_ <= 0) {
+      downPending_ = false;
+      DownV_OFF();
+    }
+  }
+  if (sliding_) {
+    slideElapsed_ += ms;
+    const float k =
+        std::min(1.0f, static_cast<float>(slideElapsed_) / static_cast<float>(slideMs_));
+    box.pos.x = slideFromX_ + (slideToX_ - slideFromX_) * k;
+    if (slideElapsed_ >= slideMs_) {
+      sliding_ = false;
+      Hide();
+      status = BallStatus::Pause;
+    }
+  }
+}
+
+void Ball::UpdateDraw() {
+  if (!isUpdateBall) return;
+  if (!sliding_) box.pos = _Pos;
+  isUpdateBall = false;
+}
+
+void Ball::SetPos(Vector2 p) {
+  _Pos = p;
+  isUpdateBall = true;
+}
+
+void Ball::SetPos(Vector2 _pos, bool isAni, bool onlyX, float t) {
+  _v = 0.0f;
+  _TickRadius = 0;
+  _Pos = endPos = _pos;
+  isUpdateBall = true;
+  if (isAni && onlyX) {
+    box.pos.y = _pos.y;
+    sliding_ = true;
+    slideElapsed_ = 0;
+    slideMs_ = std::max(1, static_cast<int>(std::lround(t * 1000.0f)));
+    slideFromX_ = box.pos.x;
+    slideToX_ = _pos.x;
+  } else {
+    box.pos = _pos;  // (an animated move ends at the same place)
+    status = BallStatus::Pause;
+  }
+}
+
+void Ball::RandomDir() {
+  const float r = engine::Random::Range(-0.5f, 0.5f);
+  _dir = NormalizeOrZero(Vector2{r, -std::sqrt(1.0f - r * r)});
+}
+
+void Ball::CallBack(bool isDown, int i) {
+  const int old = pushTime;
+  _v = 0.0f;
+  _TickRadius = 0;
+  if (isDown) {
+    status = BallStatus::Pause;
+  } else {
+    status = BallStatus::Off;
+    _AtkNum(1);
+  }
+  if (old <= 0) {
+    downPending_ = true;
+    downDelayMs_ = i * 5;
+  } else {
+    DownV_OFF();
+    pushTime = 0;
+  }
+}
+
+void Ball::DownV_OFF() {
+  _v = 1.0f;
+  UpdateTickRadius();
+  status = BallStatus::Off;
+  _AtkNum(1);
+  _dir = {0, 1};
+}
+
+void Ball::StopAtk(bool isDown) {
+  if (isDown) {
+    status = BallStatus::Pause;
+  } else {
+    status = BallStatus::Off;
+    _AtkNum(1);
+  }
+}
+
+void Ball::SetOff() {
+  status = BallStatus::Off;
+  _AtkNum(1);
+}
+
+void Ball::CatchReset() {
+  status = BallStatus::Off;
+  _AtkNum(1);
+  Vector2 home = GameWnd::inst != nullptr ? GameWnd::inst->endDot : _Pos;
+  SetPos(home, false, false, 0.0f);
+}
+
+void Ball::AddTaoTaoBuff() {
+  _TaoTaoBuff += 3;
+  ResetBuff();
+}
+
+bool Ball::SubBuff() {
+  if (_TaoTaoBuff <= 0) return true;
+  --_TaoTaoBuff;
+  if (_TaoTaoBuff == 0) {
+    _Taotaobuff.shown = false;
+    return true;
+  }
+  return false;
+}
+
+void Ball::ResetBuff() {
+  if (_TaoTaoBuff > 0) {
+    _Taotaobuff.shown = true;
+    _Taotaobuff.size = static_cast<float>(2 * _radius + 12);
+  }
+}
+
+bool Ball::Haveblocks() const {
+  if (_HashBlock == nullptr) return false;
+  for (int i = 0; i < LinkDir::MAX; ++i) {
+    BlockLink* next = (*_HashBlock)[i];
+    if (next == nullptr) {
+      if (i == CenterUp || i == LeftCenter || i == RightCenter || i == CenterDown) return true;
+      continue;
+    }
+    if (next->_Content != nullptr && !next->_Content->_Release()) return true;
+  }
+  return false;
+}
+
 BlockBase* Ball::GetBlock(int i) const {
   if (_HashBlock == nullptr) return nullptr;
   if (BlockLink* next = (*_HashBlock)[i]) return next->_Content;
-  return nullptr;
+  short wall = -1;
+  switch (i) {
+    case CenterUp:
+      wall = 2;
+      break;
+    case LeftCenter:
+      wall = 0;
+      break;
+    case RightCenter:
+      wall = 1;
+      break;
+    case CenterDown:
+      wall = 3;
+      break;
+    default:
+      return nullptr;
+  }
+  return GameWnd::inst != nullptr ? GameWnd::inst->GetWall(wall) : nullptr;
+}
+
+void Ball::SetUpBlock() {
+  const int tx = Utils::TileX(_Pos);
+  const int ty = Utils::TileY(_Pos);
+  if (tx == _TileX && ty == _TileY) return;
+  _TileX = tx;
+  _TileY = ty;
+  BlockLink* link = GameWnd::inst != nullptr ? GameWnd::inst->GetLink(tx, ty) : nullptr;
+  if (link == nullptr) {
+    engine::Log::Error("SetUpBlock:" + std::to_string(tx) + ";" + std::to_string(ty));
+    CatchReset();
+    return;
+  }
+  _HashBlock = link;
+}
+
+int Ball::PushTime(int tick) {
+  if (pushTime <= 0) return tick;
+  const int old = pushTime;
+  pushTime -= tick;
+  return tick - old > 0 ? tick - old : 0;
+}
+
+void Ball::Show() {
+  box.visible = true;
+}
+
+void Ball::Hide() {
+  box.visible = false;
 }

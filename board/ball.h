@@ -1,33 +1,155 @@
 #pragma once
 // One ball on the board: a circle with a direction and a speed that advances itself in the
-// logic tick and bounces off the blocks and walls of its 3 x 3 tile neighbourhood.
+// logic tick, in sub-steps of at most half its radius near blocks, bounces off the deepest
+// contact of its 3 x 3 tile neighbourhood, reports every contact to the game screen and lands
+// on the bottom wall.
 #include "board/block_link.h"
+#include "board/box_picture.h"
 #include "board/circle.h"
+#include "board/pools.h"
+#include "board/tarn_utils.h"
 
 class BlockBase;
 
-enum class BallStatus : int { Off = 0, Pause = 1, On = 2, Test = 3 };
+enum class BallStatus : int {
+  Off = 0,    // at rest, or falling after a recall; blocks ignore it, walls still bounce it
+  Pause = 1,  // landed
+  On = 2,     // flying after a launch
+  Test = 3,   // moved by the aim guide to predict a path
+};
 
-class Ball : public Circle {
+// A ring image around the ball (shield, double attack).
+struct BallRing {
+  bool shown = false;
+  float size = 0.0f;  // square side, units
+};
+
+class Ball : public Circle, public IPool {
  public:
+  static constexpr std::string_view kComponent = "ball";
+
+  // The radius; setting it also sets the longest sub-step near blocks.
   int radius() const override { return _radius; }
-  // Sets the radius and the longest sub-step near blocks.
   void radius(int value) override;
 
+  // IPool.
+  PoolType _PoolType() const override { return PoolType::Ball; }
+  // Back to the pool: stopped, picture off-screen.
+  void Reset() override;
+  void Dispose() override;
+  bool _Reseted() const override { return reseted_; }
+  void _Reseted(bool value) override { reseted_ = value; }
+
+  // Prepares a ball taken from the pool for the board container `root`; a double-attack ball
+  // (`_AtkDouble`) takes 2 hit points per contact and draws above the others.
+  Ball* SetValue(const BoardRoot* root, bool _AtkDouble);
+  // Clears the position and end position, status Off, single attack.
+  Ball* SetValue();
+  // Starts flying along `_dir`; a ball released by an add-ball block (`_isShowbuff`) flies at
+  // half speed until its first contact.
+  void Launch(Vector2 _dir, bool _isShowbuff);
+  // The same for the aim guide's test ball.
+  void LaunchTest(Vector2 _dir);
+  // Advances the ball by `tick` ms; true when it has landed (status Pause).
+  bool Update(int tick);
+  // The aim guide's move: no contact check.
+  void UpdateTest(int tick);
+  // The aim guide's contact query: true on a hit with the new direction, the tile index of the
+  // deepest contact and the corrected position. Nothing is reported.
+  bool CheckWarningTest(Vector2& v, int& blockId, Vector2& hitp);
+  // Runs the ball's own animations (landing slide, delayed recall) for `ms` of game time.
+  void UpdateTweens(int ms);
+  // Each drawn frame: moves the picture to the ball.
+  void UpdateDraw();
+
+  void SetPos(Vector2 p);
+  void SetPos(float px, float py) { SetPos(Vector2{px, py}); }
+  // Parks the ball at `_pos`: with isAni and onlyX the picture slides along x over t seconds
+  // and the ball counts as landed when the slide ends; otherwise it counts at once.
+  void SetPos(Vector2 _pos, bool isAni, bool onlyX, float t);
+  void SetBoxOnly(Vector2 p) { box.pos = p; }
+  void SetPosEnd(Vector2 p) { endPos = p; }
+  // Applies the profile's skin: icon and radius.
+  void SetBallType();
+  // A random upward direction at most 30 degrees off the vertical.
+  void RandomDir();
   Vector2 dir() const { return _dir; }
   void SetDir(Vector2 value) { _dir = value; }
 
-  // What stands in direction i (a LinkDir) of the ball's tile: the tile's block (or none),
-  // or the wall in that direction when the tile is on the grid's edge.
-  BlockBase* GetBlock(int i) const;
+  // Recall: stop, then fall straight down (after i x 5 ms when already launched).
+  void CallBack(bool isDown, int i);
+  // Falls straight down at 1 unit per ms, switched off.
+  void DownV_OFF();
+  void StopAtk(bool isDown);
+  void SetOff();
+  // After a failed tile look-up: back to the launch point, counted as landed.
+  void CatchReset();
 
+  // Shield: three more bounces off the bottom line.
+  void AddTaoTaoBuff();
+  // Uses a shield charge at the bottom line; true when the ball lands.
+  bool SubBuff();
+  void ResetBuff();
+
+  // True when a live block or a wall is in the 3 x 3 neighbourhood.
+  bool Haveblocks() const;
+  // What stands in direction i (a LinkDir): the neighbour tile's block (or none), or the wall
+  // in that direction when the tile is on the grid's edge (none for the corners).
+  BlockBase* GetBlock(int i) const;
+  // Looks up the ball's tile when it changed.
+  void SetUpBlock();
+  // Reports a contact with tile (or wall) `index` to the game screen.
+  void HitBlock(short index);
+  BlockBase* Attack(short index);
+
+  // Consumes launch delay: the ms of `tick` left for moving.
+  int PushTime(int tick);
+  void SetPushTime(int value) { pushTime = value; }
+  void Show();
+  void Hide();
+
+  int _AtkNum() const { return __atknum; }
+  void _AtkNum(int value);
+  bool CanCarsh() const { return status == BallStatus::On || status == BallStatus::Test; }
+  float V() const { return _v; }
+
+  int pushTime = 0;  // ms of launch delay left
   BallStatus status = BallStatus::Off;
+  BoxPicture box;
+  BallRing _Taotaobuff;  // the shield ring "taotaobuff"
+  BallRing _Wudi;        // the double-attack ring "wudi"
+  float _v = 0.0f;       // units per ms
   Vector2 _dir;
   Vector2 endPos;
-  float _v = 0.0f;
-  int _TickRadius = 0;
+  bool isUpdateBall = false;
+  int useTime = 0;
   BlockLink* _HashBlock = nullptr;
+  int _TaoTaoBuff = 0;
+  bool isShowbuff = false;
+  int _TickRadius = 0;
+  int _WallCount = 0;
+  Vector2 hitPoint;
+  Vector2 normal;
+  HitIndexList indexs;
+  short hitindex = 0;
+  int _TileX = -1;
+  int _TileY = -1;
 
  private:
   void UpdateTickRadius();
+  void CheckWarning();
+  // The bootstrap's base speed (1 unit per ms without one).
+  static float BaseSpeed();
+
+  int __atknum = 1;
+  bool reseted_ = false;
+  // Landing slide of the picture along x.
+  bool sliding_ = false;
+  int slideMs_ = 0;
+  int slideElapsed_ = 0;
+  float slideFromX_ = 0.0f;
+  float slideToX_ = 0.0f;
+  // Delayed fall of a recalled ball.
+  bool downPending_ = false;
+  int downDelayMs_ = 0;
 };

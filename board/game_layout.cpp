@@ -1,6 +1,8 @@
 #include "board/game_layout.h"
 
+#include "board/pools.h"
 #include "board/wall_block.h"
+#include "session/game_wnd.h"
 
 GameLayout* GameLayout::inst = nullptr;
 
@@ -22,4 +24,13 @@ void GameLayout::SetWall(WallBlock& wall, short wallIndex) {
   if (wallIndex < 0 || wallIndex > DownWall) return;
   const WallData& w = kWalls[static_cast<std::size_t>(wallIndex)];
   wall.SetValue(w.p1, w.p2, w.p3, w.p4, w.normal, wallIndex, w.isBottom);
+}
+
+void GameLayout::Start() {
+  for (short i = LeftWall; i <= DownWall; ++i) {
+    WallBlock* wall = PoolsMgr::Get<WallBlock>(PoolType::WallBlock);
+    if (wall == nullptr) return;
+    SetWall(*wall, i);
+    if (GameWnd::inst != nullptr) GameWnd::inst->Push(wall);
+  }
 }

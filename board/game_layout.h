@@ -55,6 +55,10 @@ class GameLayout {
   // Gives `wall` the corners, normal, index and bottom flag of wall `wallIndex` (0..3).
   static void SetWall(WallBlock& wall, short wallIndex);
 
+  // When the layout starts: takes the four walls from the pool, sets them from the wall table
+  // and hands them to the game screen.
+  void Start();
+
   // Builds the level model of the current level (or of the saved endless board) and lets the
   // block manager put the first rows on the board. Defined with the level data.
   void UpdateLevel();

@@ -7,6 +7,11 @@ class WallBlock : public BlockBase {
  public:
   BlockType _Type() const override { return BlockType::WallBlock; }
   bool Wudi() const override { return true; }
+  // Walls draw nothing and have no tile.
+  void DrawBox(const BoardRoot* /*_root*/) override {}
+  void InitBians() override {}
+
+  using BlockBase::SetValue;
 
   // Outline p1..p4, position and centroid the middle of p1 and p3, the edge line p1 -> p4
   // (coordinates truncated to integers) with `normal`, wall index and bottom flag.

@@ -1,0 +1,48 @@
+#pragma once
+// The player's balls: launched one after another along the aimed direction, advanced every
+// logic tick, collected as they land; the commands that act on all balls at once.
+#include <vector>
+
+#include "board/ball.h"
+
+class BallMgr {
+ public:
+  BallMgr();
+  BallMgr(const BallMgr&) = delete;
+  BallMgr& operator=(const BallMgr&) = delete;
+
+  // Adds a ball at the front (`_Insert`) or the end; placed at endDot when `_SetInit`.
+  void AddBall(Ball* ball, bool _SetInit, Vector2 endDot, bool _Insert);
+  // Launches every ball along `launch_dir`, 32 ms apart (48 ms for radius 15 and more).
+  void LaunchInit(Vector2 launch_dir);
+  // Advances the flying balls by `tick` ms; true when none is left in flight.
+  bool Update(int tick);
+  // Moves the landed balls, in landing order, back to the end of the list, at pos.
+  void ResetBallNum(Vector2 pos);
+  // Each drawn frame: the balls' pictures follow them.
+  void DrawUpdate();
+  void SetBallOff();
+  // Returns num balls to the pool for good (-1: all): the first of the list, then landed ones.
+  void ClearBalls(int num);
+  // Removes the balls gained since the last launch.
+  void Back();
+  // New skin and radius for every ball, at height pos.y.
+  void SetBallType(Vector2 pos);
+  // Three shield charges for every ball.
+  void AddBuff();
+  void CallBackDown(bool isDown, int _index);
+  // The ball at position `index` of the list, or null.
+  Ball* Getball(int index) const;
+
+  int Count() const { return static_cast<int>(balls.size() + LastCount()); }
+  int _LastNum() const { return static_cast<int>(LastCount()); }
+
+  std::vector<Ball*> balls;  // not landed this round (between rounds: all), in launch order
+  std::vector<Ball*> lasts;  // landed this round, in landing order, from lastsHead
+  std::size_t lastsHead = 0;
+  int _PreNum = 0;
+
+ private:
+  std::size_t LastCount() const { return lasts.size() - lastsHead; }
+  void Reserve(std::size_t n);
+};

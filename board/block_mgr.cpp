@@ -1,0 +1,350 @@
+#include "board/block_mgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/hp_block.h"
+#include "engine/log.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+
+int BlockMgr::_OLD_EndLessHeight = 0;
+int BlockMgr::_OLD_EndLessIndex = 0;
+int BlockMgr::_OLD_LvScore = 0;
+int BlockMgr::_OLD_BallNum = 0;
+
+bool IndexQueue::Enqueue(short index) {
+  if (count_ >= kCapacity) {
+    engine::Log::Error("block queue full");
+    return false;
+  }
+  items_[(head_ + count_) % kCapacity] = index;
+  ++count_;
+  return true;
+}
+
+bool IndexQueue::Dequeue(short& index) {
+  if (count_ == 0) return false;
+  index = items_[head_];
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+  return true;
+}
+
+bool IndexQueue::Contains(short index) const {
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (items_[(head_ + i) % kCapacity] == index) return true;
+  }
+  return false;
+}
+
+BlockMgr::BlockMgr() {
+  blocks_list.reserve(table_.size());
+  downblocks.reserve(table_.size());
+  PreBlocksList.reserve(table_.size());
+}
+
+HPBlock* BlockMgr::AsHP(BlockBase* block) {
+  return dynamic_cast<HPBlock*>(block);
+}
+
+bool BlockMgr::IsBuff(const BlockBase* block) {
+  const int code = static_cast<int>(block->_Type());
+  return code == static_cast<int>(BlockType::BuffBlock) || (code >= 18 && code <= 25);
+}
+
+void BlockMgr::Add(BlockBase* block, bool IsClearPer) {
+  if (block == nullptr) return;
+  if (!InTable(block->index)) {
+    engine::Log::Error("block outside the board: " + std::to_string(block->index));
+    return;
+  }
+  if (Slot(block->index) != nullptr) return;
+  if (IsClearPer) {
+    if (tableCount_ == 0) PreBlocksList.clear();
+    PreBlocksList.push_back(block);
+  }
+  Slot(block->index) = block;
+  ++tableCount_;
+  blocks_list.push_back(block);
+  block->SavePreData();
+}
+
+void BlockMgr::Erase(int index, const BlockBase* block) {
+  if (!InTable(index)) return;
+  BlockBase*& slot = Slot(index);
+  if (slot != nullptr && (block == nullptr || slot == block)) {
+    slot = nullptr;
+    --tableCount_;
+  }
+}
+
+void BlockMgr::ListErase(const BlockBase* block) {
+  auto it = std::find(blocks_list.begin(), blocks_list.end(), block);
+  if (it != blocks_list.end()) blocks_list.erase(it);
+}
+
+void BlockMgr::Remove(short index) {
+  BlockBase* block = At(index);
+  if (block == nullptr) return;
+  if (block->index != index) {
+    engine::Log::Error("逻辑有bug");
+    Erase(index, block);
+  }
+  Remove(block);
+}
+
+void BlockMgr::Remove(BlockBase* item) {
+  if (item == nullptr) return;
+  PoolsMgr::Reset(item);
+  ListErase(item);
+  Erase(item->index, item);
+  AddScore(item);
+}
+
+void BlockMgr::AddScore(BlockBase* item) {
+  if (AsHP(item) == nullptr) return;
+  if (GameWnd::inst != nullptr) GameWnd::inst->AddScore();
+  item->AddScore();
+}
+
+bool BlockMgr::TryGetValue(short index, BlockBase*& block) const {
+  block = At(index);
+  return block != nullptr;
+}
+
+void BlockMgr::InitBlock() {
+  offYUpdate = 0;
+  const bool endless = MyData::_GameModel == GameModel::EndLess;
+  const int saved = MyData::inst != nullptr ? MyData::inst->EndLessHeight : 0;
+  if (endless && saved > DefultHeight) {
+    MaxHeight = saved;
+    UpdateLoadBlock(0, true);
+  } else {
+    MaxHeight = DefultHeight;
+    UpdateLoadBlock(0, false);
+  }
+}
+
+void BlockMgr::PushToScreen(BlockBase* block) {
+  if (GameWnd::inst != nullptr) {
+    GameWnd::inst->Push(block);
+  } else {
+    Add(block, true);
+  }
+}
+
+void BlockMgr::UpdateLoadBlock(int defult, bool isNoneAddBlock) {
+  if (defult != 0) {
+    _ModelMgr.InitData(defult);
+  } else if (!isNoneAddBlock) {
+    _ModelMgr.InitData(MaxHeight - 1);
+  }
+  for (int d = defult - offYUpdate; d <= MaxHeight - 1; ++d) {
+    ModelMgr::Row* row = nullptr;
+    if (!_ModelMgr.TryGetValue(d, row) || row == nullptr) continue;
+    if (row->empty()) {
+      _ModelMgr.Remove(d);
+      continue;
+    }
+    bool heldBack = false;
+    for (std::size_t i = row->size(); i-- > 0;) {
+      BlockData* record = (*row)[i];
+      const int tile = record->_Index;
+      // A record above row 9 waits until row 9 of its column is free.
+      if (tile / 9 > 9 && At(81 + tile % 9) != nullptr) {
+        heldBack = true;
+        continue;
+      }
+      IPool* pooled = PoolsMgr::Get(static_cast<PoolType>(record->_Type));
+      if (BlockBase* block = dynamic_cast<BlockBase*>(pooled)) {
+        block->SetValue(record->_Num, tile);
+        PushToScreen(block);
+      } else {
+        engine::Log::Error("block code without a class: " +
+                           std::to_string(static_cast<int>(record->_Type)));
+      }
+      PoolsMgr::Reset(record);
+      row->erase(row->begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    if (heldBack) {
+      ++offYUpdate;
+    } else {
+      _ModelMgr.Remove(d);
+    }
+  }
+  _LinkMgr.PushContent([this](short index) { return At(index); });
+}
+
+bool BlockMgr::DescendOnce(bool& lastPush) {
+  bool lost = false;
+  downblocks.clear();
+  for (BlockBase* block : blocks_list) {
+    const short key = block->index;
+    if (block->DownBoxing(static_cast<short>(key - 9))) Erase(key, block);
+    downblocks.push_back(block);
+    const bool hp = AsHP(block) != nullptr;
+    if (key <= 17 && hp) lost = true;
+    if (key <= 26 && hp) lastPush = true;
+  }
+  ClearAllBlock(false);
+  for (BlockBase* block : downblocks) Add(block, true);
+  if (!LastCengHaveBlock()) {
+    const int old = MaxHeight;
+    MaxHeight += 1;
+    UpdateLoadBlock(old, false);
+  }
+  return lost;
+}
+
+bool BlockMgr::DownBoxing(bool& lastPush) {
+  lastPush = false;
+  bool lost = DescendOnce(lastPush);
+  // An empty board descends again until the next rows come into view (bounded, in case a
+  // model row can never be taken).
+  for (int guard = 0; _IsNone() && _ModelMgr.Count() > 0 && guard < 1000; ++guard) {
+    lost = DescendOnce(lastPush) || lost;
+  }
+  SaveEndlessData(lost, false);
+  return lost;
+}
+
+void BlockMgr::ClearLastLayerBuff() {
+  // Removal shortens blocks_list: walk a copy.
+  downblocks.assign(blocks_list.begin(), blocks_list.end());
+  for (BlockBase* block : downblocks) {
+    if (IsBuff(block) && block->index <= 10) {
+      block->_Release(true);
+      Remove(block);
+    }
+  }
+  downblocks.clear();
+}
+
+void BlockMgr::ChangeLine() {
+  for (BlockBase* block : blocks_list) block->UpdateLine(blocks_list);
+}
+
+void BlockMgr::Update() {
+  for (BlockBase* block : blocks_list) block->UpdateHP();
+}
+
+void BlockMgr::ClearAllBlock(bool isReset) {
+  if (isReset) {
+    for (BlockBase* block : blocks_list) PoolsMgr::Reset(block);
+  }
+  table_.fill(nullptr);
+  tableCount_ = 0;
+  blocks_list.clear();
+}
+
+void BlockMgr::InitLink() {
+  _LinkMgr.PushContent([this](short index) { return At(index); });
+}
+
+bool BlockMgr::GameOver() const {
+  if (_ModelMgr.Count() > 0) return false;
+  for (BlockBase* block : blocks_list) {
+    if (HPBlock* hp = AsHP(block); hp != nullptr && hp->HP() >= 1) return false;
+  }
+  return true;
+}
+
+int BlockMgr::GetLastBoxNum() const {
+  return static_cast<int>(std::count_if(blocks_list.begin(), blocks_list.end(),
+                                        [](BlockBase* b) { return AsHP(b) != nullptr; }));
+}
+
+bool BlockMgr::LastCengHaveBlock() const {
+  for (int i = 81; i <= 89; ++i) {
+    if (At(i) != nullptr) return true;
+  }
+  return false;
+}
+
+void BlockMgr::ScreenBom(int height, bool clearOneLine) {
+  downblocks.clear();
+  for (std::size_t i = blocks_list.size(); i-- > 0;) {
+    HPBlock* hp = AsHP(blocks_list[i]);
+    if (hp == nullptr) continue;
+    const bool hit = height == 0 || (clearOneLine ? hp->y == height : hp->y < height);
+    if (!hit) continue;
+    const int d =
+        height != 0 ? hp->HP() : static_cast<int>(std::ceil(static_cast<float>(hp->HP()) * 0.333f));
+    if (hp->SubHP(d, true)) downblocks.push_back(hp);
+  }
+  for (BlockBase* block : downblocks) Remove(block);
+  ChangeLine();
+  downblocks.clear();
+  GameOver();
+}
+
+void BlockMgr::BomLine() {
+  for (BlockBase* block : blocks_list) {
+    if (AsHP(block) == nullptr) continue;
+    // (The row's explosion effect comes with the special blocks' effects.)
+    ScreenBom(block->y, true);
+    return;
+  }
+}
+
+void BlockMgr::PerGroup() {
+  if (PreBlocksList.empty()) return;
+  ClearAllBlock(false);
+  for (BlockBase* block : PreBlocksList) {
+    // A block destroyed in the round waits in its pool: take it back out first.
+    if (block->_Reseted()) {
+      if (PoolBase* pool = PoolsMgr::Inst().Find(block->_PoolType())) pool->Withdraw(block);
+    }
+    block->CopyPreData();
+    Add(block, false);
+  }
+}
+
+void BlockMgr::SaveEndlessData(bool isFail, bool must) {
+  if (MyData::_GameModel != GameModel::EndLess || MyData::inst == nullptr) return;
+  if (!isFail && !must && MaxHeight % 9 != 0) return;
+  MyData& data = *MyData::inst;
+  data.EndLessHeight = isFail || MaxHeight == DefultHeight ? 0 : MaxHeight;
+  if (data.EndLessHeight == 0 && !isFail) return;
+  const int downCount = GameWnd::inst != nullptr ? GameWnd::inst->downCount : 0;
+  const int ballCount = GameWnd::inst != nullptr ? GameWnd::inst->_BallNum() : 0;
+  if (isFail) {
+    _OLD_EndLessHeight = MaxHeight;
+    _OLD_EndLessIndex = downCount;
+    _OLD_LvScore = data._Lv_Score;
+    _OLD_BallNum = ballCount;
+    _Num = data.BlockNumArr;
+    _Arr = data.BlockTypeArr;
+    hasArr = true;
+  }
+  data.EndLessIndex = isFail ? 0 : downCount;
+  data.EndLessScore = isFail ? 0 : data._Lv_Score;
+  data.EndLessBallNum = isFail ? 1 : ballCount;
+  data.BlockTypeArr.clear();
+  data.BlockNumArr.clear();
+  if (!isFail) {
+    data.BlockTypeArr.assign(99, 0);
+    for (BlockBase* block : blocks_list) {
+      if (block->index < _Bom2Line) continue;
+      data.BlockTypeArr[static_cast<std::size_t>(block->index - _Bom2Line)] =
+          static_cast<std::uint8_t>(block->_Type());
+      if (block->Num != 0) data.BlockNumArr.push_back(block->GetCfgNum());
+    }
+  }
+  data.SaveEndLess();
+}
+
+void BlockMgr::Continue() {
+  if (!hasArr || MyData::inst == nullptr) return;
+  MyData& data = *MyData::inst;
+  data.EndLessIndex = std::max(0, _OLD_EndLessIndex - 5);
+  data.EndLessScore = _OLD_LvScore;
+  data.EndLessBallNum = _OLD_BallNum;
+  data.EndLessHeight = _OLD_EndLessHeight - 5 > DefultHeight ? _OLD_EndLessHeight - 5 : 0;
+  const std::size_t half = _Arr.size() / 2;
+  for (std::size_t i = 0; i < half; ++i) _Arr[i] = 0;
+  data.BlockNumArr = _Num;
+  data.BlockTypeArr = _Arr;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The blocks on the board: a table by tile index and the list in order of arrival (lower rows
+// first; within a row from the highest index down). Takes rows from the level model, moves
+// the board down a row after each round, knows when the level is cleared, applies the
+// board-wide tools, keeps the undo snapshot and saves the endless board.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/block_base.h"
+#include "board/block_link.h"
+#include "session/model_mgr.h"
+
+class HPBlock;
+
+// What kind of special block fired (used by the game screen).
+enum class BuffEffect : int { Atk = 0, RandomDir = 1, Bomb = 2 };
+
+// A fixed-capacity queue of tile indices, reused (no allocation).
+class IndexQueue {
+ public:
+  static constexpr std::size_t kCapacity = 512;
+  // Appends; false (and dropped) when full.
+  bool Enqueue(short index);
+  bool Dequeue(short& index);
+  bool Contains(short index) const;
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  void clear() { head_ = count_ = 0; }
+
+ private:
+  std::array<short, kCapacity> items_{};
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
+class BlockMgr {
+ public:
+  static constexpr int DefultHeight = 10;
+  static constexpr int _BomLine = 9;
+  static constexpr int _Bom2Line = 18;
+
+  BlockMgr();
+  BlockMgr(const BlockMgr&) = delete;
+  BlockMgr& operator=(const BlockMgr&) = delete;
+
+  // Registers a block under its index (nothing when the index is taken); with IsClearPer it
+  // also joins the undo snapshot, which starts afresh when the board was empty.
+  void Add(BlockBase* block, bool IsClearPer);
+  // Takes the block at `index` off the board, returns it to its pool and scores it.
+  void Remove(short index);
+  void Remove(BlockBase* item);
+  bool TryGetValue(short index, BlockBase*& block) const;
+  BlockLink* GetLink(int tilex, int tiley) { return _LinkMgr.GetLink(tilex, tiley); }
+  void AddData(int h, std::uint16_t index, BlockType _Type, int _Num) {
+    _ModelMgr.AddData(h, index, _Type, _Num);
+  }
+
+  // Starts a board: the first rows of the model (or the saved endless height).
+  void InitBlock();
+  // Takes model rows up to MaxHeight - 1 onto the board, generating row `defult` first.
+  void UpdateLoadBlock(int defult, bool isNoneAddBlock);
+  // The descent at the end of a round; true when a hit-point block reached the launch line.
+  // lastPush: a hit-point block stood in rows 0 to 2.
+  bool DownBoxing(bool& lastPush);
+  // Spends the special blocks that reached the bottom rows (index 10 or less).
+  void ClearLastLayerBuff();
+  void ChangeLine();
+  // Each drawn frame: the blocks' labels.
+  void Update();
+  // Empties the board, returning the blocks to their pools when isReset.
+  void ClearAllBlock(bool isReset);
+  void ModelClear() { _ModelMgr.Clear(); }
+  void InitLink();
+
+  // True when the level is cleared: no model rows and no hit-point block with hit points.
+  bool GameOver() const;
+  int GetAllBoxNum() const { return _ModelMgr.AllBoxNum(); }
+  // Hit-point blocks on the board, released or not.
+  int GetLastBoxNum() const;
+  // True when row 9 holds a block.
+  bool LastCengHaveBlock() const;
+
+  // Screen bomb (height 0: a third of every block's hit points, rounded up) or clearing rows
+  // (the row `height` when clearOneLine, else every row below `height`).
+  void ScreenBom(int height, bool clearOneLine);
+  // Destroys the hit-point blocks of the lowest row that holds one.
+  void BomLine();
+  // Appends the index of every block `func` accepts to BuffedBlock.
+  template <class Func>
+  void ReleaseBuff(Func&& func, BuffEffect /*buffEffect*/, IndexQueue& BuffedBlock) {
+    for (BlockBase* block : table_) {
+      if (block != nullptr && func(block)) BuffedBlock.Enqueue(block->index);
+    }
+  }
+  // Undo: the board as it stood at the start of the round.
+  void PerGroup();
+  // Endless save (on a loss, when asked, or every 9th model row).
+  void SaveEndlessData(bool isFail, bool must);
+  // Continuing an endless game after a loss.
+  void Continue();
+  // Scoring of a removed hit-point block.
+  void AddScore(BlockBase* item);
+
+  bool _IsNone() const { return blocks_list.empty(); }
+  // The lowest listed block stands above row 5.
+  bool _LastHeight() const { return !blocks_list.empty() && blocks_list.front()->y > 5; }
+
+  // The hit-point part of a block, or null.
+  static HPBlock* AsHP(BlockBase* block);
+  static bool IsBuff(const BlockBase* block);
+
+  BlockLinkMgr _LinkMgr;
+  ModelMgr _ModelMgr;
+  int MaxHeight = DefultHeight;
+  std::vector<BlockBase*> blocks_list;
+  std::vector<BlockBase*> downblocks;
+  std::vector<BlockBase*> PreBlocksList;
+  int offYUpdate = 0;
+
+  static int _OLD_EndLessHeight;
+  static int _OLD_EndLessIndex;
+  static int _OLD_LvScore;
+  static int _OLD_BallNum;
+  bool hasArr = false;  // _Arr holds the board of a lost endless game
+  std::vector<std::uint8_t> _Arr;
+  std::vector<int> _Num;
+
+ private:
+  // Tile indices that can hold a block: row 9 down to three rows below the board, which
+  // blocks pass through only on their way out.
+  static constexpr int kLowest = -27;
+  static constexpr int kHighest = 98;
+  static bool InTable(int index) { return index >= kLowest && index <= kHighest; }
+  BlockBase*& Slot(int index) { return table_[static_cast<std::size_t>(index - kLowest)]; }
+  BlockBase* At(int index) const {
+    return InTable(index) ? table_[static_cast<std::size_t>(index - kLowest)] : nullptr;
+  }
+  void Erase(int index, const BlockBase* block);
+  void ListErase(const BlockBase* block);
+  void PushToScreen(BlockBase* block);
+  bool DescendOnce(bool& lastPush);
+
+  std::array<BlockBase*, kHighest - kLowest + 1> table_{};
+  int tableCount_ = 0;
+};

@@ -1,0 +1,196 @@
+#include "board/board_harness.h"
+
+#include <bit>
+#include <charconv>
+
+#include "board/hp_block.h"
+#include "session/game_wnd.h"
+#include "session/lv_data.h"
+
+namespace {
+
+class HarnessTarget : public LevelModelTarget {
+ public:
+  explicit HarnessTarget(GameWnd& wnd) : wnd_(wnd) {}
+  void initBox(int balls) override { wnd_.initBox(balls); }
+  void AddData(int h, std::uint16_t index, int type, int num) override {
+    wnd_.AddData(h, index, static_cast<BlockType>(type), num);
+  }
+  void InitBlock() override { wnd_.InitBlock(); }
+
+ private:
+  GameWnd& wnd_;
+};
+
+// One cell of a text board; false when it is not a cell.
+bool ParseCell(std::string_view cell, BoardHarness::Block& block, bool& empty) {
+  empty = cell == ".";
+  if (empty) return true;
+  block.type = BlockType::ZfxBlock;
+  if (cell.front() == 'd') {
+    block.type = BlockType::ZfxBlockDouble;
+    cell.remove_prefix(1);
+  } else if (cell.front() == 'f') {
+    block.type = BlockType::FixedBlock;
+    cell.remove_prefix(1);
+  }
+  auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), block.num);
+  return ec == std::errc() && end == cell.data() + cell.size() && block.num > 0;
+}
+
+void Mix(std::uint64_t& h, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    h ^= (value >> (8 * i)) & 0xffu;
+    h *= 1099511628211ull;
+  }
+}
+
+}  // namespace
+
+BoardHarness::BoardHarness() : wnd_(std::make_unique<GameWnd>()) {}
+
+BoardHarness::~BoardHarness() = default;
+
+void BoardHarness::Place(int balls, int radius) {
+  wnd_->initBox(balls);
+  if (radius > 0) {
+    wnd_->endDot.y = GameWnd::btm - static_cast<float>(radius);
+    for (Ball* ball : wnd_->_ballmgr.balls) {
+      ball->radius(radius);
+      ball->SetPos(wnd_->endDot);
+    }
+  }
+  destroyedAtLayout_ = wnd_->brokenBoxes;
+}
+
+void BoardHarness::Layout(std::span<const Block> blocks, int balls, int radius) {
+  for (const Block& b : blocks) {
+    wnd_->AddData(b.index / 9, static_cast<std::uint16_t>(b.index), b.type, b.num);
+  }
+  wnd_->InitBlock();
+  Place(balls, radius);
+}
+
+bool BoardHarness::LayoutText(std::string_view rows, int balls, int radius) {
+  std::vector<std::vector<std::string_view>> lines;
+  while (!rows.empty()) {
+    std::size_t eol = rows.find('\n');
+    std::string_view line = rows.substr(0, eol);
+    rows = eol == std::string_view::npos ? std::string_view{} : rows.substr(eol + 1);
+    std::vector<std::string_view> cells;
+    while (!line.empty()) {
+      std::size_t start = line.find_first_not_of(" \t");
+      if (start == std::string_view::npos) break;
+      line.remove_prefix(start);
+      std::size_t stop = line.find_first_of(" \t");
+      cells.push_back(line.substr(0, stop));
+      line = stop == std::string_view::npos ? std::string_view{} : line.substr(stop);
+    }
+    if (!cells.empty()) lines.push_back(std::move(cells));
+  }
+  if (lines.empty() || lines.size() > 9) return false;
+  std::vector<Block> blocks;
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    if (lines[r].size() != 9) return false;
+    const int row = static_cast<int>(lines.size() - r);
+    for (int c = 0; c < 9; ++c) {
+      Block block;
+      bool empty = false;
+      if (!ParseCell(lines[r][static_cast<std::size_t>(c)], block, empty)) return false;
+      if (empty) continue;
+      block.index = static_cast<short>((8 - c) + 9 * row);
+      blocks.push_back(block);
+    }
+  }
+  Layout(blocks, balls, radius);
+  return true;
+}
+
+bool BoardHarness::LayoutLevel(const LvData& data, int level) {
+  LevelRequest request;
+  request.level = level;
+  request.sumLevels = 2 * static_cast<int>(data.LvDatas.size());
+  HarnessTarget target(*wnd_);
+  const bool built = BuildLevelModel(data, request, target);
+  destroyedAtLayout_ = wnd_->brokenBoxes;
+  return built;
+}
+
+void BoardHarness::Launch(Vector2 dir) {
+  wnd_->launch_dir = dir.Normalized();
+  wnd_->isFirstDowning = true;
+  wnd_->_canCtl = false;
+  ++wnd_->CtlIndex;
+  wnd_->_ballmgr.LaunchInit(wnd_->launch_dir);
+}
+
+bool BoardHarness::Tick() {
+  if (!wnd_->_ballmgr.Update(kTickMs)) return false;
+  wnd_->_ballmgr.ResetBallNum(wnd_->endDot);
+  return true;
+}
+
+int BoardHarness::RunUntilLanded(int maxTicks) {
+  for (int t = 1; t <= maxTicks; ++t) {
+    if (Tick()) return t;
+  }
+  return -1;
+}
+
+bool BoardHarness::EndRound(bool descend) {
+  GameWnd& w = *wnd_;
+  w._canCtl = true;
+  short index = 0;
+  while (w.ClearBuffQueue.Dequeue(index)) w.blocks.Remove(index);
+  w._ballmgr.SetBallOff();
+  bool lost = false;
+  if (descend) {
+    bool lastPush = false;
+    lost = w.blocks.DownBoxing(lastPush);
+    if (!lost) w.blocks.ClearLastLayerBuff();
+  }
+  w.blocks.ChangeLine();
+  return lost;
+}
+
+std::vector<BoardHarness::Remaining> BoardHarness::Blocks() const {
+  std::vector<Remaining> out;
+  for (BlockBase* block : wnd_->blocks.blocks_list) {
+    HPBlock* hp = BlockMgr::AsHP(block);
+    out.push_back({block->index, block->_Type(), hp != nullptr ? hp->HP() : 0});
+  }
+  return out;
+}
+
+int BoardHarness::Destroyed() const {
+  return wnd_->brokenBoxes - destroyedAtLayout_;
+}
+
+Vector2 BoardHarness::LaunchPoint() const {
+  return wnd_->endDot;
+}
+
+int BoardHarness::BallCount() const {
+  return wnd_->_BallNum();
+}
+
+int BoardHarness::Flying() const {
+  return static_cast<int>(wnd_->_ballmgr.balls.size());
+}
+
+std::uint64_t BoardHarness::Hash() const {
+  std::uint64_t h = 14695981039346656037ull;
+  const BallMgr& balls = wnd_->_ballmgr;
+  auto mixBall = [&h](const Ball* ball) {
+    Mix(h, std::bit_cast<std::uint32_t>(ball->_Pos.x));
+    Mix(h, std::bit_cast<std::uint32_t>(ball->_Pos.y));
+  };
+  for (const Ball* ball : balls.balls) mixBall(ball);
+  for (std::size_t i = balls.lastsHead; i < balls.lasts.size(); ++i) mixBall(balls.lasts[i]);
+  for (BlockBase* block : wnd_->blocks.blocks_list) {
+    HPBlock* hp = BlockMgr::AsHP(block);
+    Mix(h, static_cast<std::uint16_t>(block->index));
+    Mix(h, static_cast<std::uint32_t>(hp != nullptr ? hp->HP() : block->Num));
+  }
+  return h;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// Object pools: balls, blocks and effects are taken from a pool by kind and given back, and
+// never freed during play. Each pool owns every object it has constructed.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// The pooled kinds. The block kinds carry the block codes, so a code read from a level is
+// used directly as a pool kind.
+enum class PoolType : std::int8_t {
+  BuffBlock = -3,
+  HPBlock = -2,
+  WallBlock = -1,
+  BlankBlock = 0,
+  ZfxBlock = 1,
+  ZfxBlockDouble = 2,
+  LeftDownTrigngle = 3,
+  RightDownTrigngle = 4,
+  RightUpTrigngle = 5,
+  LeftUpTrigngle = 6,
+  BombOnePai = 7,
+  BombOneRow = 8,
+  BombShiZi = 9,
+  Bomb3x3 = 10,
+  AtkOnePai = 18,
+  AtkOneRow = 19,
+  AtkShiZi = 20,
+  AddBlock = 21,
+  RandomDirBlock = 24,
+  ShowAddBlock = 25,
+  FixedBlock = 26,
+  ZfxEffect = 27,
+  SjxEffect = 28,
+  StarEffect = 29,
+  Ball = 30,
+  HitTxt = 31,
+  BlockData = 32,
+  FireEffect = 33,
+  BomEffect = 34,
+  AddBallEffect = 35,
+  Firework = 36,
+  BomBoxEffect = 37,
+  SmallStarEffect = 38,
+  Lipao = 39,
+  Effect_firefly = 40,
+  BlockEffect = 41,
+  Max = 42,
+};
+
+// Name of a kind as written in the code ("Ball", "ZfxBlock", ...); "?" for other values.
+std::string_view PoolTypeName(PoolType type);
+
+// The contract of a pooled object.
+class IPool {
+ public:
+  virtual ~IPool() = default;
+  virtual PoolType _PoolType() const = 0;
+  // Makes the object inert and invisible.
+  virtual void Reset() = 0;
+  // Releases its resources for good.
+  virtual void Dispose() = 0;
+  // True while the object waits in its pool.
+  virtual bool _Reseted() const = 0;
+  virtual void _Reseted(bool value) = 0;
+};
+
+// Constructs one object of a kind in its default state.
+using PoolFactory = std::unique_ptr<IPool> (*)();
+
+class PoolBase {
+ public:
+  explicit PoolBase(PoolType type_) : type(type_) {}
+  virtual ~PoolBase() = default;
+
+  // A waiting object (oldest first) or a new one, with _Reseted false; null when the kind
+  // has no class.
+  virtual IPool* Get() = 0;
+  // Resets the object and queues it; a second return is reset again but not queued twice; a
+  // pool holding maxCount waiting objects disposes of it instead.
+  virtual void Reset(IPool* pools);
+
+  int CreateCount() const { return static_cast<int>(created_.size()); }
+  int Waiting() const { return static_cast<int>(count_); }
+  // Takes `item` out of the queue if it waits there (an object revived without Get).
+  bool Withdraw(IPool* item);
+
+  int maxCount = 999;
+  PoolType type = PoolType::Max;
+
+ protected:
+  IPool* Dequeue();
+  // Keeps a newly constructed object; the queue grows with it, so queuing never allocates.
+  IPool* Adopt(std::unique_ptr<IPool> item);
+
+ private:
+  std::vector<std::unique_ptr<IPool>> created_;
+  std::vector<IPool*> ring_;  // waiting objects, a ring as large as created_
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+};
+
+class PoolsGeneral : public PoolBase {
+ public:
+  PoolsGeneral(PoolType type_, PoolFactory t_) : PoolBase(type_), t(t_) {}
+  IPool* Get() override;
+
+  PoolFactory t;
+};
+
+class PoolsMgr {
+ public:
+  static PoolsMgr& Inst();
+
+  // An object of `type` from its pool (created on first request); null for a kind with no class.
+  static IPool* Get(PoolType type);
+  // Typed form: the object cast to T (null when the kind has no class).
+  template <class T>
+  static T* Get(PoolType type) {
+    return static_cast<T*>(Get(type));
+  }
+  // Returns an object to its pool; null is ignored.
+  static void Reset(IPool* pools);
+
+  IPool* GetValue(PoolType type);
+  // Returns to the pool of the object's kind; without such a pool: warning
+  // "pools not have type list <kind>" and the object is dropped.
+  void ResetValue(IPool* pools);
+  // The pool of a kind, or null when none has been made yet.
+  PoolBase* Find(PoolType type);
+
+  // Gives a kind its class; the board's own kinds are known already, others (special blocks,
+  // effects) register here before their first use.
+  static void SetFactory(PoolType type, PoolFactory factory);
+  // Drops every pool and the objects they made (tests, and the end of the program).
+  void Clear();
+
+ private:
+  static constexpr int kFirst = -3;
+  static constexpr int kCount = 46;
+  static std::size_t Slot(PoolType type) { return static_cast<std::size_t>(int(type) - kFirst); }
+
+  std::array<std::unique_ptr<PoolBase>, kCount> dic;
+  std::array<PoolFactory, kCount> factories_{};
+};

@@ -1,0 +1,148 @@
+#include "session/game_wnd.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "board/hp_block.h"
+#include "progress/my_data.h"
+
+GameWnd* GameWnd::inst = nullptr;
+
+GameWnd::GameWnd() {
+  inst = this;
+  GameLayout::inst = &layout;
+  layout.Start();
+}
+
+GameWnd::~GameWnd() {
+  _ballmgr.ClearBalls(-1);
+  blocks.ClearAllBlock(true);
+  blocks.ModelClear();
+  for (WallBlock* wall : wallMgr.wallBlocks) PoolsMgr::Reset(wall);
+  if (GameLayout::inst == &layout) GameLayout::inst = nullptr;
+  if (inst == this) inst = nullptr;
+}
+
+BlockBase* GameWnd::AttackBox(short index, Ball* ball, int SubNum) {
+  BlockBase* block = nullptr;
+  if (blocks.TryGetValue(index, block)) AttackSingleBox(block, SubNum);
+  if (index == GameLayout::DownWall && ball != nullptr && ball->SubBuff()) Land(*ball);
+  if (index < GameLayout::DownWall || (index == GameLayout::DownWall && ball != nullptr)) {
+    wallMgr.Play(index);
+  }
+  return block;
+}
+
+void GameWnd::AttackSingleBox(BlockBase* block, int SubNum) {
+  soundHit = true;
+  HPBlock* hp = BlockMgr::AsHP(block);
+  if (hp == nullptr) return;
+  if (hp->SubHP(SubNum, false)) {
+    blocks.Remove(hp);
+    blocks.ChangeLine();
+    ++brokenBoxes;
+  }
+}
+
+void GameWnd::HitBuffed(BuffEffect effect) {
+  int damage = 0;
+  if (effect == BuffEffect::Atk) {
+    damage = 1;
+    soundLightning = true;
+  } else if (effect == BuffEffect::Bomb) {
+    damage = 9999;
+    soundBomb = true;
+  }
+  // A destroyed bomb may fire inside this loop and drain the queue itself.
+  short index = 0;
+  while (BuffedBlock.Dequeue(index)) {
+    if (damage > 0) AttackBox(index, nullptr, damage);
+  }
+}
+
+void GameWnd::ReleaseBuff(short index) {
+  if (!ClearBuffQueue.Contains(index)) ClearBuffQueue.Enqueue(index);
+}
+
+void GameWnd::RemoveBuff(short index) {
+  blocks.Remove(index);
+}
+
+void GameWnd::AddBall(Ball* temp, bool v) {
+  _ballmgr.AddBall(temp, v, Vector2{}, false);
+}
+
+void GameWnd::AddBall(int num, bool /*isEffect*/, bool isBoxDownEffect) {
+  // (The add-ball effect and the "+n" label belong to the screen's pictures.)
+  Ball* last = nullptr;
+  for (int i = 0; i < num; ++i) {
+    Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
+    if (ball == nullptr) break;
+    ball->SetValue(&boxs, isBoxDownEffect);
+    _ballmgr.AddBall(ball, true, endDot, isBoxDownEffect);
+    ball->Hide();
+    last = ball;
+  }
+  if (last != nullptr) last->Show();
+  InitBallNum(_ballmgr.Count());
+}
+
+void GameWnd::AddScore() {
+  if (MyData::inst != nullptr) MyData::inst->AddScore(CtlIndex, haveAddScoreBuff, _CurAtkNum);
+}
+
+void GameWnd::Push(BlockBase* block) {
+  if (block == nullptr) return;
+  if (block->_Type() == BlockType::WallBlock) {
+    wallMgr.Push(block);
+    return;
+  }
+  block->DrawBox(&boxs);
+  blocks.Add(block, true);
+}
+
+void GameWnd::ResetBall(int i) {
+  if (Ball* ball = _ballmgr.Getball(i)) ball->SetPos(endDot);
+}
+
+int GameWnd::SkinDiameter() {
+  int index = MyData::inst != nullptr ? MyData::inst->curBallIndex() : MyData::_DefultBallIndex;
+  int d = MyData::GetBallDiameter(index);
+  return d > 0 ? d : MyData::GetBallDiameter(MyData::_DefultBallIndex);
+}
+
+void GameWnd::initBox(int ballNum) {
+  endDot = {static_cast<float>(GameLayout::sumWidth() / 2),
+            btm - static_cast<float>(SkinDiameter() / 2)};
+  _LvBallNum = ballNum;
+  AddBall(ballNum, false, false);
+}
+
+void GameWnd::InitBallNum(int n) {
+  _BallDownNum = n;
+  ballNumLab.visible = n > 0;
+  ballNumLab.pos = {std::min(endDot.x, kLabelMaxX), endDot.y};
+  char* out = ballNumLab.text.data();
+  char* end = out + ballNumLab.text.size() - 1;
+  *out++ = 'x';
+  if (MyData::_GameModel == GameModel::Level && n > _LvBallNum) {
+    out = std::to_chars(out, end, _LvBallNum).ptr;
+    *out++ = '+';
+    out = std::to_chars(out, end, n - _LvBallNum).ptr;
+  } else {
+    out = std::to_chars(out, end, n).ptr;
+  }
+  *out = '\0';
+}
+
+void GameWnd::Land(Ball& ball) {
+  if (isFirstDowning) {
+    isFirstDowning = false;
+    endDot = {ball._Pos.x, btm - static_cast<float>(ball.radius())};
+    ball.SetPos(endDot, false, false, 0.0f);
+    InitBallNum(1);
+  } else {
+    ball.SetPos(endDot, true, true, 0.5f);
+    InitBallNum(_BallDownNum + 1);
+  }
+}
