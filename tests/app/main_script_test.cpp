@@ -13,6 +13,7 @@
 #include "engine/settings_store.h"
 #include "platform/sdk_utils.h"
 #include "session/app_param.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -224,6 +225,18 @@ TEST_F(Bootstrap, OnlineMinutes) {
   Ticks(1, script);
   EXPECT_EQ(g_credits, (std::vector<int>{1, 1, 2}));
   EXPECT_EQ(script->OnlineMinutesCredited(), 4);
+}
+
+TEST_F(Bootstrap, TickAllocatesNothing) {
+  MainScript* script = Launch(640, 1136);
+  MainScript::SetOnlineCredit(&RecordCredit);
+  g_credits.clear();
+  g_credits.reserve(4);
+  testsupport::AllocationScope scope;
+  Ticks(3813, script);  // includes a minute being credited
+  scene_->Tick();
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_EQ(g_credits.size(), 1u);
 }
 
 TEST_F(Bootstrap, TickAndFrameReachOnlyExistingScreens) {
