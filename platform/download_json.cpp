@@ -21,13 +21,16 @@ class OfflineTransport : public DownloadTransport {
 // The engine's HTTP client; an error status counts as a failure whatever its body holds.
 class EngineTransport : public DownloadTransport {
  public:
+  explicit EngineTransport(engine::Http& http) : http_(http) {}
   void Get(const std::string& url, std::function<void(HttpAnswer)> done) override {
-    engine::Http::inst().GetText(
-        url, [done = std::move(done)](const engine::HttpResponse& response) {
-          done(HttpAnswer{response.ok, response.ok ? response.body : std::string()});
-        });
+    http_.GetText(url, [done = std::move(done)](const engine::HttpResponse& response) {
+      done(HttpAnswer{response.ok, response.ok ? response.body : std::string()});
+    });
   }
-  void Pump() override { engine::Http::Pump(); }
+  void Pump() override { http_.DeliverFinished(); }
+
+ private:
+  engine::Http& http_;
 };
 
 bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
@@ -47,8 +50,8 @@ bool KeepInUrl(unsigned char c) {
 
 }  // namespace
 
-std::unique_ptr<DownloadTransport> MakeEngineTransport() {
-  return std::make_unique<EngineTransport>();
+std::unique_ptr<DownloadTransport> MakeEngineTransport(engine::Http& http) {
+  return std::make_unique<EngineTransport>(http);
 }
 
 std::unique_ptr<DownloadTransport> MakeOfflineTransport() {
@@ -62,7 +65,8 @@ DownloadJson::DownloadJson(std::string dataFolder, std::unique_ptr<DownloadTrans
   g_inst = this;
 }
 
-DownloadJson::DownloadJson() : DownloadJson(engine::DataFolder::Path(), MakeEngineTransport()) {}
+DownloadJson::DownloadJson()
+    : DownloadJson(engine::DataFolder::Path(), MakeEngineTransport(engine::Http::inst())) {}
 
 DownloadJson::~DownloadJson() {
   *alive_ = false;

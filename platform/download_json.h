@@ -12,6 +12,10 @@
 
 #include "engine/scene.h"
 
+namespace engine {
+class Http;
+}
+
 // One answer of the HTTP transport: ok is false on a network error or an HTTP error status.
 struct HttpAnswer {
   bool ok = false;
@@ -31,8 +35,8 @@ class DownloadTransport {
 
 // A transport with no network: every request fails.
 std::unique_ptr<DownloadTransport> MakeOfflineTransport();
-// The transport over the engine's HTTP client.
-std::unique_ptr<DownloadTransport> MakeEngineTransport();
+// The transport over an engine HTTP client (the game uses engine::Http::inst()).
+std::unique_ptr<DownloadTransport> MakeEngineTransport(engine::Http& http);
 
 // A decoded picture (the toolkit's picture type comes later; none is produced yet).
 struct DownloadedPicture;

@@ -144,11 +144,14 @@ TEST(DownloadAddress, NoDownloaderNoRequest) {
 #include <chrono>
 #include <thread>
 
+#include "engine/http.h"
+
 namespace {
 
 TEST(DownloadEngine, RefusedConnectionAnswersEmptyOnce) {
   TempFolder folder;
-  DownloadJson downloader{folder.Path(), MakeEngineTransport()};
+  engine::Http http;
+  DownloadJson downloader{folder.Path(), MakeEngineTransport(http)};
   std::vector<std::string> texts;
   DownloadJson::DownJson("http://127.0.0.1:1/help.json",
                          [&](const std::string& t) { texts.push_back(t); });
