@@ -8,7 +8,7 @@ namespace {
 
 enum class ValueKind { None, Count, Seed, Text };
 
-struct FlagSpec {
+struct FlagRow {
   std::string_view name;
   ValueKind kind;
   std::string_view metavar;
@@ -17,8 +17,8 @@ struct FlagSpec {
   std::function<void(AppOptions&, std::uint64_t count, const std::string& text)> apply;
 };
 
-const std::vector<FlagSpec>& Flags() {
-  static const std::vector<FlagSpec> flags = {
+const std::vector<FlagRow>& Flags() {
+  static const std::vector<FlagRow> flags = {
       {"--help", ValueKind::None, "", "print this help and exit",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.help = true; }},
       {"--headless", ValueKind::None, "", "run without a window",
@@ -42,8 +42,8 @@ const std::vector<FlagSpec>& Flags() {
   return flags;
 }
 
-const FlagSpec* Find(std::string_view name) {
-  for (const FlagSpec& f : Flags()) {
+const FlagRow* Find(std::string_view name) {
+  for (const FlagRow& f : Flags()) {
     if (f.name == name) return &f;
   }
   return nullptr;
@@ -80,28 +80,28 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
       value = name.substr(eq + 1);
       name.resize(eq);
     }
-    const FlagSpec* spec = Find(name);
-    if (spec == nullptr) {
+    const FlagRow* row = Find(name);
+    if (row == nullptr) {
       result.error = Fail("unknown flag '" + name + "'");
       return result;
     }
-    if (spec->kind == ValueKind::None) {
+    if (row->kind == ValueKind::None) {
       if (value) {
         result.error = Fail("flag " + name + " takes no value");
         return result;
       }
-      spec->apply(result.options, 0, {});
+      row->apply(result.options, 0, {});
       continue;
     }
     if (!value) {
       if (i + 1 >= args.size()) {
-        result.error = Fail("flag " + name + " needs a value " + std::string(spec->metavar));
+        result.error = Fail("flag " + name + " needs a value " + std::string(row->metavar));
         return result;
       }
       value = args[++i];
     }
     std::uint64_t number = 0;
-    switch (spec->kind) {
+    switch (row->kind) {
       case ValueKind::Count:
         if (!ParseUnsigned(*value, static_cast<std::uint64_t>(INT64_MAX), number)) {
           result.error =
@@ -117,14 +117,14 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
         break;
       case ValueKind::Text:
         if (value->empty()) {
-          result.error = Fail("flag " + name + " needs a non-empty " + std::string(spec->metavar));
+          result.error = Fail("flag " + name + " needs a non-empty " + std::string(row->metavar));
           return result;
         }
         break;
       case ValueKind::None:
         break;
     }
-    spec->apply(result.options, number, *value);
+    row->apply(result.options, number, *value);
   }
   return result;
 }
@@ -139,7 +139,7 @@ std::string UsageText() {
   std::string text =
       "Usage: ninefold [flags]\n"
       "Ninefold, a game of balls and bricks. With no flags it opens a window.\n\n";
-  for (const FlagSpec& f : Flags()) {
+  for (const FlagRow& f : Flags()) {
     std::string left = "  " + std::string(f.name);
     if (!f.metavar.empty()) left += " " + std::string(f.metavar);
     if (left.size() < 22) left.resize(22, ' ');

@@ -160,9 +160,9 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
     }
     backend = owned.get();
   }
-  engine::WindowSpec spec;
-  if (!options.headless && backendOverride == nullptr) spec.width = spec.height = 0;
-  if (!backend->Open(spec)) {
+  engine::WindowOptions window;
+  if (!options.headless && backendOverride == nullptr) window.width = window.height = 0;
+  if (!backend->Open(window)) {
     engine::Log::Error("ninefold: cannot open the window (try --headless)");
     return 1;
   }

@@ -11,7 +11,7 @@ class Canvas;
 class Input;
 class Screen;
 
-struct WindowSpec {
+struct WindowOptions {
   std::string title = "Ninefold";
   int width = 640;  // pixels; 0 picks a size that fits the display
   int height = 1136;
@@ -22,7 +22,7 @@ class Backend {
   virtual ~Backend() = default;
 
   // Opens the window; false (with one error log line) when it cannot.
-  virtual bool Open(const WindowSpec& spec) = 0;
+  virtual bool Open(const WindowOptions& window) = 0;
   // Moves pending window events into `input` as touches in design units (through `screen`)
   // and keeps `screen` at the window size. False once the window has been asked to close.
   virtual bool PollEvents(Input& input, Screen& screen) = 0;

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-bool HeadlessBackend::Open(const WindowSpec& spec) {
-  width_ = spec.width > 0 ? spec.width : Screen::kDesignWidth;
-  height_ = spec.height > 0 ? spec.height : Screen::kDesignHeight;
+bool HeadlessBackend::Open(const WindowOptions& window) {
+  width_ = window.width > 0 ? window.width : Screen::kDesignWidth;
+  height_ = window.height > 0 ? window.height : Screen::kDesignHeight;
   open_ = true;
   closeRequested_ = false;
   return true;

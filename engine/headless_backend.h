@@ -11,7 +11,7 @@ namespace engine {
 
 class HeadlessBackend final : public Backend {
  public:
-  bool Open(const WindowSpec& spec) override;
+  bool Open(const WindowOptions& window) override;
   // Hands the injected touches to `input` (already in design units) and sets the screen size.
   bool PollEvents(Input& input, Screen& screen) override;
   int Width() const override { return width_; }

@@ -47,7 +47,7 @@ SdlBackend::~SdlBackend() {
   Close();
 }
 
-bool SdlBackend::Open(const WindowSpec& spec) {
+bool SdlBackend::Open(const WindowOptions& window) {
   Close();
   SDL_SetMainReady();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -55,11 +55,11 @@ bool SdlBackend::Open(const WindowSpec& spec) {
     return false;
   }
   sdlStarted_ = true;
-  int w = spec.width;
-  int h = spec.height;
+  int w = window.width;
+  int h = window.height;
   if (w <= 0 || h <= 0) FitToDisplay(w, h);
-  window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                             h, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     Log::Error(std::string("window: cannot create the window: ") + SDL_GetError());
     Close();

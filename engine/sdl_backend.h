@@ -14,7 +14,7 @@ class SdlBackend final : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  bool Open(const WindowSpec& spec) override;
+  bool Open(const WindowOptions& window) override;
   bool PollEvents(Input& input, Screen& screen) override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
