@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/engine_test_util.h"
+#include "tests/support/test_util.h"
 
 using engine::Config;
 using engine::LogLevel;
-using enginetest::LogCapture;
+using testsupport::LogCapture;
 
 TEST(Config, MissingFileGivesDefaultsSilently) {
-  enginetest::TempDir dir;
+  testsupport::TempDir dir;
   LogCapture log;
   Config config;
   EXPECT_TRUE(config.Load(dir.File("none.json")));
@@ -22,9 +22,9 @@ TEST(Config, MissingFileGivesDefaultsSilently) {
 }
 
 TEST(Config, ReadsValuesAndNeverLogsThem) {
-  enginetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string path = dir.File("config.json");
-  enginetest::WriteBytes(path, R"({"content_server":"https://secret.example","notch_height":80,
+  testsupport::WriteBytes(path, R"({"content_server":"https://secret.example","notch_height":80,
     "platform_version":"23","support_mail":7,"admob_banner":"ca-app-pub-SECRET","debug":true})");
   LogCapture log;
   Config config;
@@ -45,11 +45,11 @@ TEST(Config, ReadsValuesAndNeverLogsThem) {
 }
 
 TEST(Config, BrokenFileIsOneErrorAndDefaults) {
-  enginetest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string path = dir.File("config.json");
   for (const char* text : {"{\"content_server\": \"https://x", "[1,2]", ""}) {
     SCOPED_TRACE(text);
-    enginetest::WriteBytes(path, text);
+    testsupport::WriteBytes(path, text);
     LogCapture log;
     Config config;
     config.LoadText(R"({"notch_height":10})", "earlier");

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/engine/engine_test_util.h"
+#include "tests/support/test_util.h"
 
-using enginetest::TempDir;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,8 +66,8 @@ TEST(DataFolder, InitCreatesTheFolderWithItsParents) {
   EXPECT_FALSE(engine::DataFolder::FilePath("../settings.db"));
 
   // A file in the way cannot become the folder.
-  enginetest::WriteBytes(dir.File("plain"), "x");
-  enginetest::LogCapture log;
+  testsupport::WriteBytes(dir.File("plain"), "x");
+  testsupport::LogCapture log;
   EXPECT_FALSE(engine::DataFolder::Init(dir.File("plain")));
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
@@ -126,11 +126,11 @@ TEST(AtomicWrite, WritesReadsAndReplaces) {
 
 TEST(AtomicWrite, FailureLeavesTheOldContent) {
   TempDir dir;
-  enginetest::LogCapture log;
+  testsupport::LogCapture log;
   EXPECT_FALSE(engine::WriteFileAtomic(dir.File("missing/file"), "x"));
   // A folder in the target's place cannot be replaced: it stays, and no temporary is left.
   fs::create_directory(dir.File("target"));
-  enginetest::WriteBytes(dir.File("target/inside"), "kept");
+  testsupport::WriteBytes(dir.File("target/inside"), "kept");
   EXPECT_FALSE(engine::WriteFileAtomic(dir.File("target"), "new"));
   EXPECT_EQ(engine::ReadFile(dir.File("target/inside")), "kept");
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "engine/data_folder.h"
-#include "tests/engine/engine_test_util.h"
+#include "tests/support/test_util.h"
 
 using engine::Http;
 using engine::HttpResponse;
@@ -123,7 +123,7 @@ TEST(Http, TextAnswersArriveOnPumpAndErrorsAreValues) {
 
 TEST(Http, FilesAreStoredOnlyOnSuccess) {
   TestServer server({{"/LvDatav2", {200, "levels"}}, {"/zero", {200, ""}}});
-  enginetest::TempDir dir;
+  testsupport::TempDir dir;
   Http http;
   http.SetBaseUrl(server.Url(""));
   const std::string kept = dir.File("kept");

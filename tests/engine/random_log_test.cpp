@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/random.h"
-#include "tests/engine/engine_test_util.h"
+#include "tests/support/test_util.h"
 
 using engine::Log;
 using engine::LogLevel;
@@ -53,7 +53,7 @@ TEST(Random, IntDrawIsUniform) {
 
 TEST(Log, SubscribersGetEveryLevelAndMayUnsubscribeThemselves) {
   Log::SetEchoLevel(LogLevel::Error);
-  enginetest::LogCapture all;
+  testsupport::LogCapture all;
   std::vector<std::string> once;
   int selfId = 0;
   selfId = Log::Subscribe([&](LogLevel, std::string_view message) {

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/engine/engine_test_util.h"
+#include "tests/support/test_util.h"
 
 using engine::LogLevel;
 using engine::SettingsStore;
-using enginetest::LogCapture;
-using enginetest::TempDir;
+using testsupport::LogCapture;
+using testsupport::TempDir;
 
 namespace fs = std::filesystem;
 
@@ -102,13 +102,13 @@ TEST(SettingsStore, GarbageFileIsMovedAsideAndReplaced) {
   TempDir dir;
   const std::string path = dir.File("settings.db");
   const std::string garbage(4096, '\x5a');
-  enginetest::WriteBytes(path, garbage);
+  testsupport::WriteBytes(path, garbage);
 
   LogCapture log;
   auto store = SettingsStore::Open(path);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_EQ(store->GetInt("Coin", 100), 100);
-  EXPECT_EQ(enginetest::ReadBytes(path + ".corrupt-1"), garbage);
+  EXPECT_EQ(testsupport::ReadBytes(path + ".corrupt-1"), garbage);
 
   // The fresh store is a real file that keeps what is written.
   store->SetInt("Coin", 42);
@@ -117,10 +117,10 @@ TEST(SettingsStore, GarbageFileIsMovedAsideAndReplaced) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
 
   // A second bad file never overwrites the first one kept aside.
-  enginetest::WriteBytes(path, "not a database either, and long enough to have a header......");
+  testsupport::WriteBytes(path, "not a database either, and long enough to have a header......");
   SettingsStore::Open(path);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
-  EXPECT_EQ(enginetest::ReadBytes(path + ".corrupt-1"), garbage);
+  EXPECT_EQ(testsupport::ReadBytes(path + ".corrupt-1"), garbage);
   EXPECT_TRUE(fs::exists(path + ".corrupt-2"));
 }
 

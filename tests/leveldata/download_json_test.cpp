@@ -6,14 +6,13 @@
 
 #include "engine/data_folder.h"
 #include "tests/leveldata/fake_transport.h"
-#include "tests/leveldata/log_capture.h"
-#include "tests/leveldata/temp_folder.h"
+#include "tests/support/test_util.h"
 
 namespace {
 
 class Download : public ::testing::Test {
  protected:
-  TempFolder folder;
+  testsupport::TempDir folder;
   FakeTransport::State net;
   DownloadJson downloader{folder.Path(), std::make_unique<FakeTransport>(net)};
 
@@ -95,7 +94,7 @@ TEST_F(Download, FileIsStoredWholeAndFailureKeepsThePreviousOne) {
 
 TEST_F(Download, CacheNamesThatLeaveTheFolderAreRefused) {
   for (const char* name : {"../LvDatav2", "sub/LvDatav2", "..", ".hidden", "a\\b"}) {
-    ErrorLines errors;
+    testsupport::ErrorLines errors;
     Answers a;
     DownloadJson::DownJson("http://host/lv", a.Callback(), name);
     EXPECT_TRUE(net.requests.empty()) << name << ": a request was sent";
@@ -149,7 +148,7 @@ TEST(DownloadAddress, NoDownloaderNoRequest) {
 namespace {
 
 TEST(DownloadEngine, RefusedConnectionAnswersEmptyOnce) {
-  TempFolder folder;
+  testsupport::TempDir folder;
   engine::Http http;
   DownloadJson downloader{folder.Path(), MakeEngineTransport(http)};
   std::vector<std::string> texts;

@@ -4,7 +4,7 @@
 
 #include "session/js_help.h"
 #include "session/lv_unit.h"
-#include "tests/leveldata/log_capture.h"
+#include "tests/support/test_util.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ TEST(LevelFile, ReadsLevelsInOrderAndRoundTrips) {
   // Level 1: a square (5), an AddBlock (no number), a fixed block (7); level 2: one bomb (255).
   const std::string text = R"({"target":[{"LvNum":[5,7],"LvType":[1,21,26,0,0,0,0,0,0]},)"
                            R"({"LvNum":[255],"LvType":[0,0,0,0,0,0,0,0,10,0,0,0,0,0,0,0,0,0]}]})";
-  ErrorLines errors;
+  testsupport::ErrorLines errors;
   auto levels = ParseLevelFile(text);
   ASSERT_TRUE(levels);
   ASSERT_EQ(levels->size(), 2u);
@@ -51,7 +51,7 @@ TEST(LevelFile, RefusesBadFilesWithOneErrorLine) {
        R"({"target":[{"LvNum":[],"LvType":[]},{"LvNum":[1],"LvType":[23,0,0,0,0,0,0,0,0]}]})"},
   };
   for (const Case& c : cases) {
-    ErrorLines errors;
+    testsupport::ErrorLines errors;
     EXPECT_FALSE(ParseLevelFile(c.text)) << c.name;
     EXPECT_EQ(errors.lines.size(), 1u) << c.name;
   }
@@ -76,7 +76,7 @@ TEST(BallFile, ReadsAndRefuses) {
   for (const char* bad :
        {"66", R"({"target":[66,256]})", R"({"target":[-3]})", R"({"target":"66"})",
         R"({"Target":[1]})", R"({"target":[1,null]})", "not json"}) {
-    ErrorLines errors;
+    testsupport::ErrorLines errors;
     EXPECT_FALSE(ParseBallFile(bad)) << bad;
     EXPECT_EQ(errors.lines.size(), 1u) << bad;
   }

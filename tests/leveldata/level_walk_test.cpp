@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "session/lv_data.h"
-#include "tests/leveldata/log_capture.h"
+#include "tests/support/test_util.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST_F(LevelWalk, LevelsThatDoNotExistBuildNothing) {
   for (int l = 1; l <= 3; ++l) data.LvDatas.push_back(Unit({1, 0, 0, 0, 0, 0, 0, 0, 0}, {1}));
   // Above the total; past 2N - 1 = 5; before level 1.
   for (auto [level, sum] : {std::pair{11, 10}, std::pair{6, 1000}, std::pair{0, 1000}}) {
-    ErrorLines errors;
+    testsupport::ErrorLines errors;
     target = RecordingTarget{};
     EXPECT_FALSE(Build(level, sum)) << level;
     EXPECT_TRUE(target.added.empty());
@@ -100,7 +100,7 @@ TEST_F(LevelWalk, LevelsThatDoNotExistBuildNothing) {
 TEST_F(LevelWalk, ShortNumbersReadAsZeroWithOneErrorLine) {
   // A set put together in code can bypass the file checks; the walk still stays in bounds.
   data.LvDatas = {Unit({1, 1, 1, 0, 0, 0, 0, 0, 0}, {9})};
-  ErrorLines errors;
+  testsupport::ErrorLines errors;
   ASSERT_TRUE(Build(1));
   ASSERT_EQ(target.added.size(), 3u);
   EXPECT_EQ(target.added[0].num, 9);
@@ -148,7 +148,7 @@ TEST(LevelDebugAid, AdvancesAfterFiveSecondsThenEveryFour) {
 
 TEST(LevelDebugAid, ShowListsUnknownCodesOnce) {
   LevelDebug::_ToolData.clear();
-  ErrorLines errors;
+  testsupport::ErrorLines errors;
   for (int code : {1, 11, 21, 11, 26}) LevelDebug::Add(code);
   // Add shows after each new code (known codes alone log nothing); the repeated 11 adds nothing.
   EXPECT_EQ(errors.lines, (std::vector<std::string>{"11,", "11,", "11,26,"}));

@@ -6,8 +6,7 @@
 #include "engine/data_folder.h"
 #include "engine/settings_store.h"
 #include "tests/leveldata/fake_transport.h"
-#include "tests/leveldata/log_capture.h"
-#include "tests/leveldata/temp_folder.h"
+#include "tests/support/test_util.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ class LevelData : public ::testing::Test {
     return data.Delays().Waiting();
   }
 
-  TempFolder folder;
+  testsupport::TempDir folder;
   FakeTransport::State net;
   DownloadJson downloader{folder.Path(), std::make_unique<FakeTransport>(net)};
   LvData data{folder.Path(), "http://server/"};
@@ -73,7 +72,7 @@ TEST_F(LevelData, BrokenCacheFilesKeepTheDataInUse) {
   ASSERT_TRUE(engine::WriteFileAtomic(folder.File("LvDatav2"),
                                       R"({"target":[{"LvNum":[1],"LvType":[99,0,0,0,0,0,0,0,0]}]})"));
   ASSERT_TRUE(engine::WriteFileAtomic(folder.File("Ballv2"), "garbage"));
-  ErrorLines errors;
+  testsupport::ErrorLines errors;
   data.Start();
   Frames();
   EXPECT_EQ(data.LvDatas.size(), 1u);
@@ -131,7 +130,7 @@ TEST_F(LevelData, FailedOrRefusedDownloadsKeepTheDataAndTheCount) {
   data.Tick(600.0);
   ASSERT_TRUE(Answer(net, "new/ball", false, "not found"));
   ASSERT_TRUE(Answer(net, "new/lv", true, "<html>maintenance</html>"));
-  ErrorLines errors;
+  testsupport::ErrorLines errors;
   Frames();
   EXPECT_EQ(data.ballNum, std::vector<std::uint8_t>{40});
   EXPECT_EQ(data.LvDatas.size(), 1u);
@@ -142,7 +141,7 @@ TEST_F(LevelData, FailedOrRefusedDownloadsKeepTheDataAndTheCount) {
 }
 
 TEST_F(LevelData, BrokenHelpRecordFallsBackToTheBuiltInOne) {
-  ErrorLines errors;
+  testsupport::ErrorLines errors;
   ASSERT_EQ(StartWithHelp("<html>oops</html>"), 2);
   ASSERT_EQ(errors.lines.size(), 1u);
   EXPECT_EQ(errors.lines[0].rfind("异常：", 0), 0u) << errors.lines[0];
@@ -164,7 +163,7 @@ TEST_F(LevelData, FailedHelpDownloadEndsTheRefresh) {
 }
 
 TEST(LevelDataOffline, NoContentServerFailsAtOnce) {
-  TempFolder folder;
+  testsupport::TempDir folder;
   FakeTransport::State net;
   DownloadJson downloader{folder.Path(), std::make_unique<FakeTransport>(net)};
   LvData data{folder.Path(), ""};

@@ -1,7 +1,6 @@
 #pragma once
-// Helpers for the engine tests: a temporary folder and a log capture.
-#include <gtest/gtest.h>
-
+// Helpers shared by the test suites: a temporary folder, whole-file reads and writes, and
+// captures of the log lines written while they live.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +9,7 @@
 
 #include "engine/log.h"
 
-namespace enginetest {
+namespace testsupport {
 
 // A fresh folder under the system temp folder, removed with everything in it at the end.
 class TempDir {
@@ -43,12 +42,12 @@ inline std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Collects the log lines written while it lives.
+// Collects every log line written while it lives.
 class LogCapture {
  public:
   LogCapture() {
     id_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view message) {
-      lines_.push_back({level, std::string(message)});
+      lines.push_back({level, std::string(message)});
     });
   }
   ~LogCapture() { engine::Log::Unsubscribe(id_); }
@@ -59,16 +58,35 @@ class LogCapture {
     engine::LogLevel level;
     std::string text;
   };
-  const std::vector<Line>& Lines() const { return lines_; }
+  std::vector<Line> lines;
+
+  const std::vector<Line>& Lines() const { return lines; }
   int Count(engine::LogLevel level) const {
     int n = 0;
-    for (const Line& l : lines_) n += l.level == level ? 1 : 0;
+    for (const Line& l : lines) n += l.level == level ? 1 : 0;
     return n;
   }
 
  private:
   int id_ = 0;
-  std::vector<Line> lines_;
 };
 
-}  // namespace enginetest
+// Collects the texts of the error lines written while it lives.
+class ErrorLines {
+ public:
+  ErrorLines() {
+    id_ = engine::Log::Subscribe([this](engine::LogLevel level, std::string_view message) {
+      if (level == engine::LogLevel::Error) lines.emplace_back(message);
+    });
+  }
+  ~ErrorLines() { engine::Log::Unsubscribe(id_); }
+  ErrorLines(const ErrorLines&) = delete;
+  ErrorLines& operator=(const ErrorLines&) = delete;
+
+  std::vector<std::string> lines;
+
+ private:
+  int id_ = 0;
+};
+
+}  // namespace testsupport
