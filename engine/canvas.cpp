@@ -370,6 +370,26 @@ void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color) {
   cairo_new_path(cr);
 }
 
+void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color, float outlineWidth,
+                      Color outline) {
+  if (outlineWidth <= 0.0f || outline.a <= 0.0f) {
+    DrawText(layout, x, y, color);
+    return;
+  }
+  if (alpha_[depth_] <= 0.0f || layout.Text().empty()) return;
+  cairo_t* cr = Cr(cr_);
+  auto* pl = static_cast<PangoLayout*>(layout.NativeLayout());
+  cairo_move_to(cr, x, y);
+  pango_cairo_layout_path(cr, pl);
+  SetSource(outline);
+  cairo_set_line_width(cr, outlineWidth * 2.0f);  // half of the stroke lies under the fill
+  cairo_stroke(cr);
+  SetSource(color);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, pl);
+  cairo_new_path(cr);
+}
+
 bool Canvas::SavePng(const std::string& path) {
   cairo_surface_flush(Surf(surface_));
   cairo_status_t st = cairo_surface_write_to_png(Surf(surface_), path.c_str());

@@ -88,6 +88,9 @@ class Canvas {
 
   // Draws a laid-out text with the top-left of its layout box at (x, y).
   void DrawText(const TextLayout& layout, float x, float y, Color color);
+  // The same with an outline of `outlineWidth` units around the glyphs (drawn under the fill).
+  void DrawText(const TextLayout& layout, float x, float y, Color color, float outlineWidth,
+                Color outline);
 
   // Writes the pixels as a PNG file; false (with one error log line) when that fails.
   bool SavePng(const std::string& path);

@@ -1,0 +1,357 @@
+#include "gui/gobject.h"
+
+#include <cmath>
+
+#include "engine/canvas.h"
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/tween.h"
+
+namespace gui {
+namespace {
+
+std::uint64_t g_disposals = 0;
+bool g_dirty = true;
+const std::string kEmpty;
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+}  // namespace
+
+std::uint64_t DisposalCount() {
+  return g_disposals;
+}
+void MarkDirty() {
+  g_dirty = true;
+}
+bool TakeDirty() {
+  bool d = g_dirty;
+  g_dirty = false;
+  return d;
+}
+
+bool EventListener::Call(EventContext& context) const {
+  if (callbacks_.empty()) return true;
+  std::uint64_t before = g_disposals;
+  if (callbacks_.size() == 1) {
+    // The common case: keep a copy so that the callback survives its own listener.
+    EventCallback cb = callbacks_.front();
+    cb(context);
+    return g_disposals == before;
+  }
+  std::vector<EventCallback> copy = callbacks_;
+  for (auto& cb : copy) {
+    cb(context);
+    if (g_disposals != before) return false;
+  }
+  return true;
+}
+
+GObject::GObject() = default;
+
+GObject::~GObject() {
+  ++g_disposals;
+  g_dirty = true;
+  GTween::Kill(this, false);
+}
+
+const std::string& GObject::text() const {
+  return kEmpty;
+}
+const std::string& GObject::icon() const {
+  return kEmpty;
+}
+
+void GObject::SetXY(float x, float y) {
+  if (x == x_ && y == y_) return;
+  x_ = x;
+  y_ = y;
+  g_dirty = true;
+}
+
+void GObject::SetSize(float w, float h) {
+  if (w < 0) w = 0;
+  if (h < 0) h = 0;
+  if (w == width_ && h == height_) return;
+  float oldW = width_, oldH = height_;
+  width_ = w;
+  height_ = h;
+  g_dirty = true;
+  OnSizeChanged(oldW, oldH);
+}
+
+void GObject::SetPivot(float px, float py, bool asAnchor) {
+  pivotX_ = px;
+  pivotY_ = py;
+  pivotAsAnchor_ = asAnchor;
+  g_dirty = true;
+}
+
+void GObject::SetScale(float sx, float sy) {
+  if (sx == scaleX_ && sy == scaleY_) return;
+  scaleX_ = sx;
+  scaleY_ = sy;
+  g_dirty = true;
+}
+
+void GObject::SetRotation(float degrees) {
+  if (degrees == rotation_) return;
+  rotation_ = degrees;
+  g_dirty = true;
+}
+
+void GObject::SetAlpha(float a) {
+  a = std::fmin(1.0f, std::fmax(0.0f, a));
+  if (a == alpha_) return;
+  alpha_ = a;
+  g_dirty = true;
+}
+
+void GObject::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  g_dirty = true;
+}
+
+void GObject::SetGrayed(bool g) {
+  if (g == grayed_) return;
+  grayed_ = g;
+  g_dirty = true;
+}
+
+void GObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  g_dirty = true;
+}
+
+void GObject::Dispose() {
+  if (parent_ != nullptr) parent_->RemoveChild(this);  // the returned owner frees it
+}
+
+bool GObject::OnStage() const {
+  const GObject* o = this;
+  while (o->parent_ != nullptr) o = o->parent_;
+  return o == &GRoot::inst();
+}
+
+bool GObject::HasPlainTransform() const {
+  return scaleX_ == 1.0f && scaleY_ == 1.0f && rotation_ == 0.0f;
+}
+
+engine::Vector2 GObject::LocalToParent(engine::Vector2 p) const {
+  float pw = pivotX_ * width_, ph = pivotY_ * height_;
+  float ox = pivotAsAnchor_ ? x_ - pw : x_;
+  float oy = pivotAsAnchor_ ? y_ - ph : y_;
+  if (HasPlainTransform()) return {p.x + ox, p.y + oy};
+  float lx = (p.x - pw) * scaleX_, ly = (p.y - ph) * scaleY_;
+  float c = std::cos(rotation_ * kDegToRad), s = std::sin(rotation_ * kDegToRad);
+  return {ox + pw + lx * c - ly * s, oy + ph + lx * s + ly * c};
+}
+
+engine::Vector2 GObject::ParentToLocal(engine::Vector2 p) const {
+  float pw = pivotX_ * width_, ph = pivotY_ * height_;
+  float ox = pivotAsAnchor_ ? x_ - pw : x_;
+  float oy = pivotAsAnchor_ ? y_ - ph : y_;
+  if (HasPlainTransform()) return {p.x - ox, p.y - oy};
+  float dx = p.x - ox - pw, dy = p.y - oy - ph;
+  float c = std::cos(rotation_ * kDegToRad), s = std::sin(rotation_ * kDegToRad);
+  float lx = dx * c + dy * s, ly = -dx * s + dy * c;
+  float sx = std::fabs(scaleX_) < 1e-6f ? 1e-6f : scaleX_;
+  float sy = std::fabs(scaleY_) < 1e-6f ? 1e-6f : scaleY_;
+  return {lx / sx + pw, ly / sy + ph};
+}
+
+engine::Vector2 GObject::LocalToGlobal(engine::Vector2 p) const {
+  const GObject* o = this;
+  while (o != nullptr && o != &GRoot::inst()) {
+    p = o->LocalToParent(p);
+    o = o->parent_;
+  }
+  return p;
+}
+
+engine::Vector2 GObject::GlobalToLocal(engine::Vector2 p) const {
+  // Walk from the root down: collect the chain first (depth is small).
+  const GObject* chain[64];
+  int n = 0;
+  for (const GObject* o = this; o != nullptr && o != &GRoot::inst() && n < 64; o = o->parent_) {
+    chain[n++] = o;
+  }
+  for (int i = n - 1; i >= 0; --i) p = chain[i]->ParentToLocal(p);
+  return p;
+}
+
+void GObject::MakeFullScreen() {
+  SetSize(GRoot::inst().width(), GRoot::inst().height());
+}
+
+TweenValue GObject::GetProp(TweenProp prop) const {
+  TweenValue v;
+  switch (prop) {
+    case TweenProp::X:
+      v.x = x_;
+      break;
+    case TweenProp::Y:
+      v.x = y_;
+      break;
+    case TweenProp::XY:
+      v.x = x_;
+      v.y = y_;
+      break;
+    case TweenProp::Width:
+      v.x = width_;
+      break;
+    case TweenProp::Height:
+      v.x = height_;
+      break;
+    case TweenProp::Size:
+      v.x = width_;
+      v.y = height_;
+      break;
+    case TweenProp::ScaleX:
+      v.x = scaleX_;
+      break;
+    case TweenProp::ScaleY:
+      v.x = scaleY_;
+      break;
+    case TweenProp::Scale:
+      v.x = scaleX_;
+      v.y = scaleY_;
+      break;
+    case TweenProp::Rotation:
+      v.x = rotation_;
+      break;
+    case TweenProp::Alpha:
+      v.x = alpha_;
+      break;
+    case TweenProp::Progress:
+    case TweenProp::None:
+      break;
+  }
+  return v;
+}
+
+void GObject::SetProp(TweenProp prop, const TweenValue& v) {
+  switch (prop) {
+    case TweenProp::X:
+      SetX(v.x);
+      break;
+    case TweenProp::Y:
+      SetY(v.x);
+      break;
+    case TweenProp::XY:
+      SetXY(v.x, v.y);
+      break;
+    case TweenProp::Width:
+      SetWidth(v.x);
+      break;
+    case TweenProp::Height:
+      SetHeight(v.x);
+      break;
+    case TweenProp::Size:
+      SetSize(v.x, v.y);
+      break;
+    case TweenProp::ScaleX:
+      SetScale(v.x, scaleY_);
+      break;
+    case TweenProp::ScaleY:
+      SetScale(scaleX_, v.x);
+      break;
+    case TweenProp::Scale:
+      SetScale(v.x, v.y);
+      break;
+    case TweenProp::Rotation:
+      SetRotation(v.x);
+      break;
+    case TweenProp::Alpha:
+      SetAlpha(v.x);
+      break;
+    case TweenProp::Progress:
+    case TweenProp::None:
+      break;
+  }
+}
+
+void GObject::AddGear(Gear gear) {
+  gears_.push_back(std::move(gear));
+}
+
+void GObject::ApplyGears(const Controller& controller) {
+  for (const Gear& g : gears_) {
+    if (g.controller != controller.name()) continue;
+    int page = controller.selectedIndex();
+    const GearValue& v = (page >= 0 && page < static_cast<int>(g.pages.size()) && g.pages[page].set)
+                             ? g.pages[page]
+                             : g.fallback;
+    switch (g.type) {
+      case GearType::Display: {
+        bool shown = v.set;
+        if (shown != gearDisplayed_) {
+          gearDisplayed_ = shown;
+          g_dirty = true;
+        }
+        break;
+      }
+      case GearType::XY:
+        SetXY(v.a, v.b);
+        break;
+      case GearType::Size:
+        SetSize(v.a, v.b);
+        break;
+      case GearType::Color:
+        SetColor(v.color);
+        break;
+      case GearType::Text:
+        SetText(v.text);
+        break;
+      case GearType::Icon:
+        SetIcon(v.text);
+        break;
+      case GearType::Look:
+        SetAlpha(v.a);
+        SetRotation(v.b);
+        SetGrayed(v.c > 0);
+        break;
+    }
+  }
+}
+
+void GObject::Draw(DrawContext& dc) {
+  if (!IsShown() || alpha_ <= 0.0f) return;
+  bool own = layer_ == dc.layer;
+  // Nothing of this subtree on the layer being drawn: skip it.
+  if (!own && !UsesLayer(dc.layer)) return;
+  engine::Canvas& c = dc.canvas;
+  c.Save();
+  float pw = pivotX_ * width_, ph = pivotY_ * height_;
+  float ox = pivotAsAnchor_ ? x_ - pw : x_;
+  float oy = pivotAsAnchor_ ? y_ - ph : y_;
+  c.Translate(ox, oy);
+  if (!HasPlainTransform()) {
+    c.Translate(pw, ph);
+    if (rotation_ != 0.0f) c.Rotate(rotation_ * kDegToRad);
+    c.Scale(scaleX_, scaleY_);
+    c.Translate(-pw, -ph);
+  }
+  if (alpha_ < 1.0f) c.MultiplyAlpha(alpha_);
+  bool wasGray = dc.gray;
+  dc.gray = dc.gray || grayed_;
+  if (own) DrawSelf(dc);
+  DrawChildren(dc);
+  dc.gray = wasGray;
+  c.Restore();
+}
+
+GObject* GObject::HitTest(engine::Vector2 parentPoint, int layer) {
+  if (!IsShown() || !touchable_ || layer_ != layer) return nullptr;
+  engine::Vector2 local = ParentToLocal(parentPoint);
+  return HitSelf(local) ? this : nullptr;
+}
+
+bool GObject::HitSelf(engine::Vector2 local) const {
+  return local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_;
+}
+
+}  // namespace gui

@@ -1,0 +1,295 @@
+#include "gui/groot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas.h"
+#include "gui/timers.h"
+#include "gui/transition.h"
+#include "gui/tween.h"
+#include "gui/widgets.h"
+
+namespace gui {
+
+GRoot& GRoot::inst() {
+  // Never destroyed, so that windows freed at exit still find it.
+  static GRoot* root = new GRoot();
+  return *root;
+}
+
+GRoot::GRoot() {
+  SetName("GRoot");
+  SetSize(640, 1136);
+  layerOrder_ = {kDefaultLayer, 8, 4};
+  touches_.reserve(8);
+}
+
+void GRoot::SetDesignSize(float width, float height, float contentScale) {
+  SetSize(width, height);
+  contentScale_ = contentScale > 0 ? contentScale : 1.0f;
+  MarkDirty();
+}
+
+GRoot::Touch* GRoot::FindTouch(int id) {
+  for (auto& t : touches_) {
+    if (t.id == id) return &t;
+  }
+  return nullptr;
+}
+
+GObject* GRoot::TouchTarget(int touchId) const {
+  for (const auto& t : touches_) {
+    if (t.id == touchId) return t.target;
+  }
+  return nullptr;
+}
+
+GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
+  if (!touchable()) return nullptr;
+  for (auto it = layerOrder_.rbegin(); it != layerOrder_.rend(); ++it) {
+    if (!LayerEnabled(*it)) continue;
+    for (int i = numChildren() - 1; i >= 0; --i) {
+      if (GObject* hit = GetChildAt(i)->HitTest(pos, *it)) return hit;
+    }
+  }
+  return nullptr;
+}
+
+void GRoot::ForgetDisposed() {
+  // After a callback freed objects, a touch target may be gone: forget targets that are no
+  // longer in the tree.
+  if (seenDisposals_ == DisposalCount()) return;
+  seenDisposals_ = DisposalCount();
+  for (auto& t : touches_) {
+    if (t.target == nullptr) continue;
+    bool found = false;
+    // Walk the tree looking for the pointer (rare: only after disposals).
+    std::vector<GComponent*> stack{this};
+    while (!stack.empty() && !found) {
+      GComponent* c = stack.back();
+      stack.pop_back();
+      for (int i = 0; i < c->numChildren(); ++i) {
+        GObject* o = c->GetChildAt(i);
+        if (o == t.target) {
+          found = true;
+          break;
+        }
+        if (GComponent* sub = o->AsCom()) stack.push_back(sub);
+      }
+    }
+    if (!found) t.target = nullptr;
+  }
+}
+
+void GRoot::Dispatch(GObject* target, EventType type, Touch& touch, engine::Vector2 pos) {
+  EventContext ctx;
+  ctx.type = type;
+  ctx.initiator = target;
+  ctx.touchId = touch.id;
+  ctx.position = pos;
+  int id = touch.id;
+  for (GObject* o = target; o != nullptr; o = o->parent()) {
+    EventListener* l = nullptr;
+    switch (type) {
+      case EventType::Click:
+        l = &o->onClick;
+        break;
+      case EventType::TouchBegin:
+        l = &o->onTouchBegin;
+        break;
+      case EventType::TouchMove:
+        l = &o->onTouchMove;
+        break;
+      case EventType::TouchEnd:
+        l = &o->onTouchEnd;
+        break;
+      case EventType::DragStart:
+        l = &o->onDragStart;
+        break;
+      case EventType::DragMove:
+        l = &o->onDragMove;
+        break;
+      case EventType::DragEnd:
+        l = &o->onDragEnd;
+        break;
+      case EventType::Changed:
+        return;
+    }
+    ctx.sender = o;
+    if (!l->Call(ctx)) {
+      // Something was disposed: the chain above may be gone.
+      ForgetDisposed();
+      (void)id;
+      return;
+    }
+    if (ctx.stopped) return;
+  }
+}
+
+void GRoot::TouchBegin(int touchId, engine::Vector2 pos) {
+  if (FindTouch(touchId) != nullptr) TouchEnd(touchId, pos);
+  GObject* target = ObjectUnderPoint(pos);
+  touches_.push_back({touchId, target, pos, pos, false, false});
+  if (target == nullptr) return;
+  for (GObject* o = target; o != nullptr; o = o->parent()) {
+    if (GButton* b = o->AsButton()) {
+      b->SetPressed(true);
+      break;
+    }
+  }
+  Touch copy = touches_.back();
+  Dispatch(target, EventType::TouchBegin, copy, pos);
+}
+
+void GRoot::TouchMove(int touchId, engine::Vector2 pos) {
+  Touch* t = FindTouch(touchId);
+  if (t == nullptr) return;
+  engine::Vector2 last = t->last;
+  t->last = pos;
+  if ((pos - t->start).Magnitude() > kClickDistance) t->clickCancelled = true;
+  GObject* target = t->target;
+  if (target == nullptr) return;
+  if (target->draggable()) {
+    // Move the object by the finger's motion, in its parent's frame.
+    GComponent* p = target->parent();
+    engine::Vector2 a = p ? p->GlobalToLocal(last) : last;
+    engine::Vector2 b = p ? p->GlobalToLocal(pos) : pos;
+    target->SetXY(target->xy() + (b - a));
+    Touch copy = *t;
+    if (!t->dragging) {
+      t->dragging = true;
+      Dispatch(target, EventType::DragStart, copy, pos);
+      t = FindTouch(touchId);
+      if (t == nullptr || t->target == nullptr) return;
+    }
+    Dispatch(target, EventType::DragMove, copy, pos);
+    t = FindTouch(touchId);
+    if (t == nullptr || t->target == nullptr) return;
+  }
+  Touch copy = *t;
+  Dispatch(t->target, EventType::TouchMove, copy, pos);
+}
+
+void GRoot::TouchEnd(int touchId, engine::Vector2 pos) {
+  Touch* t = FindTouch(touchId);
+  if (t == nullptr) return;
+  Touch touch = *t;
+  touches_.erase(touches_.begin() + (t - touches_.data()));
+  GObject* target = touch.target;
+  if (target == nullptr) return;
+  GButton* pressed = nullptr;
+  for (GObject* o = target; o != nullptr; o = o->parent()) {
+    if (GButton* b = o->AsButton()) {
+      pressed = b;
+      break;
+    }
+  }
+  if (pressed != nullptr) pressed->SetPressed(false);
+  std::uint64_t before = DisposalCount();
+  if (touch.dragging) {
+    Dispatch(target, EventType::DragEnd, touch, pos);
+    if (DisposalCount() != before) return;
+  }
+  Dispatch(target, EventType::TouchEnd, touch, pos);
+  if (DisposalCount() != before) return;
+  // A click: the finger lifts over the object it pressed, without having wandered off.
+  if (touch.clickCancelled || !touchable()) return;
+  GObject* under = ObjectUnderPoint(pos);
+  bool over = false;
+  for (GObject* o = under; o != nullptr; o = o->parent()) {
+    if (o == target) {
+      over = true;
+      break;
+    }
+  }
+  if (!over) return;
+  if (pressed != nullptr) {
+    if (pressed->mode() == GButton::Mode::Check) pressed->SetSelected(!pressed->selected());
+    if (pressed->mode() == GButton::Mode::Radio) pressed->SetSelected(true);
+    if (!pressed->sound().empty()) PlayOneShotSound(pressed->sound());
+  }
+  Dispatch(target, EventType::Click, touch, pos);
+}
+
+void GRoot::CancelTouches() {
+  for (auto& t : touches_) {
+    for (GObject* o = t.target; o != nullptr; o = o->parent()) {
+      if (GButton* b = o->AsButton()) {
+        b->SetPressed(false);
+        break;
+      }
+    }
+  }
+  touches_.clear();
+}
+
+void GRoot::Advance(float seconds) {
+  if (seconds < 0) seconds = 0;
+  GTween::Update(seconds);
+  TransitionRunner::Update(seconds);
+  Timers::Update(seconds);
+  ForgetDisposed();
+}
+
+bool GRoot::Draw(engine::Canvas& canvas, bool force) {
+  bool dirty = TakeDirty();
+  bool sameCanvas =
+      lastCanvas_ == &canvas && lastCanvasW_ == canvas.Width() && lastCanvasH_ == canvas.Height();
+  if (!force && !dirty && sameCanvas) return false;
+  lastCanvas_ = &canvas;
+  lastCanvasW_ = canvas.Width();
+  lastCanvasH_ = canvas.Height();
+  canvas.Clear(clearColor_);
+  canvas.Save();
+  if (contentScale_ != 1.0f) canvas.Scale(contentScale_, contentScale_);
+  DrawContext dc{canvas, kDefaultLayer, false};
+  for (int layer : layerOrder_) {
+    if (!LayerEnabled(layer)) continue;
+    dc.layer = layer;
+    for (int i = 0; i < numChildren(); ++i) GetChildAt(i)->Draw(dc);
+  }
+  canvas.Restore();
+  return true;
+}
+
+void GRoot::SetLayerOrder(std::vector<int> order) {
+  layerOrder_ = std::move(order);
+  MarkDirty();
+}
+
+void GRoot::SetLayerEnabled(int layer, bool enabled) {
+  auto it = std::find(disabledLayers_.begin(), disabledLayers_.end(), layer);
+  if (enabled && it != disabledLayers_.end()) disabledLayers_.erase(it);
+  if (!enabled && it == disabledLayers_.end()) disabledLayers_.push_back(layer);
+  MarkDirty();
+}
+
+bool GRoot::LayerEnabled(int layer) const {
+  return std::find(disabledLayers_.begin(), disabledLayers_.end(), layer) == disabledLayers_.end();
+}
+
+void GRoot::SetSoundVolume(float v) {
+  soundVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+void GRoot::PlayOneShotSound(std::string_view name, float volumeScale) {
+  float v = soundVolume_ * volumeScale;
+  if (soundPlayer_ == nullptr || name.empty() || v <= 0.0f) return;
+  soundPlayer_->PlayOneShot(name, v);
+}
+
+void GRoot::Reset() {
+  CancelTouches();
+  GTween::Clear();
+  Timers::Clear();
+  RemoveChildren();
+  TransitionRunner::Update(0);
+  disabledLayers_.clear();
+  layerOrder_ = {kDefaultLayer, 8, 4};
+  SetTouchable(true);
+  seenDisposals_ = DisposalCount();
+  lastCanvas_ = nullptr;
+  MarkDirty();
+}
+
+}  // namespace gui

@@ -1,0 +1,96 @@
+#pragma once
+// The interface root: the top component that holds every window. It receives touches in
+// interface units and hands them to the topmost touchable object under the finger, advances
+// tweens, transitions and delayed calls on game time, draws its layers onto a canvas, and plays
+// one-shot sounds at the global sound volume.
+#include <string_view>
+#include <vector>
+
+#include "gui/gcomponent.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace gui {
+
+// Plays the toolkit's one-shot sounds; the audio code provides one.
+class SoundPlayer {
+ public:
+  virtual ~SoundPlayer() = default;
+  // `name` is a resource name such as "Sound/line_dingding"; volume in [0, 1].
+  virtual void PlayOneShot(std::string_view name, float volume) = 0;
+};
+
+class GRoot : public GComponent {
+ public:
+  static GRoot& inst();
+
+  // Size of the usable screen in interface units, and pixels per interface unit when drawing.
+  void SetDesignSize(float width, float height, float contentScale);
+  float contentScale() const { return contentScale_; }
+
+  // Touches, with positions in interface units of the root frame. Begin hits the topmost
+  // touchable object; move and end go to that object; a click fires when the finger lifts over
+  // the object it pressed, having moved less than the click distance. Events bubble to parents.
+  void TouchBegin(int touchId, engine::Vector2 pos);
+  void TouchMove(int touchId, engine::Vector2 pos);
+  void TouchEnd(int touchId, engine::Vector2 pos);
+  // Cancels every touch in progress (no click).
+  void CancelTouches();
+  // The object a touch is pressing, or null.
+  GObject* TouchTarget(int touchId) const;
+  // The topmost touchable object at a point, or null.
+  GObject* ObjectUnderPoint(engine::Vector2 pos);
+  // Distance in interface units beyond which a press no longer counts as a click.
+  static constexpr float kClickDistance = 20.0f;
+
+  // Advances tweens, transitions and delayed calls by `seconds` of game time.
+  void Advance(float seconds);
+
+  // Draws every enabled layer in layer order onto the canvas (scaled by contentScale).
+  // Answers false, drawing nothing, when nothing changed since the last draw onto the same
+  // canvas (its pixels still hold the frame); force always draws.
+  bool Draw(engine::Canvas& canvas, bool force = false);
+  // Layers in drawing order, bottom first (the default order is 5, 8, 4).
+  void SetLayerOrder(std::vector<int> order);
+  void SetLayerEnabled(int layer, bool enabled);
+  bool LayerEnabled(int layer) const;
+  // Colour the canvas is cleared to before drawing.
+  void SetClearColor(engine::Color c) { clearColor_ = c; }
+
+  // One-shot sounds at the global volume times volumeScale.
+  void SetSoundPlayer(SoundPlayer* player) { soundPlayer_ = player; }
+  float soundVolume() const { return soundVolume_; }
+  void SetSoundVolume(float v);
+  void PlayOneShotSound(std::string_view name, float volumeScale = 1.0f);
+
+  // Removes every window and forgets touches, tweens, transitions and timers (tests).
+  void Reset();
+
+ private:
+  GRoot();
+  struct Touch {
+    int id = -1;
+    GObject* target = nullptr;
+    engine::Vector2 start, last;
+    bool dragging = false;
+    bool clickCancelled = false;
+  };
+  Touch* FindTouch(int id);
+  void Dispatch(GObject* target, EventType type, Touch& touch, engine::Vector2 pos);
+  void ForgetDisposed();
+
+  float contentScale_ = 1.0f;
+  std::vector<int> layerOrder_;
+  std::vector<int> disabledLayers_;
+  std::vector<Touch> touches_;
+  std::uint64_t seenDisposals_ = 0;
+  const engine::Canvas* lastCanvas_ = nullptr;
+  int lastCanvasW_ = 0, lastCanvasH_ = 0;
+  engine::Color clearColor_ = engine::Color::Black();
+  SoundPlayer* soundPlayer_ = nullptr;
+  float soundVolume_ = 1.0f;
+};
+
+}  // namespace gui
