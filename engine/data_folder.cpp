@@ -1,6 +1,8 @@
 #include "engine/data_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,35 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The temporary name WriteFileAtomic gives the file it writes: "<target>.tmp-<pid>-<n>".
+std::string TemporaryName(const std::string& path, unsigned n) {
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// The writer's process id when `name` is one of our temporary names, else 0.
+long TemporaryWriter(std::string_view name) {
+  const auto mark = name.rfind(".tmp-");
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  const std::string_view rest = name.substr(mark + 5);
+  const auto dash = rest.find('-');
+  if (dash == std::string_view::npos) return 0;
+  const std::string_view pid = rest.substr(0, dash);
+  if (!AllDigits(pid) || !AllDigits(rest.substr(dash + 1)) || pid.size() > 9) return 0;
+  return std::stol(std::string(pid));
+}
+
+bool ProcessAlive(long pid) {
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -71,6 +102,7 @@ bool DataFolder::Init(std::string_view dataDirFlag) {
     Log::Error("data folder \"" + path + "\" cannot be created: " + std::strerror(errno));
     return false;
   }
+  RemoveStaleTemporaries(path);
   return true;
 }
 
@@ -99,8 +131,7 @@ bool CreateFolders(const std::string& path) {
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
   static std::atomic<unsigned> counter{0};
-  const std::string temp =
-      path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  const std::string temp = TemporaryName(path, counter.fetch_add(1));
   const char* step = "create";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   bool ok = fd >= 0;
@@ -154,6 +185,23 @@ std::optional<std::string> ReadFile(const std::string& path) {
   }
   ::close(fd);
   return content;
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const long writer = TemporaryWriter(entry->d_name);
+    // A writer that still runs (another instance on the same folder) keeps its file.
+    if (writer <= 0 || writer == static_cast<long>(::getpid()) || ProcessAlive(writer)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+      ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 bool IsSafeFileName(std::string_view name) {

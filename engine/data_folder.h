@@ -13,7 +13,8 @@ class DataFolder {
   // $XDG_DATA_HOME/ninefold when that is an absolute path, else ~/.local/share/ninefold.
   // Empty when none can be worked out (no HOME).
   static std::string Resolve(std::string_view dataDirFlag);
-  // Resolves the folder, creates it (with its parents) when missing and makes it Path().
+  // Resolves the folder, creates it (with its parents) when missing and makes it Path(), then
+  // removes the temporary files that killed atomic writes left in it.
   // False, with one error line, when it cannot be created.
   static bool Init(std::string_view dataDirFlag);
   // The folder set by Init (empty before).
@@ -30,6 +31,11 @@ bool CreateFolders(const std::string& path);
 // is written, flushed to disk and renamed over the target. False, with one error line, on
 // failure; the old file is then untouched.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Removes the temporary files of WriteFileAtomic ("<name>.tmp-<pid>-<n>") that a killed
+// writer left directly in `folder`; files of a writer that still runs and every other file
+// are kept. Answers how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> ReadFile(const std::string& path);

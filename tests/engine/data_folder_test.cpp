@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_util.h"
 
@@ -158,4 +159,39 @@ TEST(AtomicWrite, KilledWriterLeavesOldOrNewNeverAMix) {
     ASSERT_TRUE(content);
     ASSERT_TRUE(*content == a || *content == b) << "round " << round;
   }
+  // The temporaries the killed writers left go when the folder is next opened.
+  ASSERT_TRUE(engine::DataFolder::Init(dir.Path()));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"cache"});
+}
+
+TEST(AtomicWrite, OpeningTheFolderRemovesOnlyStaleTemporaries) {
+  TempDir dir;
+  // A writer that has exited: its temporaries are stale.
+  const pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string deadPid = std::to_string(dead);
+  const std::string livePid = std::to_string(::getppid());
+
+  const std::string stale[] = {"LvDatav2.tmp-" + deadPid + "-0", "settings.tmp-" + deadPid + "-17"};
+  const std::string kept[] = {
+      "LvDatav2",
+      "LvDatav2.tmp-" + livePid + "-0",  // another instance still writing
+      "notes.tmp",
+      "notes.tmp-" + deadPid,
+      "notes.tmp-x" + deadPid + "-1",
+      "settings.db",
+  };
+  for (const auto& name : stale) testsupport::WriteBytes(dir.File(name), "half");
+  for (const auto& name : kept) testsupport::WriteBytes(dir.File(name), "keep");
+  fs::create_directory(dir.File("folder.tmp-" + deadPid + "-1"));
+
+  ASSERT_TRUE(engine::DataFolder::Init(dir.Path()));
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+  for (const auto& name : kept) EXPECT_EQ(testsupport::ReadBytes(dir.File(name)), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(dir.File("folder.tmp-" + deadPid + "-1")));
 }
