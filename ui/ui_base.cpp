@@ -1,0 +1,135 @@
+#include "ui/ui_base.h"
+
+#include "engine/random.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/transition.h"
+#include "gui/ui_package.h"
+#include "gui/widgets.h"
+#include "progress/my_data.h"
+
+UIBase::~UIBase() {
+  gui::Timers::Remove(closeTimer_);
+  // A window dropped while its close effect plays must not leave the interface deaf.
+  if (holdsTouches_) gui::GRoot::inst().SetTouchable(true);
+  DisposeWnd();
+}
+
+void UIBase::Init(std::string_view wndName) {
+  wndName_.assign(wndName);
+  gui::GRoot& root = gui::GRoot::inst();
+  std::unique_ptr<gui::GObject> made = gui::UIPackage::CreateObject(PkgName, wndName);
+  if (made->AsCom() == nullptr) {
+    // A picture where a component was expected: keep going with an empty component.
+    gui::UIPackage::ReportMissing(PkgName, "component", wndName);
+    made = std::make_unique<gui::GComponent>();
+    made->SetName(wndName);
+  }
+  Wnd = static_cast<gui::GComponent*>(root.AddChild(std::move(made)));
+  Wnd->SetBatching(_IsBatching());
+  Wnd->MakeFullScreen();
+  Wnd->SetPivot(0.5f, 0.5f, true);
+  Wnd->SetXY(offxy);
+  InitLanguage();
+  ShowOk();
+  if (Wnd == nullptr) return;  // ShowOk may close the window
+
+  if (gui::GObject* panel = Wnd->FindChild("close_panel")) {
+    close_panel = panel;
+    close_panel->onClick.Add([this](gui::EventContext& ctx) { close(&ctx); });
+    InitEffect();
+  }
+  if (gui::GObject* btn = Wnd->FindChild("close_btn")) {
+    if (ran >= 0 && ran < static_cast<int>(show_act.size()) && show_act[ran] != nullptr) {
+      show_act[ran]->Play();
+    }
+    close_btn = btn->AsButton();
+    btn->onClick.Add([this](gui::EventContext& ctx) { OnCloseBtn(ctx); });
+  }
+}
+
+void UIBase::OnCloseBtn(gui::EventContext& context) {
+  // The click's objects may be gone by the time the delayed close runs: keep the context by
+  // value and forget its pointers.
+  closeContext_ = context;
+  closeContext_.sender = nullptr;
+  closeContext_.initiator = nullptr;
+  gui::Timers::Remove(closeTimer_);
+  closeTimer_ = gui::Timers::CallLater(kCloseBtnDelay, [this] {
+    closeTimer_ = 0;
+    close(&closeContext_);
+  });
+}
+
+gui::Transition* UIBase::Act(std::string_view name) {
+  return Wnd != nullptr ? Wnd->GetTransition(name) : nullptr;
+}
+
+void UIBase::InitEffect() {
+  show_act.assign(4, nullptr);
+  close_act.assign(4, nullptr);
+  show_act[0] = Act("up_in");
+  show_act[1] = Act("left_in");
+  show_act[2] = Act("down_in");
+  close_act[0] = Act("down_out");
+  close_act[1] = Act("right_out");
+  close_act[2] = Act("up_out");
+  ran = engine::Random::Range(0, 2);
+}
+
+void UIBase::InitLanguage() {
+  if (Wnd == nullptr) return;
+  gui::Controller* language = Wnd->FindController("language");
+  if (language == nullptr) return;
+  language->SetSelectedPage(MyData::GetLanguage());
+}
+
+void UIBase::SetGlobalData(int /*coin_num*/, int /*star_num*/) {}
+
+void UIBase::Update(int /*tick*/) {}
+
+bool UIBase::IsClosing() const {
+  if (ran < 0 || ran >= static_cast<int>(close_act.size())) return false;
+  return close_act[ran] != nullptr && close_act[ran]->playing();
+}
+
+void UIBase::close(gui::EventContext* /*context*/) {
+  if (Wnd == nullptr) return;
+  bool hasEffect =
+      ran >= 0 && ran < static_cast<int>(close_act.size()) && close_act[ran] != nullptr;
+  if (!hasEffect) {
+    DisposeWnd();
+    return;
+  }
+  if (IsClosing()) return;
+  gui::GRoot::inst().SetTouchable(false);
+  holdsTouches_ = true;
+  close_act[ran]->Play([this] {
+    gui::GRoot::inst().SetTouchable(true);
+    holdsTouches_ = false;
+    DisposeWnd();
+  });
+}
+
+void UIBase::DisposeWnd() {
+  if (Wnd == nullptr) return;
+  gui::GComponent* wnd = Wnd;
+  Wnd = nullptr;
+  close_panel = nullptr;
+  close_btn = nullptr;
+  show_act.clear();
+  close_act.clear();
+  wnd->Dispose();
+}
+
+void UIBase::Hide() {
+  if (Wnd != nullptr) Wnd->SetVisible(false);
+}
+
+void UIBase::Show() {
+  if (Wnd == nullptr) return;
+  Wnd->SetVisible(true);
+  gui::GRoot& root = gui::GRoot::inst();
+  root.SetChildIndex(Wnd, root.numChildren());
+  InitLanguage();
+}
