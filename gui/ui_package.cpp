@@ -627,6 +627,7 @@ std::unique_ptr<Transition> PackageBuilder::BuildTransition(GComponent& com, con
       item.duration = Num(ij, "duration", 0);
       item.ease = EaseFromName(Str(ij, "ease", "Quad.Out"));
       item.sound = Str(ij, "sound");
+      item.relative = Bool(ij, "relative", false);
       auto readValue = [&](const char* key, TweenValue& v, engine::Color& color) -> bool {
         auto f = ij.find(key);
         if (f == ij.end()) return false;
