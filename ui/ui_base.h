@@ -11,6 +11,7 @@
 // Coordinates: positions handed between windows (GoldPos, flying coins) are in the frame of the
 // interface root. A window's component has its pivot at its centre and is placed on offxy, so a
 // point given relative to a window's centre becomes a root point by adding offxy.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,9 @@ class UIBase {
   bool IsClosing() const;
   // Disposes the component now (no effect) and sets Wnd to null; harmless when closed.
   void DisposeWnd();
+  // Expires when the window object is destroyed; delayed work on a window holds this, not the
+  // bare pointer.
+  std::weak_ptr<const int> LifeToken() const { return life_; }
 
  private:
   void OnCloseBtn(gui::EventContext& context);
@@ -105,4 +109,5 @@ class UIBase {
   gui::EventContext closeContext_;
   // Set while this window holds the root's touches refused for its close effect.
   bool holdsTouches_ = false;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
