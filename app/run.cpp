@@ -14,6 +14,7 @@
 #include "engine/config.h"
 #include "engine/data_folder.h"
 #include "engine/headless_backend.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -41,6 +42,8 @@ void LoadConfig(const AppOptions& options) {
 class Session {
  public:
   ~Session() {
+    // No answer of this run may reach a later one (tests run the game more than once).
+    engine::Http::inst().Cancel();
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
   }
@@ -78,8 +81,9 @@ class Session {
     scene_->Tick();
   }
 
-  // One drawn frame.
+  // One drawn frame: the answers of finished downloads first, then the frame calls.
   void Frame(engine::Backend& backend) {
+    engine::Http::Pump();
     scene_->Frame();
     if (engine::Canvas* canvas = backend.BeginFrame()) {
       DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());

@@ -55,6 +55,10 @@ class Http {
   void DeliverFinished();
   // Requests started and not yet delivered.
   int Pending() const { return pending_; }
+  // Drops every request not yet delivered, without calling its callback: queued ones are
+  // forgotten, a running one is aborted and its answer thrown away. The end of a run calls
+  // it, so that no answer reaches objects of a run that is over. Later requests work as usual.
+  void Cancel();
 
   // The client the game uses; Pump() delivers its answers.
   static Http& inst();
@@ -75,7 +79,7 @@ class Http {
 
   void Enqueue(Job job);
   void WorkerLoop();
-  HttpResponse Fetch(const std::string& url);
+  HttpResponse Fetch(const std::string& url, unsigned generation);
 
   Options options_;
   std::string baseUrl_;
@@ -86,7 +90,8 @@ class Http {
   std::deque<Job> jobs_;
   std::deque<Finished> finished_;
   bool stopping_ = false;
-  std::atomic<bool> abort_{false};  // makes a running transfer give up
+  std::atomic<bool> abort_{false};       // makes a running transfer give up
+  std::atomic<unsigned> generation_{0};  // raised by Cancel; older transfers give up
   std::thread worker_;
 };
 

@@ -194,3 +194,25 @@ TEST(Http, RelativeAddressesJoinTheBase) {
   http.SetBaseUrl("file:///etc");
   EXPECT_EQ(http.Resolve("/passwd"), "");
 }
+
+TEST(Http, CancelDropsEveryUndeliveredAnswer) {
+  TestServer server({{"/a", {200, "a"}}});
+  TestServer silent({});  // serves one client at a time: stuck on "/hang"
+  Http http;
+  int dropped = 0;
+  auto count = [&dropped](const HttpResponse&) { ++dropped; };
+  http.GetText(silent.Url("/hang"), count);  // running when cancelled
+  http.GetText(server.Url("/a"), count);     // queued behind it
+  http.GetText("/no-base", count);           // already failed, not yet delivered
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  http.Cancel();
+  EXPECT_EQ(http.Pending(), 0);
+
+  // The client goes on working; the cancelled callbacks never run.
+  HttpResponse later;
+  http.GetText(server.Url("/a"), [&later](const HttpResponse& r) { later = r; });
+  PumpUntilDone(http);
+  EXPECT_TRUE(later.ok);
+  EXPECT_EQ(later.body, "a");
+  EXPECT_EQ(dropped, 0);
+}
