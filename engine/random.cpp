@@ -75,6 +75,16 @@ float Random::Range(float min, float max) {
   return min + (max - min) * u;
 }
 
+Random::State Random::Save() {
+  State state{};
+  for (int i = 0; i < 4; ++i) state.s[i] = Gen().s[i];
+  return state;
+}
+
+void Random::Restore(const State& state) {
+  for (int i = 0; i < 4; ++i) Gen().s[i] = state.s[i];
+}
+
 float Random::Value() {
   return static_cast<float>(Gen().Next() >> 40) * (1.0f / 16777216.0f);
 }

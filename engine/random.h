@@ -14,6 +14,14 @@ class Random {
   static float Range(float min, float max);
   // Uniform float in [0, 1).
   static float Value();
+
+  // The generator's whole state, to set aside and put back: a simulation run aside from the
+  // game draws without changing the game's sequence.
+  struct State {
+    std::uint64_t s[4];
+  };
+  static State Save();
+  static void Restore(const State& state);
 };
 
 }  // namespace engine

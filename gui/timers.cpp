@@ -23,14 +23,18 @@ struct TimerState {
   bool updating = false;
 };
 
-TimerState& State() {
+TimerState*& Current() {
   static TimerState* s = [] {
     auto* t = new TimerState();
     t->entries.reserve(64);
     t->added.reserve(16);
     return t;
   }();
-  return *s;
+  return s;
+}
+
+TimerState& State() {
+  return *Current();
 }
 
 TimerId Schedule(float delay, float interval, int repeat, bool repeating,
@@ -143,6 +147,15 @@ void Timers::Clear() {
   }
   s.entries.clear();
   s.added.clear();
+}
+
+Timers::Isolate::Isolate() : outer_(Current()) {
+  Current() = new TimerState();
+}
+
+Timers::Isolate::~Isolate() {
+  delete Current();
+  Current() = static_cast<TimerState*>(outer_);
 }
 
 }  // namespace gui

@@ -1,0 +1,312 @@
+#include "session/auto_aim.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "board/board_harness.h"
+#include "board/hp_block.h"
+#include "engine/clock.h"
+#include "engine/random.h"
+#include "gui/timers.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+
+using engine::Vector2;
+
+namespace {
+
+// The aim guide's limits: no flatter than this, and the flattest directions it substitutes.
+constexpr float kFlattestY = -0.15f;
+const Vector2 kLeftMin{-0.99f, -0.14f};
+const Vector2 kRightMin{0.99f, -0.14f};
+// The tutorial snap: aims closer than this to the tutorial direction take it.
+constexpr float kSnapDegrees = 2.5f;
+
+// Everything a simulated volley could change outside its own board, set aside while it runs
+// and put back afterwards: the game screen and layout instances, the random generator, the
+// game clock, the toolkit's delayed calls and the running score.
+class SimulationScope {
+ public:
+  explicit SimulationScope(std::uint64_t seed)
+      : wnd_(GameWnd::inst),
+        layout_(GameLayout::inst),
+        random_(engine::Random::Save()),
+        clock_(engine::Clock::inst()) {
+    if (MyData* p = MyData::inst) {
+      score_[0] = p->_Lv_Score;
+      score_[1] = p->_Step_Score;
+      score_[2] = p->_PreLvScore;
+      score_[3] = p->CtrlIndex;
+      score_[4] = p->_CurCtlIndex;
+    }
+    engine::Random::Seed(seed);
+  }
+  ~SimulationScope() {
+    if (MyData* p = MyData::inst) {
+      p->_Lv_Score = score_[0];
+      p->_Step_Score = score_[1];
+      p->_PreLvScore = score_[2];
+      p->CtrlIndex = score_[3];
+      p->_CurCtlIndex = score_[4];
+    }
+    engine::Clock::inst() = clock_;
+    engine::Random::Restore(random_);
+    GameLayout::inst = layout_;
+    GameWnd::inst = wnd_;
+  }
+  SimulationScope(const SimulationScope&) = delete;
+  SimulationScope& operator=(const SimulationScope&) = delete;
+
+ private:
+  GameWnd* wnd_;
+  GameLayout* layout_;
+  engine::Random::State random_;
+  engine::Clock clock_;
+  int score_[5] = {};
+  gui::Timers::Isolate timers_;
+};
+
+int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
+  int total = 0;
+  int n = 0;
+  bool near = false;
+  for (BlockBase* block : wnd.blocks.blocks_list) {
+    HPBlock* hp = BlockMgr::AsHP(block);
+    if (hp == nullptr || block->_Release() || hp->HP() <= 0) continue;
+    total += hp->HP();
+    ++n;
+    if (block->index <= 17) near = true;
+  }
+  if (count != nullptr) *count = n;
+  if (nearLine != nullptr) *nearLine = near;
+  return total;
+}
+
+// Puts `board` on the (empty) private game screen.
+void Build(GameWnd& wnd, const AimBoard& board) {
+  for (const AimBoard::Block& b : board.blocks) {
+    auto* block = dynamic_cast<BlockBase*>(PoolsMgr::Get(static_cast<PoolType>(b.type)));
+    if (block == nullptr) continue;
+    const bool isDouble = b.type == BlockType::ZfxBlockDouble;
+    block->SetValue(isDouble ? b.num / 2 : b.num, b.index);
+    if (HPBlock* hp = BlockMgr::AsHP(block)) {
+      hp->HP(b.hp);
+    }
+    wnd.Push(block);
+  }
+  wnd.blocks.InitLink();
+  wnd.endDot = board.launch;
+  const int doubles = std::clamp(board.doubleBalls, 0, board.balls);
+  wnd.AddBall(board.balls - doubles, false, false);
+  wnd.AddBall(doubles, false, true);
+  for (Ball* ball : wnd._ballmgr.balls) {
+    if (board.radius > 0 && ball->radius() != board.radius) ball->radius(board.radius);
+    ball->_TaoTaoBuff = board.shield;
+    ball->SetPos(board.launch);
+  }
+}
+
+void Clear(GameWnd& wnd) {
+  wnd._ballmgr.ClearBalls(-1);
+  wnd.blocks.ClearAllBlock(true);
+  wnd.blocks.ModelClear();
+  wnd.ClearBuffQueue.clear();
+  wnd.BuffedBlock.clear();
+  wnd.CtlIndex = 0;
+}
+
+float Degrees(Vector2 a, Vector2 b) {
+  const float la = a.Magnitude();
+  const float lb = b.Magnitude();
+  if (la * lb < 1e-15f) return 0.0f;
+  float c = (a.x * b.x + a.y * b.y) / (la * lb);
+  c = std::clamp(c, -1.0f, 1.0f);
+  return std::acos(c) * 180.0f / std::numbers::pi_v<float>;
+}
+
+// A private game screen on which volleys are played, inside a simulation scope.
+class Simulation {
+ public:
+  Simulation(std::uint64_t seed, int maxTicks) : scope_(seed), maxTicks_(maxTicks) {}
+
+  AimOutcome Run(const AimBoard& board, Vector2 dir, std::uint64_t seed) {
+    GameWnd& wnd = harness_.wnd();
+    Clear(wnd);
+    engine::Random::Seed(seed);
+    Build(wnd, board);
+    AimOutcome out;
+    int countBefore = 0;
+    const int hpBefore = HitPoints(wnd, &countBefore, nullptr);
+    const int ballsBefore = wnd._BallNum();
+    harness_.Launch(dir);
+    int t = 0;
+    while (t < maxTicks_) {
+      ++t;
+      engine::Clock::inst().OnTick();
+      const bool landed = harness_.Tick();
+      gui::Timers::Update(static_cast<float>(engine::Clock::kTickSeconds));
+      if (landed) break;
+    }
+    out.ticks = t;
+    int countAfter = 0;
+    bool nearLine = false;
+    const int hpAfter = HitPoints(wnd, &countAfter, &nearLine);
+    out.damage = hpBefore - hpAfter;
+    out.destroyed = countBefore - countAfter;
+    out.ballsGained = wnd._BallNum() - ballsBefore;
+    out.cleared = countAfter == 0 && board.waiting.empty();
+    out.lost = board.descends && nearLine;
+    out.value = Value(wnd, board, out);
+    return out;
+  }
+
+  std::int64_t ticks = 0;
+
+ private:
+  // Higher is better: a cleared board above all, a lost one below all; otherwise hit points
+  // taken, blocks destroyed and balls gained, less the danger of what stays near the line.
+  static double Value(const GameWnd& wnd, const AimBoard& board, const AimOutcome& out) {
+    if (out.cleared) return 1e9 - out.ticks;
+    double v = out.damage + 4.0 * out.destroyed + 6.0 * out.ballsGained;
+    const int balls = std::max(1, board.balls + out.ballsGained);
+    for (BlockBase* block : wnd.blocks.blocks_list) {
+      HPBlock* hp = BlockMgr::AsHP(block);
+      if (hp == nullptr || block->_Release() || hp->HP() <= 0) continue;
+      const int row = block->index / 9 - (board.descends ? 1 : 0);
+      // Rounds this block has left before it reaches the line, and how much of a volley
+      // it would take.
+      const double share = static_cast<double>(hp->HP()) / balls;
+      if (row <= 1)
+        v -= 40.0 + 8.0 * share * balls;
+      else if (row == 2)
+        v -= 4.0 * share * balls / 3.0;
+      else if (row == 3)
+        v -= share * balls / 4.0;
+    }
+    if (out.lost) v -= 1e8;
+    return v;
+  }
+
+  SimulationScope scope_;
+  BoardHarness harness_;
+  int maxTicks_;
+};
+
+}  // namespace
+
+AutoAim::AutoAim() : AutoAim(Options{}) {}
+
+AutoAim::AutoAim(Options options) : options_(options) {}
+
+AimBoard AutoAim::Capture(const GameWnd& wnd) {
+  AimBoard board;
+  for (BlockBase* block : wnd.blocks.blocks_list) {
+    if (block->_Release()) continue;
+    HPBlock* hp = BlockMgr::AsHP(block);
+    board.blocks.push_back(
+        {block->index, block->_Type(), hp != nullptr ? hp->HP() : 0, block->Num});
+  }
+  for (const auto& [row, records] : wnd.blocks._ModelMgr._BlockData) {
+    for (const BlockData* record : records) {
+      board.waiting.push_back({row, record->_Index, record->_Type, record->_Num});
+    }
+  }
+  const BallMgr& balls = wnd._ballmgr;
+  board.balls = balls.Count();
+  for (const Ball* ball : balls.balls) {
+    if (ball->_AtkNum() > 1) ++board.doubleBalls;
+  }
+  if (!balls.balls.empty()) {
+    board.radius = balls.balls.front()->radius();
+    board.shield = balls.balls.front()->_TaoTaoBuff;
+  }
+  board.launch = wnd.endDot;
+  const bool endless = MyData::_GameModel == GameModel::EndLess;
+  const int level = MyData::inst != nullptr ? MyData::inst->_Level : 1;
+  board.descends = endless || level > 3;
+  return board;
+}
+
+Vector2 AutoAim::Allowed(Vector2 dir) {
+  Vector2 d = dir.Normalized();
+  if (d.y > kFlattestY) d = d.x < 0 ? kLeftMin : kRightMin;
+  return d.Normalized();
+}
+
+Vector2 AutoAim::TouchFor(Vector2 launch, Vector2 dir) {
+  const Vector2 d = Allowed(dir);
+  // Stay inside the play field, clear of the walls and above the launch line.
+  float t = (launch.y - 4.0f) / -d.y;
+  if (d.x > 1e-6f) t = std::min(t, (626.0f - launch.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, (launch.x - 14.0f) / -d.x);
+  t = std::max(t * 0.98f, 1.0f);
+  return {launch.x + d.x * t, launch.y + d.y * t};
+}
+
+AimOutcome AutoAim::Try(const AimBoard& board, Vector2 dir) {
+  Simulation sim(options_.seed, options_.maxTicks);
+  AimOutcome out = sim.Run(board, Allowed(dir), options_.seed);
+  ++volleys_;
+  ticks_ += out.ticks;
+  return out;
+}
+
+Vector2 AutoAim::Choose(const AimBoard& board) {
+  if (board.balls <= 0) return {0.0f, -1.0f};
+  Simulation sim(options_.seed, options_.maxTicks);
+  struct Candidate {
+    Vector2 dir;
+    double value;
+  };
+  std::vector<Candidate> tried;
+  auto snap = [&board](Vector2 d) {
+    if (board.tutorial && Degrees(d, *board.tutorial) < kSnapDegrees)
+      return Allowed(*board.tutorial);
+    return d;
+  };
+  auto attempt = [&](Vector2 d) -> const Candidate& {
+    d = snap(Allowed(d));
+    const AimOutcome out = sim.Run(board, d, options_.seed);
+    ++volleys_;
+    ticks_ += out.ticks;
+    tried.push_back({d, out.value});
+    return tried.back();
+  };
+  // Angles over the allowed fan, measured from the right; y is up on screen (negative).
+  const float lo = std::asin(-kFlattestY) + 1e-3f;
+  const float hi = std::numbers::pi_v<float> - lo;
+  const int n = std::max(2, options_.coarse);
+  const float step = (hi - lo) / static_cast<float>(n - 1);
+  auto at = [](float a) { return Vector2{std::cos(a), -std::sin(a)}; };
+  std::vector<float> angles;
+  if (board.tutorial) attempt(Allowed(*board.tutorial));
+  for (int i = 0; i < n; ++i) {
+    const float a = lo + step * static_cast<float>(i);
+    angles.push_back(a);
+    if (attempt(at(a)).value >= 1e9 - 1e6) break;  // a clearing shot: no need to look further
+  }
+  // Look closer around the best two coarse angles.
+  if (options_.refine > 0 && tried.back().value < 1e9 - 1e6) {
+    const std::size_t offset = board.tutorial ? 1 : 0;
+    std::vector<std::size_t> order(angles.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return tried[a + offset].value > tried[b + offset].value;
+    });
+    const int half = (options_.refine + 1) / 2;
+    for (std::size_t k = 0; k < std::min<std::size_t>(2, order.size()); ++k) {
+      const float base = angles[order[k]];
+      for (int j = 1; j <= half; ++j) {
+        const float off = step * static_cast<float>(j) / static_cast<float>(half + 1);
+        attempt(at(base - off));
+        attempt(at(base + off));
+      }
+    }
+  }
+  const Candidate* best = &tried.front();
+  for (const Candidate& c : tried) {
+    if (c.value > best->value) best = &c;
+  }
+  return best->dir;
+}
