@@ -1,0 +1,632 @@
+#include "session/board_painter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "board/ball.h"
+#include "board/block_base.h"
+#include "board/game_layout.h"
+#include "engine/canvas.h"
+#include "engine/image.h"
+#include "engine/text_layout.h"
+#include "gui/ui_package.h"
+#include "progress/my_data.h"
+#include "session/aim_guide.h"
+#include "session/game_wnd.h"
+
+namespace {
+
+using engine::Canvas;
+using engine::Color;
+using engine::Image;
+
+constexpr float kPx = GameLayout::PX;
+constexpr int kColours = 7;  // colour classes of the hit points (hp mod 7)
+
+// The look of the field, in the palette of the interface package.
+constexpr Color kField = Color::Hex(0x151933);
+constexpr Color kTileLight = Color::Hex(0x1b2042);
+constexpr Color kTileDark = Color::Hex(0x181c3b);
+constexpr Color kGridLine = Color::Hex(0x262c55);
+constexpr Color kWall = Color::Hex(0x5560c0);
+constexpr Color kLaunchLine = Color::Hex(0xffc53d);
+constexpr Color kFlash = Color::Hex(0xffffff);
+constexpr Color kDanger = Color::Hex(0xef4444);
+constexpr Color kDigit = Color::Hex(0xffffff);
+constexpr Color kDigitEdge = Color::Hex(0x12152b);
+constexpr Color kDot = Color::Hex(0xffffff, 0.9f);
+constexpr Color kGoldDot = Color::Hex(0xffc53d);
+constexpr std::array<std::uint32_t, kColours> kBrickFill = {0xff6b6b, 0xffa94d, 0xffd43b, 0x69db7c,
+                                                            0x38d9a9, 0x4dabf7, 0xb197fc};
+constexpr std::array<std::uint32_t, kColours> kBrickEdge = {0xb23b3b, 0xc26d1c, 0xc99a00, 0x2f9a45,
+                                                            0x14997a, 0x1f73b8, 0x6e55c9};
+
+constexpr float kDigitFont = 30.0f;  // font size of the brick numbers, units
+constexpr float kNumberWidth = 60.0f;
+constexpr float kTriangleNumberWidth = 38.0f;
+
+// Kinds of block picture.
+enum Kind : int {
+  kSquare,
+  kDouble,
+  kFixed,
+  kTriLD,
+  kTriRD,
+  kTriRU,
+  kTriLU,
+  kBombPai,
+  kBombRow,
+  kBombShiZi,
+  kBomb3x3,
+  kColouredKinds,  // kinds above carry a colour class
+  kAtkPai = kColouredKinds,
+  kAtkRow,
+  kAtkShiZi,
+  kAddBlock,
+  kRandomDir,
+  kShowAdd,
+  kKinds,
+  kNone = -1,
+};
+
+Kind KindOf(BlockType type) {
+  switch (type) {
+    case BlockType::HPBlock:
+    case BlockType::ZfxBlock:
+      return kSquare;
+    case BlockType::ZfxBlockDouble:
+      return kDouble;
+    case BlockType::FixedBlock:
+      return kFixed;
+    case BlockType::LeftDownTrigngle:
+      return kTriLD;
+    case BlockType::RightDownTrigngle:
+      return kTriRD;
+    case BlockType::RightUpTrigngle:
+      return kTriRU;
+    case BlockType::LeftUpTrigngle:
+      return kTriLU;
+    case BlockType::BombOnePai:
+      return kBombPai;
+    case BlockType::BombOneRow:
+      return kBombRow;
+    case BlockType::BombShiZi:
+      return kBombShiZi;
+    case BlockType::Bomb3x3:
+      return kBomb3x3;
+    case BlockType::AtkOnePai:
+      return kAtkPai;
+    case BlockType::AtkOneRow:
+      return kAtkRow;
+    case BlockType::AtkShiZi:
+      return kAtkShiZi;
+    case BlockType::AddBlock:
+      return kAddBlock;
+    case BlockType::RandomDirBlock:
+      return kRandomDir;
+    case BlockType::ShowAddBlock:
+      return kShowAdd;
+    default:
+      return kNone;
+  }
+}
+
+// The package's picture name of a kind ("brick_3", "tri_ld_0", "buff_AtkOnePai", ...).
+std::string PictureName(Kind kind, int colour) {
+  static constexpr std::array<std::string_view, kKinds> kNames = {
+      "brick_",           "brick2_",         "fixed_",        "tri_ld_",
+      "tri_rd_",          "tri_ru_",         "tri_lu_",       "bomb_BombOnePai_",
+      "bomb_BombOneRow_", "bomb_BombShiZi_", "bomb_Bomb3x3_", "buff_AtkOnePai",
+      "buff_AtkOneRow",   "buff_AtkShiZi",   "buff_AddBlock", "buff_RandomDirBlock",
+      "buff_ShowAddBlock"};
+  std::string name(kNames[static_cast<std::size_t>(kind)]);
+  if (kind < kColouredKinds) name += std::to_string(colour);
+  return name;
+}
+
+// The three corners of a triangle kind in its 68-unit cell (top-left at 0, 0).
+std::array<engine::Vector2, 3> TriangleCorners(Kind kind) {
+  switch (kind) {
+    case kTriLD:
+      return {{{67, 67}, {1, 67}, {1, 1}}};
+    case kTriRD:
+      return {{{67, 67}, {1, 67}, {67, 1}}};
+    case kTriRU:
+      return {{{67, 67}, {1, 1}, {67, 1}}};
+    default:
+      return {{{1, 67}, {1, 1}, {67, 1}}};
+  }
+}
+
+bool IsTriangle(Kind kind) {
+  return kind >= kTriLD && kind <= kTriLU;
+}
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+}
+void MixF(std::uint64_t& h, float f) {
+  Mix(h, std::bit_cast<std::uint32_t>(f));
+}
+
+// A picture of `w` x `h` units rasterised at `scale` pixels per unit, drawn in units.
+std::unique_ptr<Image> MakePicture(float w, float h, float scale) {
+  auto img = Image::Create(std::max(1, static_cast<int>(std::ceil(w * scale))),
+                           std::max(1, static_cast<int>(std::ceil(h * scale))));
+  if (img) img->canvas().Scale(scale, scale);
+  return img;
+}
+
+// Pixels per unit of the canvas's current transform (along x).
+float DeviceScale(const Canvas& canvas) {
+  const engine::Vector2 a = canvas.UserToDevice({0, 0});
+  const engine::Vector2 b = canvas.UserToDevice({1, 0});
+  const float s = std::hypot(b.x - a.x, b.y - a.y);
+  // Quantised, so that float noise in a transform never rebuilds the caches.
+  return std::clamp(std::round(s * 64.0f) / 64.0f, 0.25f, 4.0f);
+}
+
+}  // namespace
+
+// The pictures the painter composites: from the package when it is loaded, else its own.
+struct BoardPainter::Pictures {
+  struct Pic {
+    const Image* image = nullptr;
+    std::unique_ptr<Image> own;
+    bool resolved = false;
+  };
+  gui::UIPackage* package = nullptr;
+  float scale = 1.0f;
+  std::array<std::array<Pic, kColours>, kKinds> blocks;
+  std::array<std::unique_ptr<Image>, 10> digits;
+  float digitW = 0.0f, digitH = 0.0f;  // units
+  Pic ball;
+  int ballSkin = -2;
+  Pic wudi, taotao;
+  std::unique_ptr<Image> dot, goldDot;
+
+  const Image* Package(std::string_view name) const {
+    return package != nullptr ? package->GetPicture(name) : nullptr;
+  }
+
+  const Image* Block(Kind kind, int colour) {
+    if (kind >= kColouredKinds) colour = 0;
+    Pic& pic = blocks[static_cast<std::size_t>(kind)][static_cast<std::size_t>(colour)];
+    if (!pic.resolved) {
+      pic.resolved = true;
+      pic.image = Package(PictureName(kind, colour));
+      if (pic.image == nullptr) {
+        pic.own = DrawBlock(kind, colour);
+        pic.image = pic.own.get();
+      }
+    }
+    return pic.image;
+  }
+
+  std::unique_ptr<Image> DrawBlock(Kind kind, int colour) const {
+    auto img = MakePicture(kPx, kPx, scale);
+    if (!img) return img;
+    Canvas& c = img->canvas();
+    const Color fill = Color::Hex(kBrickFill[static_cast<std::size_t>(colour)]);
+    const Color edge = Color::Hex(kBrickEdge[static_cast<std::size_t>(colour)]);
+    if (IsTriangle(kind)) {
+      const auto p = TriangleCorners(kind);
+      c.FillPolygon(p.data(), 3, fill);
+      c.StrokePolygon(p.data(), 3, 3.0f, edge);
+    } else if (kind == kFixed) {
+      c.FillRoundedRect(1, 1, 66, 66, 6, Color::Hex(0x8a90b8));
+      c.StrokeRoundedRect(1, 1, 66, 66, 6, 4, Color::Hex(0x4b5078));
+      c.FillRoundedRect(8, 8, 52, 52, 4, fill);
+    } else if (kind >= kBombPai && kind <= kBomb3x3) {
+      c.FillRoundedRect(1, 1, 66, 66, 12, Color::Hex(0x2b2f52));
+      c.StrokeRoundedRect(2.5f, 2.5f, 63, 63, 11, 5, fill);
+    } else if (kind >= kColouredKinds) {
+      // Special blocks without hit points: a ring with a mark of their kind.
+      static constexpr std::array<std::uint32_t, 6> kBuff = {0xef4444, 0xef4444, 0xef4444,
+                                                             0x34d399, 0xa78bfa, 0x34d399};
+      const Color tone = Color::Hex(kBuff[static_cast<std::size_t>(kind - kColouredKinds)]);
+      c.FillCircle(34, 34, 22, tone.WithAlpha(0.35f));
+      c.StrokeEllipse(34, 34, 22, 22, 4, tone);
+      if (kind == kAtkPai || kind == kAtkShiZi) c.DrawLine({14, 34}, {54, 34}, 5, tone);
+      if (kind == kAtkRow || kind == kAtkShiZi) c.DrawLine({34, 14}, {34, 54}, 5, tone);
+      if (kind == kAddBlock || kind == kShowAdd) {
+        c.DrawLine({22, 34}, {46, 34}, 5, Color::White());
+        c.DrawLine({34, 22}, {34, 46}, 5, Color::White());
+      }
+      if (kind == kRandomDir) c.FillCircle(34, 34, 7, Color::White());
+    } else {
+      c.FillRoundedRect(1, 1, 66, 66, 12, fill);
+      c.StrokeRoundedRect(2.5f, 2.5f, 63, 63, 11, kind == kDouble ? 4.0f : 3.0f,
+                          kind == kDouble ? Color::White() : edge);
+      if (kind == kDouble) c.StrokeRoundedRect(7, 7, 54, 54, 8, 3, edge);
+    }
+    return img;
+  }
+
+  void MakeDigits() {
+    engine::TextLayout layout;
+    layout.SetFontSize(kDigitFont);
+    layout.SetBold(true);
+    layout.SetText("0");
+    const engine::TextSize size = layout.Size();
+    constexpr float kPad = 4.0f;  // room for the outline
+    digitW = size.width + kPad;
+    digitH = size.height + kPad;
+    for (int d = 0; d < 10; ++d) {
+      const char text[2] = {static_cast<char>('0' + d), '\0'};
+      layout.SetText(text);
+      digits[static_cast<std::size_t>(d)] = MakePicture(digitW, digitH, scale);
+      if (digits[static_cast<std::size_t>(d)]) {
+        digits[static_cast<std::size_t>(d)]->canvas().DrawText(layout, kPad / 2, kPad / 2, kDigit,
+                                                               3.0f, kDigitEdge);
+      }
+    }
+  }
+
+  const Image* Ball(int skin) {
+    if (skin != ballSkin || !ball.resolved) {
+      ballSkin = skin;
+      ball = Pic{};
+      ball.resolved = true;
+      ball.image = Package(MyData::GetBallName(skin));
+      if (ball.image == nullptr) {
+        // A skin's own colour, so that skins stay distinct without the package.
+        const int d = std::max(8, MyData::GetBallDiameter(skin));
+        const float hue = static_cast<float>((skin * 47) % 360);
+        const Color tone = HueColour(hue);
+        ball.own = MakePicture(static_cast<float>(d), static_cast<float>(d), scale);
+        if (ball.own) {
+          Canvas& c = ball.own->canvas();
+          const float r = static_cast<float>(d) * 0.5f;
+          c.FillCircle(r, r, r - 0.5f, tone);
+          c.FillCircle(r * 0.7f, r * 0.7f, r * 0.3f, Color::White().WithAlpha(0.55f));
+        }
+        ball.image = ball.own.get();
+      }
+    }
+    return ball.image;
+  }
+
+  const Image* Ring(Pic& pic, std::string_view name, Color tone) {
+    if (!pic.resolved) {
+      pic.resolved = true;
+      pic.image = Package(name);
+      if (pic.image == nullptr) {
+        pic.own = MakePicture(40, 40, scale);
+        if (pic.own) pic.own->canvas().StrokeEllipse(20, 20, 18, 18, 3, tone);
+        pic.image = pic.own.get();
+      }
+    }
+    return pic.image;
+  }
+
+  void MakeDots() {
+    dot = MakePicture(12, 12, scale);
+    if (dot) dot->canvas().FillCircle(6, 6, 5, kDot);
+    goldDot = MakePicture(12, 12, scale);
+    if (goldDot) goldDot->canvas().FillCircle(6, 6, 5, kGoldDot);
+  }
+
+  static Color HueColour(float hue) {
+    const float h = hue / 60.0f;
+    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h) % 6) {
+      case 0:
+        r = 1, g = x;
+        break;
+      case 1:
+        r = x, g = 1;
+        break;
+      case 2:
+        g = 1, b = x;
+        break;
+      case 3:
+        g = x, b = 1;
+        break;
+      case 4:
+        r = x, b = 1;
+        break;
+      default:
+        r = 1, b = x;
+        break;
+    }
+    // Pastel: mixed with white so that every skin reads on the dark field.
+    return {0.35f + 0.65f * r, 0.35f + 0.65f * g, 0.35f + 0.65f * b, 1.0f};
+  }
+};
+
+BoardView BoardView::Of(const GameWnd& wnd, double time, bool warning, const Guidelines* guide) {
+  BoardView v;
+  v.blocks = wnd.blocks.blocks_list;
+  v.balls = wnd._ballmgr.balls;
+  const std::vector<Ball*>& lasts = wnd._ballmgr.lasts;
+  v.landed = std::span<Ball* const>(lasts).subspan(std::min(wnd._ballmgr.lastsHead, lasts.size()));
+  v.guide = guide;
+  v.wallHits = wnd.wallMgr.flashes;
+  v.warning = warning;
+  v.time = time;
+  v.ballSkin = MyData::inst != nullptr ? MyData::inst->curBallIndex() : MyData::_DefultBallIndex;
+  return v;
+}
+
+BoardPainter::BoardPainter() : pics_(std::make_unique<Pictures>()) {}
+BoardPainter::~BoardPainter() = default;
+
+void BoardPainter::EnsureScale(float scale) {
+  gui::UIPackage* package = gui::UIPackage::GetByName("Game");
+  if (scale == scale_ && package == pics_->package && field_) return;
+  scale_ = scale;
+  pics_ = std::make_unique<Pictures>();
+  pics_->package = package;
+  pics_->scale = scale;
+  pics_->MakeDigits();
+  pics_->MakeDots();
+  field_.reset();
+  bricks_.reset();
+  frame_.reset();
+  BuildField();
+  bricks_ = MakePicture(kWidth, kHeight, scale);
+  frame_ = MakePicture(kWidth, kHeight, scale);
+  for (Image* img : {bricks_.get(), frame_.get()}) {
+    if (img) img->canvas().Translate(-kLeft, -kTop);
+  }
+  drawn_ = false;
+}
+
+void BoardPainter::BuildField() {
+  ++stats_.fieldBuilds;
+  field_ = MakePicture(kWidth, kHeight, scale_);
+  if (!field_) return;
+  Canvas& c = field_->canvas();
+  c.Translate(-kLeft, -kTop);
+  constexpr int kAnchorX = GameLayout::offx + GameLayout::width;
+  constexpr int kAnchorY = GameLayout::height;
+  c.FillRect(10, 0, 620, static_cast<float>(kAnchorY), kField);
+  for (int y = 0; y < GameLayout::MaxLine; ++y) {
+    for (int x = 0; x < GameLayout::row; ++x) {
+      // A tile's anchor is the bottom-right corner of its cell.
+      const float ax = static_cast<float>(kAnchorX - GameLayout::PX * x);
+      const float ay = static_cast<float>(kAnchorY - GameLayout::PX * y);
+      c.FillRect(ax - kPx, ay - kPx, kPx, kPx, (x + y) % 2 == 0 ? kTileLight : kTileDark);
+    }
+  }
+  const float left = static_cast<float>(kAnchorX - GameLayout::PX * GameLayout::row);
+  for (int x = 0; x <= GameLayout::row; ++x) {
+    const float gx = static_cast<float>(kAnchorX - GameLayout::PX * x);
+    c.DrawLine({gx, 0}, {gx, static_cast<float>(kAnchorY)}, 1.0f, kGridLine);
+  }
+  for (int y = 0; y <= GameLayout::MaxLine; ++y) {
+    const float gy = static_cast<float>(kAnchorY - GameLayout::PX * y);
+    c.DrawLine({left, gy}, {static_cast<float>(kAnchorX), gy}, 1.0f, kGridLine);
+  }
+  for (const GameLayout::WallData& wall : GameLayout::kWalls) {
+    const engine::Vector2 corners[4] = {wall.p1, wall.p2, wall.p3, wall.p4};
+    c.FillPolygon(corners, 4, wall.isBottom ? kWall.WithAlpha(0.6f) : kWall);
+  }
+  c.DrawLine({10, GameWnd::btm}, {630, GameWnd::btm}, 2.0f, kLaunchLine.WithAlpha(0.8f));
+}
+
+BoardPainter::Signature BoardPainter::Sign(const Canvas& canvas, const BoardView& view) const {
+  Signature s;
+  s.scale = DeviceScale(canvas);
+  std::uint64_t b = 1469598103934665603ull;
+  for (const BlockBase* block : view.blocks) {
+    if (block == nullptr || !block->box.visible) continue;
+    Mix(b, static_cast<std::uint64_t>(static_cast<std::uint16_t>(block->index)));
+    Mix(b, static_cast<std::uint64_t>(static_cast<int>(block->_Type()) + 64));
+    Mix(b, static_cast<std::uint64_t>(block->box.colorPage));
+    MixF(b, block->box.pos.x);
+    MixF(b, block->box.pos.y);
+    for (char ch : block->box.Title()) Mix(b, static_cast<std::uint64_t>(ch));
+  }
+  s.bricks = b;
+  std::uint64_t f = b;
+  Mix(f, static_cast<std::uint64_t>(view.ballSkin + 2));
+  for (std::span<Ball* const> list : {view.balls, view.landed}) {
+    for (const Ball* ball : list) {
+      if (ball == nullptr || !ball->box.visible) continue;
+      MixF(f, ball->box.pos.x);
+      MixF(f, ball->box.pos.y);
+      Mix(f, static_cast<std::uint64_t>(ball->radius()) * 4 + (ball->_Wudi.shown ? 1 : 0) +
+                 (ball->_Taotaobuff.shown ? 2 : 0));
+    }
+  }
+  if (view.guide != nullptr) {
+    Mix(f, view.guide->golden() ? 7 : 5);
+    for (const Guidelines::Dot& dot : view.guide->Dots()) {
+      if (!dot.visible) continue;
+      MixF(f, dot.pos.x);
+      MixF(f, dot.pos.y);
+    }
+    const Ball& marker = view.guide->Marker();
+    if (marker.box.visible) {
+      MixF(f, marker.box.pos.x);
+      MixF(f, marker.box.pos.y);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    Mix(f, static_cast<std::uint64_t>(std::lround(FlashAlpha(i, view.time) * 32.0f)));
+  }
+  Mix(f, view.warning ? static_cast<std::uint64_t>(std::lround(WarningAlpha(view.time) * 32.0f)) + 1
+                      : 0);
+  s.frame = f;
+  return s;
+}
+
+bool BoardPainter::Changed(const Canvas& canvas, const BoardView& view) const {
+  if (!drawn_ || view.wallHits != seenHits_) return true;
+  const Signature s = Sign(canvas, view);
+  return s.scale != last_.scale || s.frame != last_.frame;
+}
+
+void BoardPainter::TrackFlashes(const BoardView& view) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!drawn_) seenHits_[i] = view.wallHits[i];  // hits before the first frame do not flash
+    if (view.wallHits[i] == seenHits_[i]) continue;
+    seenHits_[i] = view.wallHits[i];
+    // A flash that is still showing is not restarted.
+    if (FlashAlpha(static_cast<int>(i), view.time) <= 0.0f) flashStart_[i] = view.time;
+  }
+}
+
+float BoardPainter::FlashAlpha(int wall, double time) const {
+  const double start = flashStart_[static_cast<std::size_t>(wall)];
+  if (start < 0.0) return 0.0f;
+  const double t = time - start;
+  if (t < 0.0 || t >= kFlashSeconds) return 0.0f;
+  return 1.0f - static_cast<float>(t / kFlashSeconds);
+}
+
+float BoardPainter::WarningAlpha(double time) const {
+  // A slow pulse, once a second.
+  const double phase = time - std::floor(time);
+  return 0.35f + 0.25f * static_cast<float>(std::sin(phase * 2.0 * M_PI));
+}
+
+void BoardPainter::Draw(Canvas& canvas, const BoardView& view) {
+  ++stats_.framesDrawn;
+  EnsureScale(DeviceScale(canvas));
+  TrackFlashes(view);
+  const Signature sig = Sign(canvas, view);
+  bool bricksChanged = false;
+  if (!drawn_ || sig.bricks != last_.bricks) {
+    BuildBricks(view);
+    bricksChanged = true;
+  }
+  if (bricksChanged || sig.frame != last_.frame) BuildFrame(view);
+  if (frame_) canvas.DrawImage(*frame_, kLeft, kTop, kWidth, kHeight);
+  last_ = sig;
+  drawn_ = true;
+}
+
+void BoardPainter::BuildBricks(const BoardView& view) {
+  ++stats_.brickBuilds;
+  if (!bricks_) return;
+  Canvas& c = bricks_->canvas();
+  c.Clear(Color::Transparent());
+  if (field_) c.DrawImage(*field_, kLeft, kTop, kWidth, kHeight);
+  for (const BlockBase* block : view.blocks) {
+    if (block != nullptr && block->box.visible) DrawBlock(c, *block);
+  }
+}
+
+void BoardPainter::DrawBlock(Canvas& c, const BlockBase& block) {
+  const Kind kind = KindOf(block._Type());
+  if (kind == kNone) return;
+  const int colour = ((block.box.colorPage % kColours) + kColours) % kColours;
+  // The picture's position is the bottom-right corner of the block's cell.
+  const engine::Vector2 topLeft = block.box.pos - engine::Vector2{kPx, kPx};
+  if (const Image* pic = pics_->Block(kind, colour)) {
+    c.DrawImage(*pic, topLeft.x, topLeft.y, kPx, kPx);
+  }
+  const std::string_view title = block.box.Title();
+  if (title.empty()) return;
+  if (IsTriangle(kind)) {
+    const auto p = TriangleCorners(kind);
+    const engine::Vector2 centroid = (p[0] + p[1] + p[2]) / 3.0f;
+    DrawNumber(c, title, topLeft + centroid, kTriangleNumberWidth);
+  } else {
+    DrawNumber(c, title, topLeft + engine::Vector2{kPx / 2, kPx / 2}, kNumberWidth);
+  }
+}
+
+void BoardPainter::DrawNumber(Canvas& c, std::string_view digits, engine::Vector2 centre,
+                              float maxWidth) {
+  const Pictures& p = *pics_;
+  const float total = p.digitW * static_cast<float>(digits.size());
+  // Long numbers shrink to stay inside the block.
+  const float k = total > maxWidth ? maxWidth / total : 1.0f;
+  const float w = p.digitW * k;
+  const float h = p.digitH * k;
+  float x = centre.x - total * k * 0.5f;
+  const float y = centre.y - h * 0.5f;
+  for (char ch : digits) {
+    if (ch >= '0' && ch <= '9') {
+      if (const Image* img = p.digits[static_cast<std::size_t>(ch - '0')].get()) {
+        c.DrawImage(*img, x, y, w, h);
+      }
+    }
+    x += w;
+  }
+}
+
+void BoardPainter::BuildFrame(const BoardView& view) {
+  ++stats_.frameBuilds;
+  if (!frame_) return;
+  Canvas& c = frame_->canvas();
+  c.Clear(Color::Transparent());
+  if (bricks_) c.DrawImage(*bricks_, kLeft, kTop, kWidth, kHeight);
+  const int skin = MyData::IsBallIndex(view.ballSkin) ? view.ballSkin : MyData::_DefultBallIndex;
+  if (view.guide != nullptr) DrawGuide(c, *view.guide, skin);
+  DrawBalls(c, view.balls, skin);
+  DrawBalls(c, view.landed, skin);
+  DrawFlashes(c, view);
+  DrawWarning(c, view);
+}
+
+void BoardPainter::DrawBalls(Canvas& c, std::span<Ball* const> balls, int skin) {
+  const Image* pic = pics_->Ball(skin);
+  for (const Ball* ball : balls) {
+    if (ball == nullptr || !ball->box.visible) continue;
+    const engine::Vector2 p = ball->box.pos;
+    if (p.x < -100.0f || p.x > kWidth + 100.0f || p.y < kTop - 100.0f) continue;  // parked
+    const float r = static_cast<float>(ball->radius());
+    if (pic != nullptr) c.DrawImage(*pic, p.x - r, p.y - r, 2 * r, 2 * r);
+    if (ball->_Wudi.shown) {
+      if (const Image* ring = pics_->Ring(pics_->wudi, "wudi", Color::Hex(0xef4444))) {
+        const float s = ball->_Wudi.size;
+        c.DrawImage(*ring, p.x - s / 2, p.y - s / 2, s, s);
+      }
+    }
+    if (ball->_Taotaobuff.shown) {
+      if (const Image* ring = pics_->Ring(pics_->taotao, "taotaobuff", Color::Hex(0x4aa8ff))) {
+        const float s = ball->_Taotaobuff.size;
+        c.DrawImage(*ring, p.x - s / 2, p.y - s / 2, s, s);
+      }
+    }
+  }
+}
+
+void BoardPainter::DrawGuide(Canvas& c, const Guidelines& guide, int skin) {
+  const Image* dot = guide.golden() ? pics_->goldDot.get() : pics_->dot.get();
+  if (dot != nullptr) {
+    for (const Guidelines::Dot& d : guide.Dots()) {
+      if (d.visible) c.DrawImage(*dot, d.pos.x - 6, d.pos.y - 6, 12, 12);
+    }
+  }
+  const Ball& marker = guide.Marker();
+  if (marker.box.visible && marker.box.pos != Guidelines::O) {
+    if (const Image* pic = pics_->Ball(skin)) {
+      const float r = static_cast<float>(marker.radius());
+      c.DrawImage(*pic, marker.box.pos.x - r, marker.box.pos.y - r, 2 * r, 2 * r, 0.6f);
+    }
+  }
+}
+
+void BoardPainter::DrawFlashes(Canvas& c, const BoardView& view) {
+  // The visible part of each wall: left, right, top, bottom.
+  static constexpr std::array<std::array<float, 4>, 4> kRects = {{
+      {0, 0, 10, 748},
+      {630, 0, 10, 748},
+      {0, -20, 640, 20},
+      {0, 748, 640, 12},
+  }};
+  for (int i = 0; i < 4; ++i) {
+    const float a = FlashAlpha(i, view.time);
+    if (a <= 0.0f) continue;
+    const auto& r = kRects[static_cast<std::size_t>(i)];
+    c.FillRect(r[0], r[1], r[2], r[3], kFlash.WithAlpha(0.85f * a));
+  }
+}
+
+void BoardPainter::DrawWarning(Canvas& c, const BoardView& view) {
+  if (!view.warning) return;
+  const float a = WarningAlpha(view.time);
+  // The lowest row, next to the launch line, glows red.
+  c.FillRect(10, GameLayout::height - kPx, 620, kPx, kDanger.WithAlpha(0.25f * a));
+  c.DrawLine({10, GameWnd::btm}, {630, GameWnd::btm}, 4.0f, kDanger.WithAlpha(a));
+}

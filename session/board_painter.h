@@ -1,0 +1,110 @@
+#pragma once
+// The board painter: draws the game screen's board container onto a canvas, in board units at
+// the canvas's current transform: the field, the tile grid and the walls, the bricks with their
+// numbers and colours by hit points, the special blocks, the balls with their rings, the aim
+// guide's dots and marker, the walls' hit flashes and the danger warning near the launch line.
+//
+// Pictures (bricks, ball skins, rings) come from the interface package "Game" when it is
+// loaded, else from shapes rasterised here; numbers are composited from digit pictures
+// rasterised once. What does not move is cached: the field layer is drawn once, the brick
+// layer again only when a block changed, and a frame in which nothing changed is a single copy.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/vector2.h"
+
+namespace engine {
+class Canvas;
+class Image;
+}  // namespace engine
+
+class Ball;
+class BlockBase;
+class GameWnd;
+class Guidelines;
+
+// What one frame of the board shows; the painter only reads it.
+struct BoardView {
+  std::span<BlockBase* const> blocks;  // the blocks on the board
+  std::span<Ball* const> balls;        // balls not landed this round (between rounds: all)
+  std::span<Ball* const> landed;       // balls landed this round
+  const Guidelines* guide = nullptr;   // the aim guide, when one is shown
+  std::array<int, 4> wallHits{};       // hit flashes started per wall so far (left, right, top,
+                                       // bottom); a change starts a flash
+  bool warning = false;                // the danger warning is up
+  double time = 0.0;                   // seconds of game time, for the flashes and the warning
+  int ballSkin = -1;                   // skin index of the balls (-1: the default skin)
+
+  // The board of a game screen.
+  static BoardView Of(const GameWnd& wnd, double time, bool warning,
+                      const Guidelines* guide = nullptr);
+};
+
+class BoardPainter {
+ public:
+  // The painted area in board units: the play field with the top wall's inner part above it
+  // and the launch line's strip below.
+  static constexpr float kLeft = 0.0f;
+  static constexpr float kTop = -20.0f;
+  static constexpr float kWidth = 640.0f;
+  static constexpr float kHeight = 780.0f;
+  static constexpr float kFlashSeconds = 0.3f;  // a wall's hit flash
+
+  BoardPainter();
+  ~BoardPainter();
+  BoardPainter(const BoardPainter&) = delete;
+  BoardPainter& operator=(const BoardPainter&) = delete;
+
+  // Draws the board with the board's origin at the canvas's current (0, 0).
+  void Draw(engine::Canvas& canvas, const BoardView& view);
+  // True when Draw would show something else than it showed last time (or it never drew);
+  // a host redraws only then.
+  bool Changed(const engine::Canvas& canvas, const BoardView& view) const;
+
+  // Counters of the caches, for tests and benchmarks.
+  struct Stats {
+    int fieldBuilds = 0;  // the field layer was rasterised
+    int brickBuilds = 0;  // the brick layer was redrawn
+    int frameBuilds = 0;  // the frame was composed again
+    int framesDrawn = 0;  // Draw calls
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Pictures;
+  struct Signature {
+    std::uint64_t bricks = 0;
+    std::uint64_t frame = 0;
+    float scale = 0.0f;
+  };
+
+  Signature Sign(const engine::Canvas& canvas, const BoardView& view) const;
+  void EnsureScale(float scale);
+  void BuildField();
+  void BuildBricks(const BoardView& view);
+  void BuildFrame(const BoardView& view);
+  void DrawBlock(engine::Canvas& c, const BlockBase& block);
+  void DrawNumber(engine::Canvas& c, std::string_view digits, engine::Vector2 centre,
+                  float maxWidth);
+  void DrawBalls(engine::Canvas& c, std::span<Ball* const> balls, int skin);
+  void DrawGuide(engine::Canvas& c, const Guidelines& guide, int skin);
+  void DrawFlashes(engine::Canvas& c, const BoardView& view);
+  void DrawWarning(engine::Canvas& c, const BoardView& view);
+  // Wall flash progress: starts flashes for walls hit since the last frame.
+  void TrackFlashes(const BoardView& view);
+  float FlashAlpha(int wall, double time) const;
+  float WarningAlpha(double time) const;
+
+  std::unique_ptr<Pictures> pics_;
+  std::unique_ptr<engine::Image> field_;
+  std::unique_ptr<engine::Image> bricks_;
+  std::unique_ptr<engine::Image> frame_;
+  float scale_ = 0.0f;
+  Signature last_{};
+  bool drawn_ = false;
+  std::array<int, 4> seenHits_{};
+  std::array<double, 4> flashStart_{-1.0, -1.0, -1.0, -1.0};
+  Stats stats_;
+};
