@@ -182,3 +182,43 @@ TEST(SdlBackend, MouseBecomesTouchesInDesignUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A resized window keeps the whole design area visible: a wide window gives the design its
+// full height and centres it, with the extra room left and right.
+TEST(SdlBackend, ResizedWindowShowsTheWholeDesign) {
+  engine::SdlBackend backend;
+  ASSERT_TRUE(backend.Open({"test", 640, 1136}));
+  engine::Screen screen;
+  engine::Input input;
+  ASSERT_TRUE(backend.PollEvents(input, screen));
+  SDL_Window* window = SDL_GetKeyboardFocus();
+  if (window == nullptr) window = SDL_GetWindowFromID(1);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 1000, 800);
+  ASSERT_TRUE(backend.PollEvents(input, screen));
+  ASSERT_EQ(backend.Width(), 1000);
+  ASSERT_EQ(screen.Width(), 1000);
+  ASSERT_EQ(screen.Height(), 800);
+  const float s = 800.0f / 1136.0f;
+  EXPECT_FLOAT_EQ(screen.ContentScale(), s);
+
+  engine::Canvas* canvas = backend.BeginFrame();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_EQ(canvas->Width(), 1000);
+  ASSERT_EQ(canvas->Height(), 800);
+  DrawBoardFrame(*canvas, screen, input);
+  // The bottom wall (board y 748..808) spans the design width, centred in the window.
+  const int wallY = static_cast<int>((kBoardOriginY + 778.0f) * s);
+  const int left = static_cast<int>((1000.0f - 640.0f * s) / 2.0f);
+  for (int x : {left + 3, 500, left + static_cast<int>(640.0f * s) - 3})
+    EXPECT_EQ(canvas->PixelAt(x, wallY), 0xffe0a040u) << x;
+  // Beside the design area the background shows, not the wall.
+  EXPECT_NE(canvas->PixelAt(left - 3, wallY), 0xffe0a040u);
+  EXPECT_NE(canvas->PixelAt(1000 - left + 3, wallY), 0xffe0a040u);
+  backend.EndFrame();
+  backend.Close();
+}
+
+}  // namespace
