@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
+#include "session/game_wnd.h"
+
 BallMgr::BallMgr() {
   Reserve(256);
 }
@@ -37,8 +40,9 @@ void BallMgr::LaunchInit(Vector2 launch_dir) {
 }
 
 bool BallMgr::Update(int tick) {
-  if (balls.empty()) return true;
-  bool allLanded = true;
+  RunReleases(tick);
+  if (balls.empty()) return pendingCount_ == 0;
+  bool allLanded = pendingCount_ == 0;
   // From the end, because landed balls leave the list.
   for (std::size_t i = balls.size(); i-- > 0;) {
     Ball* ball = balls[i];
@@ -72,6 +76,7 @@ void BallMgr::SetBallOff() {
 
 void BallMgr::ClearBalls(int num) {
   const int count = Count();
+  if (num < 0) pendingCount_ = 0;
   if (num < 0 || num > count) num = count;
   for (int k = num - 1; k >= 0; --k) {
     if (static_cast<std::size_t>(k) < balls.size()) {
@@ -112,4 +117,42 @@ void BallMgr::CallBackDown(bool isDown, int _index) {
 Ball* BallMgr::Getball(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= balls.size()) return nullptr;
   return balls[static_cast<std::size_t>(index)];
+}
+
+void BallMgr::ScheduleRelease(Vector2 pos, int delayMs) {
+  if (pendingCount_ == pending_.size()) {
+    engine::Log::Error("too many balls waiting to be released");
+    return;
+  }
+  pending_[pendingCount_++] = {pos, delayMs};
+}
+
+void BallMgr::RunReleases(int tick) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < pendingCount_; ++i) {
+    PendingRelease r = pending_[i];
+    r.ms -= tick;
+    if (r.ms <= 0) {
+      Release(r.pos);
+    } else {
+      pending_[kept++] = r;
+    }
+  }
+  pendingCount_ = kept;
+}
+
+void BallMgr::Release(Vector2 pos) {
+  Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
+  if (ball == nullptr) return;
+  GameWnd* wnd = GameWnd::inst;
+  ball->SetValue(wnd != nullptr ? &wnd->boxs : nullptr, false);
+  ball->pushTime = 0;  // a recycled ball may still carry a launch delay
+  ball->SetPos(pos);
+  ball->Launch({0, 1}, true);
+  if (wnd != nullptr && &wnd->_ballmgr == this) {
+    wnd->AddBall(ball, false);
+    wnd->PlayAudioBuff();
+  } else {
+    AddBall(ball, false, {}, false);
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's balls: launched one after another along the aimed direction, advanced every
 // logic tick, collected as they land; the commands that act on all balls at once.
+#include <array>
 #include <vector>
 
 #include "board/ball.h"
@@ -33,6 +34,11 @@ class BallMgr {
   void CallBackDown(bool isDown, int _index);
   // The ball at position `index` of the list, or null.
   Ball* Getball(int index) const;
+  // An add-ball block's release: after `delayMs` of ticks a new ball leaves `pos` straight
+  // down at half speed and joins the end of the list. The round does not end while a release
+  // is still due.
+  void ScheduleRelease(Vector2 pos, int delayMs);
+  int PendingReleases() const { return static_cast<int>(pendingCount_); }
 
   int Count() const { return static_cast<int>(balls.size() + LastCount()); }
   int _LastNum() const { return static_cast<int>(LastCount()); }
@@ -44,5 +50,16 @@ class BallMgr {
 
  private:
   std::size_t LastCount() const { return lasts.size() - lastsHead; }
+  // Runs the releases that are due after `tick` more ms.
+  void RunReleases(int tick);
+  void Release(Vector2 pos);
+
+  struct PendingRelease {
+    Vector2 pos;
+    int ms = 0;  // left to wait
+  };
+  // Two per add-ball block at most, and the board holds at most 99 blocks.
+  std::array<PendingRelease, 256> pending_{};
+  std::size_t pendingCount_ = 0;
   void Reserve(std::size_t n);
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "board/bomb_block.h"
+#include "board/buff_block.h"
 #include "board/hp_block.h"
 #include "engine/log.h"
 #include "progress/my_data.h"
@@ -14,19 +16,27 @@ int BlockMgr::_OLD_EndLessIndex = 0;
 int BlockMgr::_OLD_LvScore = 0;
 int BlockMgr::_OLD_BallNum = 0;
 
-bool IndexQueue::Enqueue(short index) {
+bool IndexQueue::Enqueue(short index, BuffEffect effect) {
   if (count_ >= kCapacity) {
     engine::Log::Error("block queue full");
     return false;
   }
-  items_[(head_ + count_) % kCapacity] = index;
+  const std::size_t at = (head_ + count_) % kCapacity;
+  items_[at] = index;
+  effects_[at] = effect;
   ++count_;
   return true;
 }
 
 bool IndexQueue::Dequeue(short& index) {
+  BuffEffect effect{};
+  return Dequeue(index, effect);
+}
+
+bool IndexQueue::Dequeue(short& index, BuffEffect& effect) {
   if (count_ == 0) return false;
   index = items_[head_];
+  effect = effects_[head_];
   head_ = (head_ + 1) % kCapacity;
   --count_;
   return true;
@@ -43,6 +53,7 @@ BlockMgr::BlockMgr() {
   blocks_list.reserve(table_.size());
   downblocks.reserve(table_.size());
   PreBlocksList.reserve(table_.size());
+  walk_.reserve(table_.size());
 }
 
 HPBlock* BlockMgr::AsHP(BlockBase* block) {
@@ -50,8 +61,7 @@ HPBlock* BlockMgr::AsHP(BlockBase* block) {
 }
 
 bool BlockMgr::IsBuff(const BlockBase* block) {
-  const int code = static_cast<int>(block->_Type());
-  return code == static_cast<int>(BlockType::BuffBlock) || (code >= 18 && code <= 25);
+  return dynamic_cast<const BuffBlock*>(block) != nullptr;
 }
 
 void BlockMgr::Add(BlockBase* block, bool IsClearPer) {
@@ -206,20 +216,22 @@ bool BlockMgr::DownBoxing(bool& lastPush) {
   for (int guard = 0; _IsNone() && _ModelMgr.Count() > 0 && guard < 1000; ++guard) {
     lost = DescendOnce(lastPush) || lost;
   }
+  // Blocks moved: the tiles must name them where they now stand, also when no new row came.
+  InitLink();
   SaveEndlessData(lost, false);
   return lost;
 }
 
 void BlockMgr::ClearLastLayerBuff() {
   // Removal shortens blocks_list: walk a copy.
-  downblocks.assign(blocks_list.begin(), blocks_list.end());
-  for (BlockBase* block : downblocks) {
-    if (IsBuff(block) && block->index <= 10) {
-      block->_Release(true);
-      Remove(block);
-    }
+  walk_.assign(blocks_list.begin(), blocks_list.end());
+  for (BlockBase* block : walk_) {
+    BuffBlock* buff = dynamic_cast<BuffBlock*>(block);
+    if (buff == nullptr || buff->index > 10 || !OnBoard(buff)) continue;
+    buff->ClearBuff(nullptr);
+    if (OnBoard(buff)) Remove(buff);  // without a game screen to remove it
   }
-  downblocks.clear();
+  walk_.clear();
 }
 
 void BlockMgr::ChangeLine() {
@@ -265,16 +277,23 @@ bool BlockMgr::LastCengHaveBlock() const {
 
 void BlockMgr::ScreenBom(int height, bool clearOneLine) {
   downblocks.clear();
-  for (std::size_t i = blocks_list.size(); i-- > 0;) {
-    HPBlock* hp = AsHP(blocks_list[i]);
-    if (hp == nullptr) continue;
+  // A bomb that this destroys explodes at once and removes blocks from blocks_list: walk a
+  // copy, and skip what has left the board meanwhile.
+  walk_.assign(blocks_list.begin(), blocks_list.end());
+  for (std::size_t i = walk_.size(); i-- > 0;) {
+    if (!OnBoard(walk_[i])) continue;
+    HPBlock* hp = AsHP(walk_[i]);
+    if (hp == nullptr || hp->_Release()) continue;
     const bool hit = height == 0 || (clearOneLine ? hp->y == height : hp->y < height);
     if (!hit) continue;
     const int d =
         height != 0 ? hp->HP() : static_cast<int>(std::ceil(static_cast<float>(hp->HP()) * 0.333f));
     if (hp->SubHP(d, true)) downblocks.push_back(hp);
   }
-  for (BlockBase* block : downblocks) Remove(block);
+  walk_.clear();
+  for (BlockBase* block : downblocks) {
+    if (OnBoard(block)) Remove(block);
+  }
   ChangeLine();
   downblocks.clear();
   GameOver();
@@ -283,8 +302,9 @@ void BlockMgr::ScreenBom(int height, bool clearOneLine) {
 void BlockMgr::BomLine() {
   for (BlockBase* block : blocks_list) {
     if (AsHP(block) == nullptr) continue;
-    // (The row's explosion effect comes with the special blocks' effects.)
-    ScreenBom(block->y, true);
+    const int row = block->y;
+    ScreenBom(row, true);
+    BombOnePai::AddBuffs(row, [row](BlockBase* b) { return b->y == row; });
     return;
   }
 }
@@ -300,6 +320,7 @@ void BlockMgr::PerGroup() {
     block->CopyPreData();
     Add(block, false);
   }
+  InitLink();
 }
 
 void BlockMgr::SaveEndlessData(bool isFail, bool must) {

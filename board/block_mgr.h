@@ -9,6 +9,7 @@
 
 #include "board/block_base.h"
 #include "board/block_link.h"
+#include "board/board_fx.h"
 #include "session/model_mgr.h"
 
 class HPBlock;
@@ -16,13 +17,16 @@ class HPBlock;
 // What kind of special block fired (used by the game screen).
 enum class BuffEffect : int { Atk = 0, RandomDir = 1, Bomb = 2 };
 
-// A fixed-capacity queue of tile indices, reused (no allocation).
+// A fixed-capacity queue of tile indices, reused (no allocation). Each entry also carries the
+// kind of firing that queued it, so that hits queued by a beam keep a beam's damage even when
+// a bomb it sets off queues its own targets behind them.
 class IndexQueue {
  public:
   static constexpr std::size_t kCapacity = 512;
   // Appends; false (and dropped) when full.
-  bool Enqueue(short index);
+  bool Enqueue(short index, BuffEffect effect = BuffEffect::Atk);
   bool Dequeue(short& index);
+  bool Dequeue(short& index, BuffEffect& effect);
   bool Contains(short index) const;
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
@@ -30,6 +34,7 @@ class IndexQueue {
 
  private:
   std::array<short, kCapacity> items_{};
+  std::array<BuffEffect, kCapacity> effects_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
 };
@@ -68,6 +73,10 @@ class BlockMgr {
   void ChangeLine();
   // Each drawn frame: the blocks' labels.
   void Update();
+  // True when `block` stands on the board under its own index.
+  bool OnBoard(const BlockBase* block) const {
+    return block != nullptr && At(block->index) == block;
+  }
   // Empties the board, returning the blocks to their pools when isReset.
   void ClearAllBlock(bool isReset);
   void ModelClear() { _ModelMgr.Clear(); }
@@ -88,9 +97,9 @@ class BlockMgr {
   void BomLine();
   // Appends the index of every block `func` accepts to BuffedBlock.
   template <class Func>
-  void ReleaseBuff(Func&& func, BuffEffect /*buffEffect*/, IndexQueue& BuffedBlock) {
+  void ReleaseBuff(Func&& func, BuffEffect buffEffect, IndexQueue& BuffedBlock) {
     for (BlockBase* block : table_) {
-      if (block != nullptr && func(block)) BuffedBlock.Enqueue(block->index);
+      if (block != nullptr && func(block)) BuffedBlock.Enqueue(block->index, buffEffect);
     }
   }
   // Undo: the board as it stood at the start of the round.
@@ -117,6 +126,10 @@ class BlockMgr {
   std::vector<BlockBase*> downblocks;
   std::vector<BlockBase*> PreBlocksList;
   int offYUpdate = 0;
+  // The effects the blocks asked for (drawn by the board's pictures).
+  BoardFx fx;
+  // Scratch copy of blocks_list for walks during which hits may remove blocks.
+  std::vector<BlockBase*> walk_;
 
   static int _OLD_EndLessHeight;
   static int _OLD_EndLessIndex;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "board/hp_block.h"
+#include "engine/clock.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 
@@ -27,7 +28,19 @@ bool ParseCell(std::string_view cell, BoardHarness::Block& block, bool& empty) {
   empty = cell == ".";
   if (empty) return true;
   block.type = BlockType::ZfxBlock;
-  if (cell.front() == 'd') {
+  if (cell.front() == '#') {
+    // "#<code>" or "#<code>:<n>": any kind by its code.
+    cell.remove_prefix(1);
+    int code = 0;
+    auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), code);
+    if (ec != std::errc() || code <= 0 || code > 127) return false;
+    block.type = static_cast<BlockType>(code);
+    block.num = 0;
+    cell.remove_prefix(static_cast<std::size_t>(end - cell.data()));
+    if (cell.empty()) return true;
+    if (cell.front() != ':') return false;
+    cell.remove_prefix(1);
+  } else if (cell.front() == 'd') {
     block.type = BlockType::ZfxBlockDouble;
     cell.remove_prefix(1);
   } else if (cell.front() == 'f') {
@@ -125,6 +138,8 @@ void BoardHarness::Launch(Vector2 dir) {
 }
 
 bool BoardHarness::Tick() {
+  // Game time runs with the ticks, as in the game's loop (the beams count it).
+  engine::Clock::inst().OnTick();
   if (!wnd_->_ballmgr.Update(kTickMs)) return false;
   wnd_->_ballmgr.ResetBallNum(wnd_->endDot);
   return true;

@@ -45,16 +45,17 @@ class BoardHarness {
   void Layout(std::span<const Block> blocks, int balls, int radius = 0);
   // Lays out a board drawn as text: one line per row, the last line is row 1; nine cells per
   // line, left to right on screen (column 8 first). A cell is "." (empty), "<n>" (a square of
-  // n), "d<n>" (double square), "f<n>" (fixed square). False, with nothing laid out, for text
-  // that is not such a board.
+  // n), "d<n>" (double square), "f<n>" (fixed square), "#<code>" or "#<code>:<n>" (any kind by
+  // its block code, e.g. "#18" a row beam, "#7:1" a row bomb of 1). False, with nothing laid
+  // out, for text that is not such a board.
   bool LayoutText(std::string_view rows, int balls, int radius = 0);
   // Lays out level `level` of a level set, with its ball count, through the level walk.
   bool LayoutLevel(const LvData& data, int level);
 
   // Launches every ball along `dir` (normalised here).
   void Launch(Vector2 dir);
-  // Runs one logic tick; true when the last ball of the round has landed in it (the balls are
-  // then gathered at the launch point).
+  // Runs one logic tick (game time advances 16 ms); true when the last ball of the round has landed
+  // in it (the balls are then gathered at the launch point).
   bool Tick();
   // Runs ticks until every ball has landed, at most maxTicks; the ticks run, or -1.
   int RunUntilLanded(int maxTicks = 100000);

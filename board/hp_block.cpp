@@ -1,6 +1,7 @@
 #include "board/hp_block.h"
 
 #include "board/ball.h"
+#include "board/board_fx.h"
 #include "board/collison_utils.h"
 
 BlockBase* HPBlock::SetValue(int _num, int _index) {
@@ -50,4 +51,8 @@ void HPBlock::SetColor() {
   ++box.hitPlays;
   colorNum = HP() % 7;
   box.colorPage = colorNum;
+}
+
+void HPBlock::AddScore() {
+  PlayDestroyFx(*this, PoolType::ZfxEffect);
 }

@@ -18,6 +18,8 @@ class HPBlock : public BlockBase {
   // Hit points back to the placed number, then the base.
   void CopyPreData() override;
   int GetCfgNum() override { return HP(); }
+  // The square's destruction effect and the score text.
+  void AddScore() override;
 
   virtual int HP() const { return _hp; }
   // Sets the hit points; 0 or less clamps to 0 and releases the block.

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "board/ball.h"
+#include "board/bomb_block.h"
+#include "board/buff_block.h"
 #include "board/hp_block.h"
+#include "board/triangle_block.h"
 #include "board/wall_block.h"
 #include "board/zfx_block.h"
 #include "engine/log.h"
@@ -98,6 +101,8 @@ std::unique_ptr<IPool> Make() {
 // The classes of the kinds this module defines.
 PoolFactory BuiltInFactory(PoolType type) {
   switch (type) {
+    case PoolType::BuffBlock:
+      return &Make<BuffBlock>;
     case PoolType::HPBlock:
       return &Make<HPBlock>;
     case PoolType::WallBlock:
@@ -108,6 +113,34 @@ PoolFactory BuiltInFactory(PoolType type) {
       return &Make<ZfxBlockDouble>;
     case PoolType::FixedBlock:
       return &Make<FixedBlock>;
+    case PoolType::LeftDownTrigngle:
+      return &Make<LeftDownTrigngle>;
+    case PoolType::RightDownTrigngle:
+      return &Make<RightDownTrigngle>;
+    case PoolType::RightUpTrigngle:
+      return &Make<RightUpTrigngle>;
+    case PoolType::LeftUpTrigngle:
+      return &Make<LeftUpTrigngle>;
+    case PoolType::BombOnePai:
+      return &Make<BombOnePai>;
+    case PoolType::BombOneRow:
+      return &Make<BombOneRow>;
+    case PoolType::BombShiZi:
+      return &Make<BombShiZi>;
+    case PoolType::Bomb3x3:
+      return &Make<Bomb3x3>;
+    case PoolType::AtkOnePai:
+      return &Make<AtkOnePai>;
+    case PoolType::AtkOneRow:
+      return &Make<AtkOneRow>;
+    case PoolType::AtkShiZi:
+      return &Make<AtkShiZi>;
+    case PoolType::AddBlock:
+      return &Make<AddBlock>;
+    case PoolType::ShowAddBlock:
+      return &Make<ShowAddBlock>;
+    case PoolType::RandomDirBlock:
+      return &Make<RandomDirBlock>;
     case PoolType::Ball:
       return &Make<Ball>;
     default:

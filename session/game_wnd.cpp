@@ -45,18 +45,15 @@ void GameWnd::AttackSingleBox(BlockBase* block, int SubNum) {
 }
 
 void GameWnd::HitBuffed(BuffEffect effect) {
-  int damage = 0;
-  if (effect == BuffEffect::Atk) {
-    damage = 1;
-    soundLightning = true;
-  } else if (effect == BuffEffect::Bomb) {
-    damage = 9999;
-    soundBomb = true;
-  }
-  // A destroyed bomb may fire inside this loop and drain the queue itself.
+  if (effect == BuffEffect::Atk) soundLightning = true;
+  if (effect == BuffEffect::Bomb) soundBomb = true;
+  // A destroyed bomb may fire inside this loop and drain the queue itself; each entry keeps
+  // the damage of the firing that queued it.
   short index = 0;
-  while (BuffedBlock.Dequeue(index)) {
-    if (damage > 0) AttackBox(index, nullptr, damage);
+  BuffEffect queuedBy = effect;
+  while (BuffedBlock.Dequeue(index, queuedBy)) {
+    if (queuedBy == BuffEffect::Atk) AttackBox(index, nullptr, 1);
+    if (queuedBy == BuffEffect::Bomb) AttackBox(index, nullptr, 9999);
   }
 }
 

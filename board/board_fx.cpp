@@ -1,0 +1,43 @@
+#include "board/board_fx.h"
+
+#include "board/block_base.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+
+namespace {
+// PoolType values start at -3.
+std::size_t Slot(PoolType kind) {
+  return static_cast<std::size_t>(static_cast<int>(kind) + 3);
+}
+}  // namespace
+
+void BoardFx::Play(PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int value) {
+  ring_[next_] = {kind, pos, dir, value};
+  next_ = (next_ + 1) % kKept;
+  if (kept_ < kKept) ++kept_;
+  if (Slot(kind) < counts_.size()) ++counts_[Slot(kind)];
+}
+
+int BoardFx::Count(PoolType kind) const {
+  return Slot(kind) < counts_.size() ? counts_[Slot(kind)] : 0;
+}
+
+const FxRequest& BoardFx::At(std::size_t i) const {
+  return ring_[(next_ + kKept - kept_ + i) % kKept];
+}
+
+void BoardFx::Clear() {
+  next_ = kept_ = 0;
+  counts_.fill(0);
+}
+
+void PlayFx(PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int value) {
+  if (GameWnd::inst != nullptr) GameWnd::inst->blocks.fx.Play(kind, pos, dir, value);
+}
+
+void PlayDestroyFx(const BlockBase& block, PoolType kind, engine::Vector2 dir) {
+  const engine::Vector3 world = block.WordPos();
+  PlayFx(kind, {world.x, -world.y}, dir);
+  const int score = MyData::inst != nullptr ? MyData::inst->_Step_Score : 0;
+  PlayFx(PoolType::HitTxt, block.LocalPos(), {}, score);
+}

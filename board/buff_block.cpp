@@ -1,0 +1,135 @@
+#include "board/buff_block.h"
+
+#include "board/ball.h"
+#include "board/board_fx.h"
+#include "engine/clock.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+
+namespace {
+
+// Game time in seconds, as the beams count it.
+float Now() {
+  return static_cast<float>(engine::Clock::inst().GameTime());
+}
+
+// A beam that has never fired fires at its first trigger.
+constexpr float kNever = -1.0e6f;
+
+}  // namespace
+
+bool BuffBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {
+  hitPos = {99999.0f, 99999.0f};
+  normal = {};
+  overlap = 0.0f;
+  if (!BoxVisible() || _Release() || ball.status != BallStatus::On) return false;
+  const Vector2 p = ball.endPos;
+  if (p.x > _Pos.x - 68.0f && p.x < _Pos.x && p.y > _Pos.y - 68.0f && p.y < _Pos.y) {
+    AddBuff(ball);
+    CanRelease();
+  }
+  return false;
+}
+
+void BuffBlock::Reset() {
+  BlockBase::Reset();
+  _RoundRelease = false;
+}
+
+void BuffBlock::ClearBuff(Ball* /*ball*/) {
+  _Release(true);
+  if (GameWnd::inst != nullptr) GameWnd::inst->RemoveBuff(index);
+}
+
+void BuffBlock::ReleaseAtRoundEnd() {
+  if (_RoundRelease) return;
+  if (GameWnd::inst != nullptr) GameWnd::inst->ReleaseBuff(index);
+  _RoundRelease = true;
+}
+
+void AtkOnePai::Init() {
+  BuffBlock::Init();
+  time = effTime = kNever;
+}
+
+void AtkOnePai::AddBuff(Ball& /*ball*/) {
+  const float now = Now();
+  if (now - time <= 0.05f) return;
+  if (GameWnd::inst != nullptr) {
+    GameWnd::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
+                               BuffEffect::Atk);
+  }
+  if (now - effTime > 0.18f) {
+    Effects(box.pos - Vector2{34, 34});
+    effTime = now;
+  }
+  time = now;
+  ReleaseAtRoundEnd();
+}
+
+bool AtkOnePai::Contain(const BlockBase* block) const {
+  return block != this && block->_Pos.y == _Pos.y;
+}
+
+bool AtkOneRow::Contain(const BlockBase* block) const {
+  return block != this && block->_Pos.x == _Pos.x;
+}
+
+bool AtkShiZi::Contain(const BlockBase* block) const {
+  return block != this && (block->_Pos.x == _Pos.x || block->_Pos.y == _Pos.y);
+}
+
+void AtkOnePai::Effects(Vector2 at) const {
+  PlayFx(PoolType::FireEffect, at, {1, 0});
+}
+
+void AtkOneRow::Effects(Vector2 at) const {
+  PlayFx(PoolType::FireEffect, at, {0, 1});
+}
+
+void AtkShiZi::Effects(Vector2 at) const {
+  PlayFx(PoolType::FireEffect, at, {0, 1});
+  PlayFx(PoolType::FireEffect, at, {1, 0});
+}
+
+void AddBlock::_Release(bool value) {
+  BlockBase::_Release(value);
+  if (!value || GameWnd::inst == nullptr) return;
+  // Only this block's own tile: a block that is not on the board removes nothing.
+  BlockBase* standing = nullptr;
+  if (GameWnd::inst->GetBlock(index, standing) && standing == this) {
+    GameWnd::inst->RemoveBuff(index);
+  }
+}
+
+void AddBlock::AddBuff(Ball& /*ball*/) {
+  if (GameWnd::inst == nullptr) return;
+  for (int i = 0; i < AddNum(); ++i) GameWnd::inst->_ballmgr.ScheduleRelease(LocalPos(), 50 * i);
+}
+
+void AddBlock::InitBians() {
+  BuffBlock::InitBians();
+  SetOffBox();
+}
+
+void ShowAddBlock::SetOffBox() {
+  if (MyData::inst == nullptr || MyData::inst->_Level != 1) return;
+  switch (index) {
+    case 29:
+      box.pos += Vector2{3, 50};
+      break;
+    case 37:
+      box.pos += Vector2{5, 40};
+      break;
+    case 45:
+      box.pos += Vector2{8, 30};
+      break;
+    default:
+      break;
+  }
+}
+
+void RandomDirBlock::AddBuff(Ball& ball) {
+  ball.RandomDir();
+  ReleaseAtRoundEnd();
+}
