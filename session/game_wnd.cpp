@@ -10,8 +10,10 @@ GameWnd* GameWnd::inst = nullptr;
 
 GameWnd::GameWnd() {
   inst = this;
+  boxs.origin = kBoxsOrigin;
   GameLayout::inst = &layout;
   layout.Start();
+  guidelines.Start(*this);
 }
 
 GameWnd::~GameWnd() {

@@ -10,12 +10,27 @@
 #include "board/block_mgr.h"
 #include "board/box_picture.h"
 #include "board/game_layout.h"
+#include "engine/input.h"
+#include "session/aim_guide.h"
 #include "session/wall_mgr.h"
 
-class GameWnd {
+class GameWnd;
+
+// Calls into screens built elsewhere (the result and continue screens, the endless mode's
+// start); each may be left empty, and then the game screen does the least that keeps play
+// going.
+struct GameWndHooks {
+  void (*onFail)(GameWnd&) = nullptr;        // a loss: the continue or result screen
+  void (*onGameOver)(GameWnd&) = nullptr;    // a cleared level: the result screen
+  void (*startEndless)(GameWnd&) = nullptr;  // the endless game's own start
+};
+
+class GameWnd : public engine::TouchListener {
  public:
   static constexpr float btm = 747.0f;         // the launch line, board units
   static constexpr float kLabelMaxX = 560.0f;  // the ball-count label's x is capped here
+  // Where the board container "boxs" stands in the 640 x 1136 design.
+  static constexpr Vector2 kBoxsOrigin{0.0f, 200.0f};
 
   // The single game screen (null until created).
   static GameWnd* inst;
@@ -23,7 +38,7 @@ class GameWnd {
   // Makes the managers, becomes `inst` and places the four walls.
   GameWnd();
   // Gives every ball, block and wall back to its pool.
-  ~GameWnd();
+  ~GameWnd() override;
   GameWnd(const GameWnd&) = delete;
   GameWnd& operator=(const GameWnd&) = delete;
 
@@ -57,6 +72,62 @@ class GameWnd {
   // block manager.
   void Push(BlockBase* block);
 
+  // --- The round cycle ---
+
+  // The 16 ms logic tick: balls, round end, automatic descent, speed-up.
+  void Update(int tick);
+  // Each drawn frame, with its milliseconds: pictures and animations only.
+  void DrawUpdate(int ms);
+  // Launches the volley along launch_dir (the release of an aim).
+  void ScreenOnClick();
+  // Ends the round: spent special blocks go, temporary balls go when clear_ball, and the board
+  // moves down a row in endless mode and above level 3 (unless the round was undone).
+  void DownBoxing(bool clear_ball);
+  // Back to aiming: queued special blocks removed, balls switched off, warning closed.
+  void Clear();
+  // One automatic descent's gift: half the permanent balls again, as temporary balls.
+  void BlockDown();
+  // True while the game waits for the player to aim.
+  bool CanCtl() const { return _canCtl; }
+  void CanCtl(bool value);
+  // 0 when a level starts (round, continue and tool counts reset), 1 from the first launch.
+  void Game_Start(int value);
+
+  // --- Aiming (touches in board units) ---
+
+  struct TouchContext {
+    int touchId = 0;  // 0 for the first finger and the mouse
+    Vector2 pos;      // board units
+  };
+  // A touch of the interface (design units): begin and move aim, end releases.
+  void OnTouch(const engine::Touch& touch) override;
+  // Touch begin or move on the drag panel: aims, or cancels the gesture below y = 760.
+  void Move(const TouchContext& context);
+  // Touch end: launches when an aim is in progress.
+  void MoveEnd(const TouchContext& context);
+  // The tutorial snap of the first shot of levels 1 to 3.
+  Vector2 XiFu(Vector2 dir) const;
+
+  // --- Level start and end ---
+
+  // The current level number (1 while no profile exists).
+  static int Level();
+  // Makes lv the current level and starts it.
+  void SelectLv(int lv);
+  // Starts a game in the current mode; isNextLv advances to the next level first.
+  void NextLevel(bool isNextLv, bool isGameOver);
+  // Removes every ball and block and resets the round state.
+  void ClearEveny();
+  // Checks for a cleared board and starts the victory sequence.
+  void GameOver();
+  // The level is lost (a hit-point block reached the launch line).
+  void GameFail();
+  // Opens the result screen of a cleared level.
+  void ShowGameOver();
+
+  // Calls into screens built elsewhere; see GameWndHooks.
+  static inline GameWndHooks hooks;
+
   // Look-ups passed through.
   bool GetBlock(short index, BlockBase*& block) const { return blocks.TryGetValue(index, block); }
   bool GetBlock(int tilex, int tiley, BlockBase*& block) const {
@@ -86,8 +157,19 @@ class GameWnd {
   BoardRoot boxs;  // the board container "boxs"
   IndexQueue BuffedBlock;
   IndexQueue ClearBuffQueue;
+  Guidelines guidelines;  // the aim guide
 
   bool _canCtl = true;
+  bool _OnTouch = false;
+  bool isStopTime = false;
+  bool _IsGameOver = false;
+  bool _IsFail = false;  // the game was lost and no continue is running
+  bool _CanNewLv = false;
+  bool _IsAddSpeed = false;
+  bool _OnClickOver = false;
+  bool _addbuff = false;
+  int _Start = 0;
+  int _ClearLineNum = 0;
   bool isFirstDowning = false;
   bool IsPre = false;
   bool haveAddScoreBuff = false;
@@ -100,6 +182,7 @@ class GameWnd {
   int _BoxDownTime = 100;
   Vector2 endDot{318.0f, 733.0f};
   Vector2 launch_dir{0.0f, -1.0f};
+  Vector2 lastAimTouch;  // board position of the last touch that aimed
 
   // Sound flags of this frame (the sound manager plays and clears them).
   bool soundHit = false;
@@ -108,6 +191,23 @@ class GameWnd {
   bool soundBuff = false;
   // Blocks destroyed by hits, for the achievements.
   int brokenBoxes = 0;
+
+  // Presentation state that the window shows.
+  bool visible = true;                   // the window is shown (the tick stops while hidden)
+  bool extraBallsActive = false;         // the timed extra-balls reward is running
+  int soundClockMs = 0;                  // the sound manager's clock
+  bool backPanelVisible = true;          // covers the board: input stops
+  int gameStatusPage = 0;                // controller "GameStatus": 0 aiming, 1 otherwise
+  int gameStartPage = 0;                 // controller "GameStart"
+  int gameModelPage = 0;                 // controller "GameModel": 0 level, 1 endless
+  bool warningShown = false;             // the danger warning next to the launch line
+  int introMs = 0;                       // ms of the level intro still to run (0: none)
+  int gameOverMs = 0;                    // ms until the result screen of a cleared level (0: none)
+  int failMs = 0;                        // ms until a lost level starts again, with no loss screen
+  int rounds = 0;                        // rounds ended in this game
+  static constexpr int kIntroMs = 1000;  // length of the level intro, ms of game time
+  static constexpr int kGameOverMs = 1600;      // a cleared board waits this long for the result
+  static constexpr float kTouchFloor = 760.0f;  // touches below this board y do not aim
 
   // The ball-count label "title" at the launch point.
   struct CountLabel {
@@ -118,6 +218,23 @@ class GameWnd {
 
  private:
   void HitBuffed(BuffEffect effect);
+  // Level mode at levels 1 to 3: no descent, no loss.
+  bool IsTutorialLevel() const;
+  // The drop after a round and the danger warning; a brick on the launch line loses.
+  void Descend();
+  // The automatic descent while the blocks stand far up (one step per 100 ms).
+  void AutoDescent(int tick);
+  // Level mode: the intro, then the level is built.
+  void ModelLv(bool isNextLv, bool isGameOver);
+  void LevelModelShow(int n);
+  // The intro's end: builds the level and lets the player aim.
+  void OnIntroEnd();
+  // A hit-point block stands in row 1, next to the launch line.
+  bool RowOneHasBrick() const;
+  // The speed-up of long rounds.
+  void SpeedStep(int tick);
+  void SpeedReset();
+
   // The bottom wall takes a ball: the first of the round fixes the launch point.
   void Land(Ball& ball);
   // Diameter of the skin in use.

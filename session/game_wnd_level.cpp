@@ -1,0 +1,134 @@
+// The game screen's level start and end: choosing and clearing a level, the intro that builds
+// it with its star thresholds, the cleared board and the lost game.
+#include <string>
+
+#include "board/game_layout.h"
+#include "engine/settings_store.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+
+namespace {
+
+// Until the endless mode has its own start: the saved (or a fresh) endless board with the
+// balls of the profile, as the level walk builds it.
+void StartEndlessPlain(GameWnd& wnd) {
+  if (MyData::inst != nullptr) MyData::inst->JsAllScore();
+  wnd.layout.UpdateLevel();
+  if (wnd._BallNum() == 0) wnd.initBox(1);
+  wnd.Game_Start(0);
+}
+
+}  // namespace
+
+void GameWnd::SelectLv(int lv) {
+  if (MyData::inst != nullptr) MyData::inst->SelectLvl(lv);
+  NextLevel(false, false);
+}
+
+void GameWnd::NextLevel(bool isNextLv, bool isGameOver) {
+  ClearEveny();
+  const bool endless = MyData::_GameModel == GameModel::EndLess;
+  gameModelPage = endless ? 1 : 0;
+  if (!endless) {
+    backPanelVisible = true;
+    ModelLv(isNextLv, isGameOver);
+    return;
+  }
+  if (hooks.startEndless != nullptr) {
+    hooks.startEndless(*this);
+  } else {
+    StartEndlessPlain(*this);
+  }
+  blocks.ChangeLine();
+  backPanelVisible = false;
+}
+
+void GameWnd::ClearEveny() {
+  _CanNewLv = true;
+  _ballmgr.ClearBalls(-1);
+  ballNumLab.visible = false;
+  blocks.ClearAllBlock(true);
+  blocks.ModelClear();
+  downCount = 0;
+  Clear();
+  _SubBallNum = 0;
+  _IsFail = false;
+  introMs = 0;
+  gameOverMs = 0;
+  failMs = 0;
+}
+
+void GameWnd::ModelLv(bool isNextLv, bool /*isGameOver*/) {
+  isStopTime = true;
+  haveAddScoreBuff = false;
+  MyData* profile = MyData::inst;
+  int n = Level();
+  if (isNextLv && profile != nullptr) {
+    profile->UpdateLevel(n);
+    ++n;
+    profile->SelectLvl(n);
+  }
+  const int stars = profile != nullptr ? profile->GetStar(n) : 0;
+  // The extra-balls, coin and ball-gift offers and the score video are windows of their own;
+  // with none of them open the level shows at once. The start counter of a level won with one
+  // or two stars counts every start, offered or not.
+  if (stars == 1 || stars == 2) {
+    engine::SettingsStore& store = engine::SettingsStore::inst();
+    const std::string key = "LvNum" + std::to_string(n);
+    store.SetInt(key, store.GetInt(key, 0) + 1);
+  }
+  LevelModelShow(n);
+}
+
+void GameWnd::LevelModelShow(int /*n*/) {
+  if (!_CanNewLv) {
+    backPanelVisible = false;
+    return;
+  }
+  _IsGameOver = false;
+  _CanNewLv = false;
+  introMs = kIntroMs;
+}
+
+void GameWnd::OnIntroEnd() {
+  layout.UpdateLevel();
+  if (MyData::inst != nullptr) {
+    MyData::inst->JsAllScore(blocks.GetAllBoxNum(), blocks.GetLastBoxNum());
+  }
+  Game_Start(0);
+  blocks.ChangeLine();
+  isStopTime = false;
+  backPanelVisible = false;
+}
+
+void GameWnd::GameOver() {
+  if (_IsGameOver || !blocks.GameOver()) return;
+  _IsGameOver = true;
+  backPanelVisible = true;
+  gameOverMs = kGameOverMs;
+}
+
+void GameWnd::ShowGameOver() {
+  SpeedReset();
+  if (hooks.onGameOver != nullptr) {
+    hooks.onGameOver(*this);
+    return;
+  }
+  // No result screen: keep the stars and open the next level.
+  if (MyData::_GameModel == GameModel::Level && MyData::inst != nullptr) {
+    MyData::inst->OverGame();
+    MyData::inst->UpdateLevel(Level());
+  }
+  NextLevel(MyData::_GameModel == GameModel::Level, true);
+}
+
+void GameWnd::GameFail() {
+  _IsFail = true;
+  backPanelVisible = true;
+  if (hooks.onFail != nullptr) {
+    hooks.onFail(*this);
+  } else {
+    // No loss screen: the level starts again after a moment.
+    failMs = kGameOverMs;
+  }
+}

@@ -1,0 +1,171 @@
+// The game screen's round cycle: the logic tick, the launch, the round end with the descent,
+// the automatic descent of a board whose blocks stand far up, and the two state setters.
+#include "board/hp_block.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+
+int GameWnd::Level() {
+  return MyData::inst != nullptr ? MyData::inst->_Level : 1;
+}
+
+bool GameWnd::IsTutorialLevel() const {
+  if (MyData::_GameModel == GameModel::EndLess) return false;
+  const int lv = Level();
+  return lv >= 1 && lv <= 3;
+}
+
+void GameWnd::Update(int tick) {
+  // The intro and the wait before the result screen run on game time even while the board
+  // is stopped, so that a game takes the same ticks in a window and headless.
+  if (introMs > 0) {
+    introMs -= tick;
+    if (introMs <= 0) {
+      introMs = 0;
+      OnIntroEnd();
+    }
+  }
+  if (gameOverMs > 0) {
+    gameOverMs -= tick;
+    if (gameOverMs <= 0) {
+      gameOverMs = 0;
+      ShowGameOver();
+    }
+  }
+  if (failMs > 0) {
+    failMs -= tick;
+    if (failMs <= 0) {
+      failMs = 0;
+      NextLevel(false, true);
+    }
+  }
+  if (isStopTime || !visible) return;
+
+  const bool roundEnded = _ballmgr.Update(tick) && !_canCtl;
+  if (roundEnded) {
+    _ballmgr.ResetBallNum(endDot);
+    DownBoxing(true);
+    GameOver();
+    _BoxDownTime = 100;
+  }
+  if (_canCtl && !_IsFail && !_IsGameOver) AutoDescent(tick);
+  if (!_canCtl && blocks._IsNone() && !_IsAddSpeed) {
+    SpeedStep(8000);
+    _IsAddSpeed = true;
+  }
+  SpeedStep(roundEnded ? -10000 : tick);
+  // The timed extra-balls reward gives its 20 balls once per level, while the game waits.
+  if (_canCtl && _addbuff && extraBallsActive) {
+    _addbuff = false;
+    AddBall(20, true, false);
+  }
+}
+
+void GameWnd::DrawUpdate(int ms) {
+  _ballmgr.DrawUpdate();
+  blocks.Update();
+  soundHit = soundLightning = soundBomb = soundBuff = false;
+  soundClockMs += ms;
+}
+
+void GameWnd::ScreenOnClick() {
+  isFirstDowning = true;
+  CanCtl(false);
+  SpeedStep(0);
+  ++CtlIndex;
+  _ballmgr.LaunchInit(launch_dir);
+  if (MyData::_OpenTarget() > 0) MyData::Set_OpenTarget(MyData::_OpenTarget() - 1);
+  warningShown = false;
+}
+
+void GameWnd::Clear() {
+  CanCtl(true);
+  short index = 0;
+  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  _ballmgr.SetBallOff();
+  warningShown = false;
+}
+
+void GameWnd::DownBoxing(bool clear_ball) {
+  Clear();
+  ++rounds;
+  if (_SubBallNum > 0 && clear_ball) {
+    _ballmgr.ClearBalls(_SubBallNum);
+    _SubBallNum = 0;
+    InitBallNum(_ballmgr.Count());
+  }
+  if (!IsPre) {
+    if (MyData::_GameModel == GameModel::EndLess) ++downCount;
+    if (!IsTutorialLevel()) {
+      Descend();
+    } else {
+      warningShown = false;
+    }
+  }
+  IsPre = false;
+  blocks.ChangeLine();
+}
+
+void GameWnd::Descend() {
+  bool lastPush = false;
+  if (blocks.DownBoxing(lastPush)) {
+    GameFail();
+    return;
+  }
+  blocks.ClearLastLayerBuff();
+  warningShown = RowOneHasBrick();
+}
+
+bool GameWnd::RowOneHasBrick() const {
+  for (BlockBase* block : blocks.blocks_list) {
+    if (block->y == 1 && BlockMgr::AsHP(block) != nullptr) return true;
+  }
+  return false;
+}
+
+void GameWnd::AutoDescent(int tick) {
+  if (IsTutorialLevel() || MyData::_GameModel == GameModel::EndLess) return;
+  if (!blocks._LastHeight()) return;
+  backPanelVisible = true;
+  _BoxDownTime -= tick;
+  if (_BoxDownTime <= 0) {
+    _BoxDownTime = 100;
+    DownBoxing(false);
+    if (!_IsFail) BlockDown();
+  }
+  if (!_canCtl || !blocks._LastHeight()) backPanelVisible = _IsFail;
+}
+
+void GameWnd::BlockDown() {
+  const int n = (_ballmgr.Count() - _SubBallNum) / 2;
+  _SubBallNum += n;
+  AddBall(n, true, true);
+}
+
+void GameWnd::CanCtl(bool value) {
+  _canCtl = value;
+  gameStatusPage = value ? 0 : 1;
+  if (value) {
+    SpeedReset();
+    _OnClickOver = false;
+    _IsAddSpeed = false;
+  } else {
+    Game_Start(1);
+    ballNumLab.visible = false;
+  }
+}
+
+void GameWnd::Game_Start(int value) {
+  _Start = value;
+  gameStartPage = value == 0 ? 0 : 1;
+  if (value == 0) {
+    _CurAtkNum = 0;
+    CtlIndex = 0;
+    _ClearLineNum = 0;
+    rounds = 0;
+    _addbuff = true;
+  }
+}
+
+void GameWnd::SpeedStep(int /*tick*/) {}
+
+void GameWnd::SpeedReset() {}

@@ -1,0 +1,240 @@
+#include "session/play_session.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "progress/my_data.h"
+#include "session/auto_aim.h"
+#include "session/game_wnd.h"
+#include "session/main_script.h"
+
+namespace {
+
+// Shortest decimal text that reads back as the same float.
+std::string FloatText(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+bool ReadFloat(const std::string& text, float& out) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+template <class Int>
+bool ReadInt(const std::string& text, Int& out) {
+  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+}  // namespace
+
+std::string AimRecord::Write() const {
+  std::string text = "ninefold-aims 1\n";
+  text += endless ? "mode endless\n" : "mode level\n";
+  text += "level " + std::to_string(level) + "\n";
+  text += "seed " + std::to_string(seed) + "\n";
+  for (const Aim& aim : aims) {
+    text += "aim " + std::to_string(aim.tick) + " " + FloatText(aim.touch.x) + " " +
+            FloatText(aim.touch.y) + "\n";
+  }
+  if (end) text += "end " + std::to_string(*end) + "\n";
+  return text;
+}
+
+bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& error) {
+  AimRecord record;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  bool header = false;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    const std::string where = "aim file line " + std::to_string(number) + ": ";
+    bool ok = false;
+    if (!header) {
+      ok = w.size() == 2 && w[0] == "ninefold-aims" && w[1] == "1";
+      header = ok;
+    } else if (w[0] == "mode" && w.size() == 2) {
+      ok = w[1] == "level" || w[1] == "endless";
+      record.endless = w[1] == "endless";
+    } else if (w[0] == "level" && w.size() == 2) {
+      ok = ReadInt(w[1], record.level) && record.level >= 1;
+    } else if (w[0] == "seed" && w.size() == 2) {
+      ok = ReadInt(w[1], record.seed);
+    } else if (w[0] == "aim" && w.size() == 4) {
+      Aim aim;
+      ok = ReadInt(w[1], aim.tick) && ReadFloat(w[2], aim.touch.x) &&
+           ReadFloat(w[3], aim.touch.y) &&
+           (record.aims.empty() || aim.tick > record.aims.back().tick);
+      record.aims.push_back(aim);
+    } else if (w[0] == "end" && w.size() == 2) {
+      std::int64_t end = 0;
+      ok = ReadInt(w[1], end);
+      record.end = end;
+    }
+    if (!ok) {
+      error = where + (header ? "not understood: '" + line + "'" : "not a ninefold aim file");
+      return false;
+    }
+  }
+  if (!header) {
+    error = "aim file: empty";
+    return false;
+  }
+  out = std::move(record);
+  return true;
+}
+
+PlaySession::PlaySession(PlayOptions options) : options_(std::move(options)) {
+  inst = this;
+  output = [](const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+}
+
+PlaySession::~PlaySession() {
+  if (inst == this) inst = nullptr;
+}
+
+void PlaySession::Start() {
+  if (!options_.replayFile.empty()) {
+    std::string text;
+    if (!ReadFile(options_.replayFile, text)) {
+      error_ = "cannot read the aim file " + options_.replayFile;
+    } else if (AimRecord::Parse(text, replay_, error_)) {
+      // The file says which game it holds and with which seed.
+      options_.endless = replay_.endless;
+      options_.level = replay_.level;
+      options_.seed = replay_.seed;
+      engine::Random::Seed(replay_.seed);
+    }
+    if (!error_.empty()) {
+      engine::Log::Error(error_);
+      done_ = true;
+      return;
+    }
+  }
+  if (options_.autoplay) bot_ = std::make_unique<AutoAim>();
+  if (GameWnd::inst == nullptr) ownedWnd_ = std::make_unique<GameWnd>();
+  record_.endless = options_.endless;
+  record_.level = options_.level;
+  record_.seed = options_.seed;
+  BeginGame();
+}
+
+void PlaySession::BeginGame() {
+  MyData::_GameModel = options_.endless ? GameModel::EndLess : GameModel::Level;
+  GameWnd& wnd = *GameWnd::inst;
+  seenLaunches_ = 0;
+  running_ = true;
+  wnd.SelectLv(options_.endless ? 1 : options_.level);
+}
+
+bool PlaySession::WaitsForAim(const GameWnd& wnd) const {
+  return wnd.CanCtl() && !wnd.backPanelVisible && !wnd.isStopTime && !wnd._IsGameOver &&
+         !wnd._IsFail;
+}
+
+void PlaySession::FixedUpdate() {
+  if (done_ || GameWnd::inst == nullptr) return;
+  GameWnd& wnd = *GameWnd::inst;
+  // Until a main screen passes the tick on, the game screen gets it here.
+  if (MainScript::inst == nullptr || !MainScript::inst->mainWnd) wnd.Update(16);
+  const std::int64_t tick = engine::Clock::inst().Ticks();
+
+  if (!running_) {
+    // A window that keeps playing: the game screen has started the next game by itself.
+    if (!wnd._IsGameOver && !wnd._IsFail && wnd.CtlIndex == 0) {
+      running_ = true;
+      seenLaunches_ = 0;
+      record_.level = GameWnd::Level();
+      record_.aims.clear();
+      record_.end.reset();
+    } else {
+      return;
+    }
+  }
+  if (wnd.CtlIndex > seenLaunches_) {
+    seenLaunches_ = wnd.CtlIndex;
+    record_.aims.push_back({tick, wnd.lastAimTouch});
+  }
+  if (wnd._IsGameOver) return EndGame("won");
+  if (wnd._IsFail) return EndGame("lost");
+  if (options_.rounds && wnd.rounds >= *options_.rounds && wnd.CanCtl()) return EndGame("stopped");
+  if (replay_.end && tick >= *replay_.end) return EndGame("stopped");
+  Aim(wnd, tick);
+}
+
+void PlaySession::Aim(GameWnd& wnd, std::int64_t tick) {
+  if (!WaitsForAim(wnd)) return;
+  if (!options_.replayFile.empty()) {
+    // The touches sent now reach the game at the next tick.
+    if (replayNext_ < replay_.aims.size() && replay_.aims[replayNext_].tick <= tick + 1) {
+      SendAim(wnd, replay_.aims[replayNext_++].touch);
+    } else if (replayNext_ >= replay_.aims.size() && !replay_.end) {
+      EndGame("stopped");
+    }
+    return;
+  }
+  if (bot_) SendAim(wnd, AutoAim::TouchFor(wnd.endDot, bot_->Choose(wnd)));
+}
+
+void PlaySession::SendAim(GameWnd& wnd, engine::Vector2 boardTouch) {
+  const engine::Vector2 at = boardTouch + wnd.boxs.origin;
+  engine::Input& input = engine::Input::inst();
+  input.Push({0, engine::TouchPhase::Began, at});
+  input.Push({0, engine::TouchPhase::Ended, at});
+}
+
+void PlaySession::EndGame(const char* result) {
+  GameWnd& wnd = *GameWnd::inst;
+  const std::int64_t tick = engine::Clock::inst().Ticks();
+  const bool won = std::string(result) == "won";
+  const int stars = won && MyData::inst != nullptr ? MyData::inst->ShowStarNum() : 0;
+  const int score = MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0;
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "{\"mode\":\"%s\",\"level\":%d,\"result\":\"%s\",\"stars\":%d,\"score\":%d,"
+                "\"rounds\":%d,\"ticks\":%lld}",
+                options_.endless ? "endless" : "level", options_.endless ? 1 : GameWnd::Level(),
+                result, stars, score, wnd.rounds, static_cast<long long>(tick));
+  lines_.emplace_back(line);
+  if (output) output(lines_.back());
+  running_ = false;
+  record_.end = tick;
+  if (!options_.recordFile.empty()) {
+    std::ofstream out(options_.recordFile, std::ios::binary | std::ios::trunc);
+    out << record_.Write();
+    if (!out) engine::Log::Error("cannot write the aim file " + options_.recordFile);
+  }
+  if (options_.stopAtGameEnd || !options_.replayFile.empty() || options_.rounds) done_ = true;
+}
+
+void PlaySession::Finish() {
+  if (running_ && !done_) EndGame("stopped");
+  done_ = true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// One game played from the command line: it starts a level (or the endless mode) on the game
+// screen, lets the autoplay bot or a replay file aim every round through the same touches as
+// the mouse, records the aims when asked, and writes one JSON line when the game ends:
+//   {"mode":"level","level":N,"result":"won","stars":3,"score":S,"rounds":R,"ticks":T}
+// With the same flags, seed and data folder the line is the same every time.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene.h"
+#include "engine/vector2.h"
+
+class GameWnd;
+class AutoAim;
+
+struct PlayOptions {
+  int level = 1;              // level mode: the level to start
+  bool endless = false;       // the endless mode instead
+  bool autoplay = false;      // the bot aims every round
+  std::optional<int> rounds;  // stop after this many rounds
+  std::uint64_t seed = 0;     // the seed the run uses (written to a record file)
+  std::string recordFile;     // write the aims here
+  std::string replayFile;     // aim from this file
+  bool stopAtGameEnd = true;  // false: a window keeps playing the next game
+};
+
+// The aims of one game as a small text file:
+//   ninefold-aims 1
+//   mode level            (or endless)
+//   level 5
+//   seed 42
+//   aim <tick> <x> <y>    one line per round: the touch in board units, sent at that tick
+//   end <tick>            the tick at which the game ended or was stopped
+struct AimRecord {
+  struct Aim {
+    std::int64_t tick = 0;
+    engine::Vector2 touch;
+  };
+  bool endless = false;
+  int level = 1;
+  std::uint64_t seed = 0;
+  std::vector<Aim> aims;
+  std::optional<std::int64_t> end;
+
+  std::string Write() const;
+  // False (and `error` set to one line) for text that is not such a file.
+  static bool Parse(const std::string& text, AimRecord& out, std::string& error);
+};
+
+class PlaySession : public engine::Component {
+ public:
+  static inline PlaySession* inst = nullptr;
+
+  explicit PlaySession(PlayOptions options);
+  ~PlaySession() override;
+
+  // Makes the game screen (when none exists) and starts the game.
+  void Start() override;
+  // After the game screen's tick: notes launches, decides the bot's aim, ends the game.
+  void FixedUpdate() override;
+  // The run is over (tick limit, window closed): a game still running is reported stopped.
+  void Finish();
+
+  // True once the game ended and the run should stop.
+  bool Done() const { return done_; }
+  // Result lines written so far.
+  const std::vector<std::string>& Lines() const { return lines_; }
+  // Where result lines go (default: standard output).
+  std::function<void(const std::string&)> output;
+
+  // The replay file that was read, or why it could not be (empty: no problem).
+  const std::string& Error() const { return error_; }
+
+ private:
+  void BeginGame();
+  void EndGame(const char* result);
+  void Aim(GameWnd& wnd, std::int64_t tick);
+  void SendAim(GameWnd& wnd, engine::Vector2 boardTouch);
+  bool WaitsForAim(const GameWnd& wnd) const;
+
+  PlayOptions options_;
+  std::unique_ptr<GameWnd> ownedWnd_;
+  std::unique_ptr<AutoAim> bot_;
+  AimRecord record_;
+  AimRecord replay_;
+  std::size_t replayNext_ = 0;
+  std::vector<std::string> lines_;
+  std::string error_;
+  int seenLaunches_ = 0;
+  bool aimSent_ = false;
+  bool running_ = false;
+  bool done_ = false;
+};
