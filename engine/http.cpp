@@ -18,8 +18,6 @@ struct Transfer {
   std::size_t limit;
   bool tooLong = false;
   const std::atomic<bool>* stopping;
-  const std::atomic<unsigned>* generation;
-  unsigned startedIn;  // the generation the request belongs to
 };
 
 std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) {
@@ -34,14 +32,17 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  // Non-zero aborts: a client being destroyed or cancelled does not wait for a slow server.
-  const auto* t = static_cast<Transfer*>(user);
-  return t->stopping->load() || t->generation->load() != t->startedIn ? 1 : 0;
+  // Non-zero aborts: a client being destroyed does not wait for a slow server.
+  return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 
 }  // namespace
 
 Http::~Http() {
+  Cancel();
+}
+
+void Http::Cancel() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -49,6 +50,17 @@ Http::~Http() {
   wake_.notify_all();
   abort_.store(true);
   if (worker_.joinable()) worker_.join();
+  // The callbacks are destroyed here, on the main thread, without being called.
+  std::deque<Job> jobs;
+  std::deque<Finished> finished;
+  {
+    std::lock_guard lock(mutex_);
+    jobs.swap(jobs_);
+    finished.swap(finished_);
+    stopping_ = false;
+  }
+  abort_.store(false);
+  pending_ = 0;
 }
 
 std::string Http::Resolve(const std::string& url) const {
@@ -104,45 +116,24 @@ void Http::DeliverFinished() {
   }
 }
 
-void Http::Cancel() {
-  std::deque<Job> jobs;
-  std::deque<Finished> finished;
-  {
-    std::lock_guard lock(mutex_);
-    generation_.fetch_add(1);
-    jobs.swap(jobs_);
-    finished.swap(finished_);
-    pending_ = 0;
-  }
-  // The callbacks are destroyed here, outside the lock.
-}
-
 void Http::WorkerLoop() {
   for (;;) {
     Job job;
-    unsigned generation = 0;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
-      generation = generation_.load();
     }
-    HttpResponse response = Fetch(job.url, generation);
-    std::unique_lock lock(mutex_);
+    HttpResponse response = Fetch(job.url);
+    std::lock_guard lock(mutex_);
     if (stopping_) return;
-    if (generation != generation_.load()) {
-      // Cancelled while it ran: nobody waits for this answer any more.
-      lock.unlock();
-      job.done = nullptr;
-      continue;
-    }
     finished_.push_back(Finished{std::move(response), std::move(job.done)});
   }
 }
 
-HttpResponse Http::Fetch(const std::string& url, unsigned generation) {
+HttpResponse Http::Fetch(const std::string& url) {
   static std::once_flag curlInit;
   std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -152,8 +143,7 @@ HttpResponse Http::Fetch(const std::string& url, unsigned generation) {
     response.error = "cannot start a request";
     return response;
   }
-  Transfer transfer{&response.body, options_.maxBodyBytes, false,
-                    &abort_,        &generation_,          generation};
+  Transfer transfer{&response.body, options_.maxBodyBytes, false, &abort_};
   char errorText[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

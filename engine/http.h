@@ -55,9 +55,10 @@ class Http {
   void DeliverFinished();
   // Requests started and not yet delivered.
   int Pending() const { return pending_; }
-  // Drops every request not yet delivered, without calling its callback: queued ones are
-  // forgotten, a running one is aborted and its answer thrown away. The end of a run calls
-  // it, so that no answer reaches objects of a run that is over. Later requests work as usual.
+  // Drops every request not yet delivered without calling its callback (a running transfer
+  // is aborted) and stops the worker thread; a later request starts a new one. The end of a
+  // run calls it, so that no answer reaches a run that is over and no worker thread outlives
+  // the run (the TLS library's exit-time clean-up would leak that thread's state).
   void Cancel();
 
   // The client the game uses; Pump() delivers its answers.
@@ -79,7 +80,7 @@ class Http {
 
   void Enqueue(Job job);
   void WorkerLoop();
-  HttpResponse Fetch(const std::string& url, unsigned generation);
+  HttpResponse Fetch(const std::string& url);
 
   Options options_;
   std::string baseUrl_;
@@ -90,8 +91,7 @@ class Http {
   std::deque<Job> jobs_;
   std::deque<Finished> finished_;
   bool stopping_ = false;
-  std::atomic<bool> abort_{false};       // makes a running transfer give up
-  std::atomic<unsigned> generation_{0};  // raised by Cancel; older transfers give up
+  std::atomic<bool> abort_{false};  // makes a running transfer give up
   std::thread worker_;
 };
 

@@ -5,10 +5,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -215,4 +217,34 @@ TEST(Http, CancelDropsEveryUndeliveredAnswer) {
   EXPECT_TRUE(later.ok);
   EXPECT_EQ(later.body, "a");
   EXPECT_EQ(dropped, 0);
+}
+
+// The game's client is cancelled at the end of a run; after that the process exits with no
+// worker thread left for the TLS library's exit-time clean-up to leak (the sanitizer build
+// fails the exit status on a leak).
+TEST(Http, CancelledClientLeavesNothingAtExit) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A server that accepts connections into its backlog and never answers.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, 4);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+    bool called = false;
+    Http::inst().GetText(url, [&called](const HttpResponse&) { called = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Http::inst().Cancel();
+    Http::Pump();
+    std::exit(called || Http::inst().Pending() != 0 ? 3 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
