@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/canvas.h"
+#include "engine/image.h"
 #include "gui/timers.h"
 #include "gui/transition.h"
 #include "gui/tween.h"
@@ -16,6 +17,8 @@ GRoot& GRoot::inst() {
   static GRoot* root = new GRoot();
   return *root;
 }
+
+GRoot::~GRoot() = default;
 
 GRoot::GRoot() {
   SetName("GRoot");
@@ -233,23 +236,31 @@ void GRoot::Advance(float seconds) {
 
 bool GRoot::Draw(engine::Canvas& canvas, bool force) {
   bool dirty = TakeDirty();
-  bool sameCanvas =
-      lastCanvas_ == &canvas && lastCanvasW_ == canvas.Width() && lastCanvasH_ == canvas.Height();
-  if (!force && !dirty && sameCanvas) return false;
-  lastCanvas_ = &canvas;
-  lastCanvasW_ = canvas.Width();
-  lastCanvasH_ = canvas.Height();
-  canvas.Clear(clearColor_);
-  canvas.Save();
-  if (contentScale_ != 1.0f) canvas.Scale(contentScale_, contentScale_);
-  DrawContext dc{canvas, kDefaultLayer, false};
-  for (int layer : layerOrder_) {
-    if (!LayerEnabled(layer)) continue;
-    dc.layer = layer;
-    for (int i = 0; i < numChildren(); ++i) GetChildAt(i)->Draw(dc);
+  if (!cache_ || cache_->Width() != canvas.Width() || cache_->Height() != canvas.Height()) {
+    cache_ = engine::Image::Create(canvas.Width(), canvas.Height());
+    if (!cache_) return false;
+    dirty = true;
   }
-  canvas.Restore();
-  return true;
+  if (dirty || force) {
+    engine::Canvas& c = cache_->canvas();
+    c.Clear(clearColor_);
+    c.Save();
+    if (contentScale_ != 1.0f) c.Scale(contentScale_, contentScale_);
+    DrawContext dc{c, kDefaultLayer, false};
+    for (int layer : layerOrder_) {
+      if (!LayerEnabled(layer)) continue;
+      dc.layer = layer;
+      for (int i = 0; i < numChildren(); ++i) GetChildAt(i)->Draw(dc);
+    }
+    c.Restore();
+  }
+  canvas.DrawImage(*cache_, 0, 0);
+  return dirty || force;
+}
+
+void GRoot::SetClearColor(engine::Color c) {
+  clearColor_ = c;
+  MarkDirty();
 }
 
 void GRoot::SetLayerOrder(std::vector<int> order) {
@@ -288,7 +299,8 @@ void GRoot::Reset() {
   layerOrder_ = {kDefaultLayer, 8, 4};
   SetTouchable(true);
   seenDisposals_ = DisposalCount();
-  lastCanvas_ = nullptr;
+  cache_.reset();
+  clearColor_ = engine::Color::Transparent();
   MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 // interface units and hands them to the topmost touchable object under the finger, advances
 // tweens, transitions and delayed calls on game time, draws its layers onto a canvas, and plays
 // one-shot sounds at the global sound volume.
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +11,8 @@
 
 namespace engine {
 class Canvas;
-}
+class Image;
+}  // namespace engine
 
 namespace gui {
 
@@ -48,16 +50,17 @@ class GRoot : public GComponent {
   // Advances tweens, transitions and delayed calls by `seconds` of game time.
   void Advance(float seconds);
 
-  // Draws every enabled layer in layer order onto the canvas (scaled by contentScale).
-  // Answers false, drawing nothing, when nothing changed since the last draw onto the same
-  // canvas (its pixels still hold the frame); force always draws.
+  // Draws every enabled layer in layer order (scaled by contentScale) over what the canvas
+  // holds. The layers are rasterised into a cache of the canvas's size only when something
+  // changed (or with force); a frame in which nothing changed composites the cache and nothing
+  // else. Answers whether the layers were drawn anew.
   bool Draw(engine::Canvas& canvas, bool force = false);
   // Layers in drawing order, bottom first (the default order is 5, 8, 4).
   void SetLayerOrder(std::vector<int> order);
   void SetLayerEnabled(int layer, bool enabled);
   bool LayerEnabled(int layer) const;
-  // Colour the canvas is cleared to before drawing.
-  void SetClearColor(engine::Color c) { clearColor_ = c; }
+  // Colour under the layers (transparent by default: what the canvas held shows through).
+  void SetClearColor(engine::Color c);
 
   // One-shot sounds at the global volume times volumeScale.
   void SetSoundPlayer(SoundPlayer* player) { soundPlayer_ = player; }
@@ -70,6 +73,7 @@ class GRoot : public GComponent {
 
  private:
   GRoot();
+  ~GRoot();
   struct Touch {
     int id = -1;
     GObject* target = nullptr;
@@ -86,9 +90,8 @@ class GRoot : public GComponent {
   std::vector<int> disabledLayers_;
   std::vector<Touch> touches_;
   std::uint64_t seenDisposals_ = 0;
-  const engine::Canvas* lastCanvas_ = nullptr;
-  int lastCanvasW_ = 0, lastCanvasH_ = 0;
-  engine::Color clearColor_ = engine::Color::Black();
+  std::unique_ptr<engine::Image> cache_;
+  engine::Color clearColor_ = engine::Color::Transparent();
   SoundPlayer* soundPlayer_ = nullptr;
   float soundVolume_ = 1.0f;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -573,8 +573,8 @@ void PackageBuilder::AddDialogEffects(GComponent& com, const std::string& mode) 
     float dx, dy;
     bool in;
   };
-  const Effect effects[] = {{"up_in", 0, h, true},     {"left_in", -w, 0, true},
-                            {"down_in", 0, -h, true},  {"down_out", 0, h, false},
+  const Effect effects[] = {{"up_in", 0, h, true},      {"left_in", -w, 0, true},
+                            {"down_in", 0, -h, true},   {"down_out", 0, h, false},
                             {"right_out", w, 0, false}, {"up_out", 0, -h, false}};
   for (const Effect& e : effects) {
     if (com.FindTransition(e.name) != nullptr) continue;
@@ -998,6 +998,12 @@ const engine::Image* UIPackage::GetGrayPicture(std::string_view item) {
   const engine::Image* raw = img.get();
   data_->grayPictures.emplace(std::string(item), std::move(img));
   return raw;
+}
+
+std::vector<std::string> UIPackage::StringKeys() const {
+  std::vector<std::string> v;
+  for (auto& [k, _] : data_->strings) v.push_back(k);
+  return v;
 }
 
 const std::string& UIPackage::GetString(std::string_view key, std::string_view language) const {

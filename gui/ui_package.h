@@ -107,6 +107,8 @@ class UIPackage {
   const engine::Image* GetPicture(std::string_view item);
   // Its greyed twin, made at first use.
   const engine::Image* GetGrayPicture(std::string_view item);
+  // Keys of the package's named texts.
+  std::vector<std::string> StringKeys() const;
   // A named text of the package in a language (the language's page name); "" when none.
   const std::string& GetString(std::string_view key, std::string_view language) const;
 
