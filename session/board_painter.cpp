@@ -26,13 +26,13 @@ using engine::Image;
 constexpr float kPx = GameLayout::PX;
 constexpr int kColours = 7;  // colour classes of the hit points (hp mod 7)
 
-// The look of the field, in the palette of the interface package.
-constexpr Color kField = Color::Hex(0x151933);
-constexpr Color kTileLight = Color::Hex(0x1b2042);
-constexpr Color kTileDark = Color::Hex(0x181c3b);
-constexpr Color kGridLine = Color::Hex(0x262c55);
-constexpr Color kWall = Color::Hex(0x5560c0);
-constexpr Color kLaunchLine = Color::Hex(0xffc53d);
+// The look of the field.
+constexpr Color kField = Color::Hex(0x222c52);
+constexpr Color kTileLight = Color::Hex(0x2a3562);
+constexpr Color kTileDark = Color::Hex(0x263059);
+constexpr Color kGridLine = Color::Hex(0x3a4680);
+constexpr Color kWall = Color::Hex(0x6c7bd0);
+constexpr Color kBottomWall = Color::Hex(0xe0a040);
 constexpr Color kFlash = Color::Hex(0xffffff);
 constexpr Color kDanger = Color::Hex(0xef4444);
 constexpr Color kDigit = Color::Hex(0xffffff);
@@ -405,9 +405,8 @@ void BoardPainter::BuildField() {
   }
   for (const GameLayout::WallData& wall : GameLayout::kWalls) {
     const engine::Vector2 corners[4] = {wall.p1, wall.p2, wall.p3, wall.p4};
-    c.FillPolygon(corners, 4, wall.isBottom ? kWall.WithAlpha(0.6f) : kWall);
+    c.FillPolygon(corners, 4, wall.isBottom ? kBottomWall : kWall);
   }
-  c.DrawLine({10, GameWnd::btm}, {630, GameWnd::btm}, 2.0f, kLaunchLine.WithAlpha(0.8f));
 }
 
 BoardPainter::Signature BoardPainter::Sign(const Canvas& canvas, const BoardView& view) const {
@@ -613,7 +612,7 @@ void BoardPainter::DrawFlashes(Canvas& c, const BoardView& view) {
       {0, 0, 10, 748},
       {630, 0, 10, 748},
       {0, -20, 640, 20},
-      {0, 748, 640, 12},
+      {0, 748, 640, 60},
   }};
   for (int i = 0; i < 4; ++i) {
     const float a = FlashAlpha(i, view.time);

@@ -44,12 +44,12 @@ struct BoardView {
 
 class BoardPainter {
  public:
-  // The painted area in board units: the play field with the top wall's inner part above it
-  // and the launch line's strip below.
+  // The painted area in board units: the play field with the top wall above it and the
+  // bottom wall below the launch line.
   static constexpr float kLeft = 0.0f;
   static constexpr float kTop = -20.0f;
   static constexpr float kWidth = 640.0f;
-  static constexpr float kHeight = 780.0f;
+  static constexpr float kHeight = 828.0f;
   static constexpr float kFlashSeconds = 0.3f;  // a wall's hit flash
 
   BoardPainter();

@@ -1,0 +1,216 @@
+// The board painter: bricks in their colour class with their numbers inside the tile, balls and
+// guide dots where the board has them, wall flashes and the danger warning, and the caches that
+// keep an unchanged frame from being drawn again.
+#include "session/board_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "board/board_harness.h"
+#include "board/hp_block.h"
+#include "engine/canvas.h"
+#include "progress/my_data.h"
+#include "session/aim_guide.h"
+#include "session/game_wnd.h"
+
+namespace {
+
+constexpr std::uint32_t kBrickFill[7] = {0xff6b6b, 0xffa94d, 0xffd43b, 0x69db7c,
+                                         0x38d9a9, 0x4dabf7, 0xb197fc};
+constexpr std::uint32_t kLeftWall = 0xff6c7bd0;
+
+std::uint32_t Opaque(std::uint32_t rgb) {
+  return 0xff000000u | rgb;
+}
+int Red(std::uint32_t p) {
+  return static_cast<int>((p >> 16) & 0xff);
+}
+int Green(std::uint32_t p) {
+  return static_cast<int>((p >> 8) & 0xff);
+}
+int Blue(std::uint32_t p) {
+  return static_cast<int>(p & 0xff);
+}
+bool Whitish(std::uint32_t p) {
+  return Red(p) > 200 && Green(p) > 200 && Blue(p) > 200;
+}
+
+// A board on a game screen and a canvas of the painted area (board y -20 at pixel row 0).
+class PainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MyData::openTarget = 0;
+    canvas = engine::Canvas::Create(640, 828);
+    canvas->Translate(0, 20);
+  }
+  void Layout(std::string_view rows, int balls) {
+    ASSERT_TRUE(harness.LayoutText(rows, balls));
+    harness.wnd().blocks.Update();  // numbers and colours, as a drawn frame does
+  }
+  BoardView View(double time = 0.0, bool warning = false, const Guidelines* guide = nullptr) {
+    return BoardView::Of(harness.wnd(), time, warning, guide);
+  }
+  std::uint32_t At(float x, float y) {
+    return canvas->PixelAt(static_cast<int>(x), static_cast<int>(y) + 20);
+  }
+  std::vector<std::uint8_t> Bytes() {
+    const std::uint8_t* p = canvas->Pixels();
+    return {p, p + static_cast<std::size_t>(canvas->Stride()) * 828};
+  }
+  // Top-left corner of the cell of tile (column, row).
+  static Vector2 Cell(int column, int row) {
+    return {static_cast<float>(624 - 68 * column - 68), static_cast<float>(748 - 68 * row - 68)};
+  }
+
+  BoardHarness harness;
+  std::unique_ptr<engine::Canvas> canvas;
+  BoardPainter painter;
+};
+
+TEST_F(PainterTest, BricksShowTheirColourClassAndTheirNumberInsideTheTile) {
+  // Row 1, from the left: hit points 1..7 give the colour classes 1..6 and 0.
+  Layout("1 2 3 4 5 6 7 . 1000", 1);
+  painter.Draw(*canvas, View());
+  for (int hp = 1; hp <= 7; ++hp) {
+    const Vector2 cell = Cell(9 - hp, 1);
+    // Beside the number, inside the brick's face.
+    EXPECT_EQ(At(cell.x + 12, cell.y + 56), Opaque(kBrickFill[hp % 7])) << "hp " << hp;
+    // The number is drawn in the middle of the tile.
+    int light = 0;
+    for (int dx = -8; dx <= 8; ++dx) {
+      for (int dy = -10; dy <= 10; ++dy) light += Whitish(At(cell.x + 34 + dx, cell.y + 34 + dy));
+    }
+    EXPECT_GT(light, 10) << "hp " << hp;
+  }
+  // A long number shrinks to stay inside its tile (column 0, an empty tile beside it).
+  const Vector2 big = Cell(0, 1);
+  int inside = 0;
+  for (int dx = 4; dx < 64; ++dx) inside += Whitish(At(big.x + dx, big.y + 34));
+  EXPECT_GT(inside, 4);
+  const std::uint32_t emptyTile = At(Cell(1, 1).x + 34, Cell(1, 1).y + 10);
+  for (int dy = 20; dy <= 48; dy += 4) {
+    EXPECT_EQ(At(big.x - 3, big.y + dy), emptyTile) << "digits spill into the empty tile";
+  }
+}
+
+TEST_F(PainterTest, UnchangedFramesAreCopiedAndChangesRedrawOnlyWhatMoved) {
+  Layout(". . . . 9 . . . .", 2);
+  GameWnd& wnd = harness.wnd();
+  Ball* ball = wnd.GetBall(0);
+  ball->box.visible = true;
+  ball->box.pos = {100, 500};
+  painter.Draw(*canvas, View());
+  const std::vector<std::uint8_t> first = Bytes();
+  EXPECT_FALSE(Whitish(At(300, 500)));
+  EXPECT_NE(At(100, 500), At(125, 500)) << "the ball is drawn where its picture is";
+
+  EXPECT_FALSE(painter.Changed(*canvas, View()));
+  painter.Draw(*canvas, View());
+  EXPECT_EQ(Bytes(), first);
+  EXPECT_EQ(painter.stats().brickBuilds, 1);
+  EXPECT_EQ(painter.stats().frameBuilds, 1);
+
+  // A ball moves: the frame is composed again, the bricks are not.
+  ball->box.pos = {300, 500};
+  EXPECT_TRUE(painter.Changed(*canvas, View()));
+  painter.Draw(*canvas, View());
+  EXPECT_EQ(painter.stats().brickBuilds, 1);
+  EXPECT_EQ(painter.stats().frameBuilds, 2);
+  EXPECT_EQ(At(100, 500), At(125, 500)) << "nothing left where the ball was";
+
+  // A brick is hit: its number changes and the brick layer is drawn again.
+  HPBlock* brick = BlockMgr::AsHP(wnd.blocks.blocks_list.front());
+  ASSERT_NE(brick, nullptr);
+  brick->SubHP(1, false);
+  wnd.blocks.Update();
+  EXPECT_TRUE(painter.Changed(*canvas, View()));
+  painter.Draw(*canvas, View());
+  EXPECT_EQ(painter.stats().brickBuilds, 2);
+
+  // A hidden ball is not drawn.
+  ball->box.visible = false;
+  painter.Draw(*canvas, View());
+  EXPECT_EQ(At(300, 500), At(325, 500));
+  EXPECT_EQ(painter.stats().fieldBuilds, 1);
+}
+
+TEST_F(PainterTest, AWallFlashesOnceWhenHitAndIsNotRestartedWhileShowing) {
+  Layout(". . . . . . . . .", 1);
+  BoardView view = View(1.0);
+  painter.Draw(*canvas, view);
+  EXPECT_EQ(At(5, 300), kLeftWall);
+
+  view.wallHits[0] += 1;  // a ball hits the left wall
+  painter.Draw(*canvas, view);
+  const std::uint32_t flash = At(5, 300);
+  EXPECT_GT(Red(flash), Red(kLeftWall) + 60);
+  EXPECT_EQ(Red(At(635, 300)), Red(kLeftWall)) << "the right wall was not hit";
+
+  // A second hit 0.2 s later does not restart it: it fades out 0.3 s after the first.
+  view.wallHits[0] += 1;
+  view.time = 1.2;
+  painter.Draw(*canvas, view);
+  EXPECT_GT(Red(At(5, 300)), Red(kLeftWall));
+  view.time = 1.31;
+  EXPECT_TRUE(painter.Changed(*canvas, view));
+  painter.Draw(*canvas, view);
+  EXPECT_EQ(At(5, 300), kLeftWall);
+}
+
+TEST_F(PainterTest, DangerWarningTintsTheRowNextToTheLaunchLine) {
+  Layout(". . . . . . . . .", 1);
+  painter.Draw(*canvas, View(0.25, false));
+  const std::uint32_t calm = At(300, 700);
+  painter.Draw(*canvas, View(0.25, true));
+  const std::uint32_t warned = At(300, 700);
+  EXPECT_GT(Red(warned), Red(calm) + 10);
+  EXPECT_LE(Blue(warned), Blue(calm));
+  painter.Draw(*canvas, View(0.25, false));
+  EXPECT_EQ(At(300, 700), calm);
+}
+
+TEST_F(PainterTest, GuideDotsShowPlainOrGolden) {
+  Layout(". . . . . . . . .", 4);
+  Guidelines guide;
+  guide.Start(harness.wnd());
+  const auto walls = harness.wnd().wallMgr.GetBlock();
+  guide.Drawing(harness.wnd().endDot, {0, -1}, walls);
+  ASSERT_FALSE(guide.golden());
+  const Vector2 dot = guide.Dots()[3].pos;
+  painter.Draw(*canvas, View(0, false, &guide));
+  EXPECT_TRUE(Whitish(At(dot.x, dot.y)));
+
+  MyData::openTarget = 1;
+  guide.Drawing(harness.wnd().endDot, {0, -1}, walls);
+  ASSERT_TRUE(guide.golden());
+  const Vector2 golden = guide.Dots()[3].pos;
+  painter.Draw(*canvas, View(0, false, &guide));
+  const std::uint32_t p = At(golden.x, golden.y);
+  EXPECT_GT(Red(p), 200);
+  EXPECT_LT(Blue(p), 120) << "golden dots are gold";
+  MyData::openTarget = 0;
+
+  guide.DrawEnd();
+  painter.Draw(*canvas, View(0, false, &guide));
+  EXPECT_FALSE(Whitish(At(dot.x, dot.y)));
+}
+
+TEST_F(PainterTest, ANewCanvasScaleRasterisesThePicturesAgain) {
+  Layout("3 . . . . . . . .", 1);
+  painter.Draw(*canvas, View());
+  auto small = engine::Canvas::Create(320, 414);
+  small->Scale(0.5f, 0.5f);
+  small->Translate(0, 20);
+  EXPECT_TRUE(painter.Changed(*small, View()));
+  painter.Draw(*small, View());
+  EXPECT_EQ(painter.stats().fieldBuilds, 2);
+  const Vector2 cell = Cell(8, 1);
+  EXPECT_EQ(
+      small->PixelAt(static_cast<int>((cell.x + 12) / 2), static_cast<int>((cell.y + 56 + 20) / 2)),
+      Opaque(kBrickFill[3]));
+}
+
+}  // namespace
