@@ -1,0 +1,61 @@
+// Once the pools are warm, a round with hundreds of balls in flight allocates nothing on the
+// heap, and no pool grows past what the first round needed.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "board/board_harness.h"
+#include "engine/random.h"
+#include "session/game_wnd.h"
+#include "tests/support/alloc_counter.h"
+
+namespace {
+
+// Bricks, triangles, bombs and beams: hits, removals, explosions and beam firings.
+constexpr const char* kBoard =
+    "40 #3:40 40 40 #18 40 40 #6:40 40\n"
+    "40 40 #7:30 40 40 40 #10:30 40 40\n"
+    "#5:40 40 40 #19 40 40 40 40 #4:40\n"
+    ". . . . . . . . .\n"
+    ". . . . . . . . .";
+
+std::array<int, 46> PoolSizes() {
+  std::array<int, 46> sizes{};
+  for (int kind = -3; kind < 43; ++kind) {
+    if (PoolBase* pool = PoolsMgr::Inst().Find(static_cast<PoolType>(kind))) {
+      sizes[static_cast<std::size_t>(kind + 3)] = pool->CreateCount();
+    }
+  }
+  return sizes;
+}
+
+}  // namespace
+
+TEST(TickAllocations, AWarmRoundWithHundredsOfBallsAllocatesNothing) {
+  engine::Random::Seed(5);
+  BoardHarness h;
+  ASSERT_TRUE(h.LayoutText(kBoard, 300, 10));
+  const Vector2 aim{0.31f, -0.95f};
+  // The first round warms every pool and list.
+  h.Launch(aim);
+  ASSERT_GT(h.RunUntilLanded(), 0);
+  h.EndRound(false);
+  const std::array<int, 46> warm = PoolSizes();
+
+  h.Launch(aim);
+  int mostInFlight = 0;
+  std::size_t allocations = 0;
+  for (int t = 0; t < 100000; ++t) {
+    testsupport::AllocationScope scope;
+    const bool landed = h.Tick();
+    allocations += scope.Count();
+    int inFlight = 0;
+    for (const Ball* ball : h.wnd()._ballmgr.balls) inFlight += ball->pushTime <= 0 ? 1 : 0;
+    mostInFlight = std::max(mostInFlight, inFlight);
+    if (landed) break;
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_GE(mostInFlight, 200);
+  EXPECT_GT(h.Destroyed(), 0);
+  EXPECT_EQ(PoolSizes(), warm);
+}
