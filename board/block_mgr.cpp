@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "session/lv_unit.h"
 
 int BlockMgr::_OLD_EndLessHeight = 0;
 int BlockMgr::_OLD_EndLessIndex = 0;
@@ -347,11 +348,14 @@ void BlockMgr::SaveEndlessData(bool isFail, bool must) {
   data.BlockNumArr.clear();
   if (!isFail) {
     data.BlockTypeArr.assign(99, 0);
-    for (BlockBase* block : blocks_list) {
-      if (block->index < _Bom2Line) continue;
-      data.BlockTypeArr[static_cast<std::size_t>(block->index - _Bom2Line)] =
-          static_cast<std::uint8_t>(block->_Type());
-      if (block->Num != 0) data.BlockNumArr.push_back(block->GetCfgNum());
+    // Tile order, as the rebuild hands the numbers out, so that every number comes back to
+    // its own block.
+    for (int i = _Bom2Line; i < _Bom2Line + 99; ++i) {
+      BlockBase* block = At(i);
+      if (block == nullptr) continue;
+      const int code = static_cast<int>(block->_Type());
+      data.BlockTypeArr[static_cast<std::size_t>(i - _Bom2Line)] = static_cast<std::uint8_t>(code);
+      if (LevelCodes::TakesNumber(code)) data.BlockNumArr.push_back(block->GetCfgNum());
     }
   }
   data.SaveEndLess();
@@ -364,8 +368,16 @@ void BlockMgr::Continue() {
   data.EndLessScore = _OLD_LvScore;
   data.EndLessBallNum = _OLD_BallNum;
   data.EndLessHeight = _OLD_EndLessHeight - 5 > DefultHeight ? _OLD_EndLessHeight - 5 : 0;
+  // The lower half of the saved board is emptied, and the numbers of its blocks go with them
+  // so that the rest keep theirs.
   const std::size_t half = _Arr.size() / 2;
-  for (std::size_t i = 0; i < half; ++i) _Arr[i] = 0;
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < half; ++i) {
+    if (LevelCodes::TakesNumber(_Arr[i])) ++dropped;
+    _Arr[i] = 0;
+  }
+  _Num.erase(_Num.begin(),
+             _Num.begin() + static_cast<std::ptrdiff_t>(std::min(dropped, _Num.size())));
   data.BlockNumArr = _Num;
   data.BlockTypeArr = _Arr;
 }

@@ -128,6 +128,27 @@ class GameWnd : public engine::TouchListener {
   // Calls into screens built elsewhere; see GameWndHooks.
   static inline GameWndHooks hooks;
 
+  // --- Endless mode ---
+
+  // Starts an endless game from the saved one (a new game when none is saved): the saved
+  // score without stars, the saved balls and board.
+  void ModelEndLess();
+  // 0: nothing; 1: stores the game as lost (the next start is a new game); 2: stores the
+  // running game now.
+  void SaveEndless(int isResetEndLess);
+  // Endless mode: one more row survived, shown on "DownCountLab".
+  void SetDownCountLab();
+  // Endless mode: hands the score to the leaderboard panel.
+  void UpdateEndLessScore();
+  // Removes every block and model row; the row counter becomes the saved game's.
+  void ClearAllBlock();
+  // Calls into the games service and its leaderboard panel; each may be left empty: the
+  // silent sign-in and then the panel's Init at the start, the panel's UpdateScore.
+  static inline void (*endlessOnStart)(GameWnd&) = nullptr;
+  static inline void (*endlessUpdateScore)(int score) = nullptr;
+  // Text of "DownCountLab": the row counter.
+  std::array<char, 16> downCountLab{'0'};
+
   // Look-ups passed through.
   bool GetBlock(short index, BlockBase*& block) const { return blocks.TryGetValue(index, block); }
   bool GetBlock(int tilex, int tiley, BlockBase*& block) const {

@@ -1,0 +1,66 @@
+// The game screen in endless mode: starting from the saved game, the row counter, the saves
+// on the way home or on a replay, the score handed to the leaderboard panel, and the board
+// cleared for a new game.
+#include <charconv>
+
+#include "board/game_layout.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+
+namespace {
+
+bool Endless() {
+  return MyData::_GameModel == GameModel::EndLess;
+}
+
+void ShowDownCount(GameWnd& wnd) {
+  char* out = wnd.downCountLab.data();
+  char* end = std::to_chars(out, out + wnd.downCountLab.size() - 1, wnd.downCount).ptr;
+  *end = '\0';
+}
+
+// The saved game is read by the profile's delayed start step: a game started before it ran
+// (at launch) reads it now, so that it never starts over a saved game.
+MyData* SavedGame() {
+  MyData* profile = MyData::inst;
+  if (profile != nullptr && !profile->Started()) profile->_Start();
+  return profile;
+}
+
+}  // namespace
+
+void GameWnd::ModelEndLess() {
+  MyData* profile = SavedGame();
+  if (profile == nullptr) return;
+  // The score of a resumed game goes on from the saved score, without stars.
+  profile->JsAllScore();
+  initBox(profile->EndLessBallNum);
+  // The saved codes and numbers become the board; the block manager then takes its top model
+  // row from the saved height, or starts a new game's first row.
+  layout.UpdateLevel();
+  if (endlessOnStart != nullptr) endlessOnStart(*this);
+}
+
+void GameWnd::SaveEndless(int isResetEndLess) {
+  if (isResetEndLess == 0) return;
+  blocks.SaveEndlessData(isResetEndLess == 1, true);
+}
+
+void GameWnd::SetDownCountLab() {
+  if (!Endless()) return;
+  ++downCount;
+  ShowDownCount(*this);
+}
+
+void GameWnd::UpdateEndLessScore() {
+  if (!Endless() || MyData::inst == nullptr) return;
+  if (endlessUpdateScore != nullptr) endlessUpdateScore(MyData::inst->_Lv_Score);
+}
+
+void GameWnd::ClearAllBlock() {
+  blocks.ClearAllBlock(true);
+  blocks.ModelClear();
+  MyData* profile = SavedGame();
+  downCount = profile != nullptr ? profile->DownCount() : 0;
+  SetDownCountLab();
+}

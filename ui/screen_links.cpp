@@ -1,0 +1,60 @@
+#include "ui/screen_links.h"
+
+#include <chrono>
+
+#include "gui/ui_package.h"
+#include "progress/my_data.h"
+#include "ui/ui_base.h"
+
+ScreenLinks ScreenLinks::Defaults() {
+  ScreenLinks links;
+  links.CanLookVideo = [] { return false; };
+  links._CanLookInterVideo = [] { return false; };
+  // No advert network: every show reports "not shown" at once.
+  links.OnShowVideos = [](Done done) {
+    if (done) done(false);
+  };
+  links.OnShowInterstitials = links.OnShowVideos;
+  links.OnShowInterVideo = links.OnShowVideos;
+  links.OnShowBigBanner = [] {};
+  links.RemoveBigBanner = [] {};
+  links.OnShowBannerBtm = [] {};
+  links.OpenShop = [](int, int) { return std::unique_ptr<UIBase>(); };
+  links.OpenWnd = [](std::string_view, int, int) { return std::unique_ptr<UIBase>(); };
+  links.Event = [](std::string_view, std::string_view) {};
+  links.FailLevel = [](std::string_view, int) {};
+  links.UseTool = [](std::string_view, int, int) {};
+  links.Clipboard = [](std::string_view, std::string_view) {};
+  links.PlayOneShot = [](std::string_view) {};
+  links.Dida = [](bool) {};
+  links.Zhadao = [] {};
+  links.LeiJiaoCoin = [] { return 75; };
+  links.AddCoinVideo = [] {};
+  links.Login_JinMo = links.OnShowVideos;
+  links.Login_Zhudong = links.OnShowVideos;
+  links.ShowLeaderboard = [] {};
+  links.GetPreScore = [] { return 0; };
+  links.GetRank = [] { return 0; };
+  links.BackToMain = [] {};
+  links.OnPHB = [] {};
+  links.NowSeconds = [] {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count());
+  };
+  return links;
+}
+
+ScreenLinks& ScreenLinks::inst() {
+  static ScreenLinks links = Defaults();
+  return links;
+}
+
+std::string ScreenText(std::string_view key) {
+  const gui::UIPackage* pkg = gui::UIPackage::GetByName(UIBase::PkgName);
+  if (pkg == nullptr) return std::string(key);
+  const std::string& text = pkg->GetString(key, MyData::GetLanguage());
+  if (!text.empty()) return text;
+  const std::string& english = pkg->GetString(key, "English");
+  return english.empty() ? std::string(key) : english;
+}

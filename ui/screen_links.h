@@ -1,0 +1,73 @@
+#pragma once
+// The calls the main, continue and result screens make into subsystems that live elsewhere:
+// adverts, the shop, the games service and its leaderboard panel, analytics, the platform
+// clipboard, sounds and the timed rewards. Each link starts as the least that keeps play going
+// (no advert is ever ready, no shop opens, nothing is reported); the owning subsystem wires the
+// real call in, and tests replace single links to watch what the screens ask for.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class UIBase;
+
+struct ScreenLinks {
+  using Done = std::function<void(bool)>;
+
+  // Adverts. A show call always answers through its callback (false: not shown or not
+  // watched to the end).
+  std::function<bool()> CanLookVideo;        // a rewarded video is ready
+  std::function<bool()> _CanLookInterVideo;  // an interstitial video is ready
+  std::function<void(Done)> OnShowVideos;
+  std::function<void(Done)> OnShowInterstitials;
+  std::function<void(Done)> OnShowInterVideo;
+  std::function<void()> OnShowBigBanner;
+  std::function<void()> RemoveBigBanner;
+  std::function<void()> OnShowBannerBtm;
+
+  // Opens the shop with an entry index and a page; null when there is no shop window.
+  std::function<std::unique_ptr<UIBase>(int entry, int page)> OpenShop;
+  // Opens a window of another subsystem by its component name (the task window, the
+  // settings window, the offline reward...); null when it is not built.
+  std::function<std::unique_ptr<UIBase>(std::string_view name, int entry, int page)> OpenWnd;
+
+  // Analytics: an event with one label; a failed level.
+  std::function<void(std::string_view event, std::string_view label)> Event;
+  std::function<void(std::string_view kind, int level)> FailLevel;
+  std::function<void(std::string_view name, int count, int coins)> UseTool;
+  // The platform clipboard (title, text).
+  std::function<void(std::string_view title, std::string_view text)> Clipboard;
+  // Sounds: a one-shot sound by name; the ticking of a countdown on or off; the explosion.
+  std::function<void(std::string_view name)> PlayOneShot;
+  std::function<void(bool on)> Dida;
+  std::function<void()> Zhadao;
+
+  // Timed rewards: coins of the next watched coin video (75 + 5 per earlier one, at most 100),
+  // and one more such video watched.
+  std::function<int()> LeiJiaoCoin;
+  std::function<void()> AddCoinVideo;
+
+  // Games service: silent sign-in (answers success), interactive sign-in, the leaderboard
+  // screen; the leaderboard panel's neighbour above and rank (0: unknown).
+  std::function<void(Done)> Login_JinMo;
+  std::function<void(Done)> Login_Zhudong;
+  std::function<void()> ShowLeaderboard;
+  std::function<int()> GetPreScore;
+  std::function<int()> GetRank;
+
+  // The main screen: hide the game screen and show the main screen; its leaderboard button.
+  std::function<void()> BackToMain;
+  std::function<void()> OnPHB;
+
+  // Unix seconds of the device clock (the timer service's timestamp).
+  std::function<long long()> NowSeconds;
+
+  // The links as the game wires them today.
+  static ScreenLinks Defaults();
+  // The links in use; replaceable for tests.
+  static ScreenLinks& inst();
+};
+
+// A text of the package "Game" in the current language (English when the language lacks it;
+// the key itself when the package has no such text).
+std::string ScreenText(std::string_view key);
