@@ -38,6 +38,25 @@ const std::vector<FlagRow>& Flags() {
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.configFile = t; }},
       {"--seed", ValueKind::Seed, "S", "seed of the random generator (unsigned integer)",
        [](AppOptions& o, std::uint64_t n, const std::string&) { o.seed = n; }},
+      {"--window", ValueKind::Text, "NAME",
+       "show only the window NAME of the interface package (with --screenshot: a picture of it)",
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.window = t; }},
+      {"--level", ValueKind::Count, "N", "play level N (from 1) and print its result line",
+       [](AppOptions& o, std::uint64_t n, const std::string&) {
+         o.level = static_cast<std::int64_t>(n);
+       }},
+      {"--endless", ValueKind::None, "", "play the endless mode and print its result line",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.endless = true; }},
+      {"--autoplay", ValueKind::None, "", "let the bot aim every round",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.autoplay = true; }},
+      {"--rounds", ValueKind::Count, "N", "stop the game after N rounds",
+       [](AppOptions& o, std::uint64_t n, const std::string&) {
+         o.rounds = static_cast<std::int64_t>(n);
+       }},
+      {"--record", ValueKind::Text, "FILE", "write the aims of the game to FILE",
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
+      {"--replay", ValueKind::Text, "FILE", "play the aims of a recorded game back",
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.replayFile = t; }},
   };
   return flags;
 }
@@ -67,7 +86,7 @@ std::string Fail(std::string message) {
 
 std::optional<std::int64_t> AppOptions::TickLimit() const {
   if (maxTicks) return maxTicks;
-  if (headless) return kDefaultHeadlessTicks;
+  if (headless) return Plays() ? kDefaultPlayTicks : kDefaultHeadlessTicks;
   return std::nullopt;
 }
 
@@ -125,6 +144,15 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
         break;
     }
     row->apply(result.options, number, *value);
+  }
+  const AppOptions& o = result.options;
+  if (o.level && *o.level < 1) result.error = Fail("flag --level needs a level from 1");
+  if (o.level && o.endless) result.error = Fail("flags --level and --endless exclude each other");
+  if (!o.recordFile.empty() && !o.replayFile.empty()) {
+    result.error = Fail("flags --record and --replay exclude each other");
+  }
+  if (o.autoplay && !o.replayFile.empty()) {
+    result.error = Fail("flags --autoplay and --replay exclude each other");
   }
   return result;
 }

@@ -8,6 +8,9 @@
 
 // Headless runs without --max-ticks stop after this many ticks (about ten seconds of game time).
 inline constexpr std::int64_t kDefaultHeadlessTicks = 600;
+// Headless games from the command line stop by themselves at the game's end; this bounds a
+// game that never ends (about 4.4 hours of game time).
+inline constexpr std::int64_t kDefaultPlayTicks = 1000000;
 
 struct AppOptions {
   bool help = false;
@@ -17,6 +20,19 @@ struct AppOptions {
   std::string dataDir;                   // empty: the default data folder
   std::string configFile;                // empty: the default configuration file
   std::optional<std::uint64_t> seed;     // fixes every random draw
+  std::string window;                    // --window NAME: draw only that window of the package
+  // One game from the command line (see session/play_session.h).
+  std::optional<std::int64_t> level;   // --level N: level mode on level N (>= 1)
+  bool endless = false;                // --endless
+  bool autoplay = false;               // --autoplay: the bot aims every round
+  std::optional<std::int64_t> rounds;  // --rounds N: stop after N rounds
+  std::string recordFile;              // --record FILE: write the aims of the game
+  std::string replayFile;              // --replay FILE: aim from a recorded game
+
+  // A game is played from the command line (and its result line is written).
+  bool Plays() const {
+    return level || endless || autoplay || rounds || !recordFile.empty() || !replayFile.empty();
+  }
 
   // Ticks to run: --max-ticks, else kDefaultHeadlessTicks headless and unlimited in a window.
   std::optional<std::int64_t> TickLimit() const;

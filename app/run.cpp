@@ -21,8 +21,14 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
+#include "gui/ui_package.h"
 #include "platform/sdk_utils.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+#include "session/lv_data.h"
 #include "session/main_script.h"
+#include "session/play_session.h"
+#include "ui/interface_start.h"
 
 namespace {
 
@@ -56,7 +62,10 @@ class Session {
     LoadConfig(options);
     const engine::Config& config = engine::Config::inst();
 
-    engine::Random::Seed(options.seed ? *options.seed : std::random_device{}());
+    std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
+    // A replay runs with the seed of the game it holds.
+    if (!options.replayFile.empty()) seed = PlaySession::ReplaySeed(options.replayFile).value_or(seed);
+    engine::Random::Seed(seed);
     engine::Clock::inst().Reset();
     engine::Input::inst().Reset();
     engine::Screen& screen = engine::Screen::inst();
@@ -65,10 +74,36 @@ class Session {
 
     SDKUtils::SetBridge(
         std::make_unique<DesktopUtils>(config.NotchHeight(), config.PlatformVersion()));
+    // The interface starts from the bootstrap's Init, with the package of the assets.
+    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_ASSET_DIR) + "/ui");
+    interface_start::SetPreview(options.window);
+    interface_start::Install();
     // The root object carries the bootstrap; adding it counts the launch and starts the
     // interface through the bridge.
     scene_ = std::make_unique<engine::Scene>();
-    scene_->CreateObject("main").AddComponent<MainScript>();
+    engine::GameObject& main = scene_->CreateObject("main");
+    main.AddComponent<MainScript>();
+    // The profile and the level data with the built-in set.
+    main.AddComponent<MyData>();
+    main.AddComponent<LvData>(engine::DataFolder::Path(), config.ContentServer())
+        .LoadBuiltInFrom(NINEFOLD_ASSET_DIR);
+    if (options.Plays()) {
+      PlayOptions play;
+      play.endless = options.endless;
+      if (options.level) {
+        play.level = static_cast<int>(*options.level);
+      } else if (MyData::inst != nullptr) {
+        play.level = MyData::inst->_Level;
+      }
+      play.autoplay = options.autoplay;
+      if (options.rounds) play.rounds = static_cast<int>(*options.rounds);
+      play.seed = seed;
+      play.recordFile = options.recordFile;
+      play.replayFile = options.replayFile;
+      // A window without the bot keeps playing: the next level follows a cleared one.
+      play.stopAtGameEnd = options.headless || options.autoplay || !options.replayFile.empty();
+      main.AddComponent<PlaySession>(std::move(play));
+    }
     return true;
   }
 
@@ -76,7 +111,11 @@ class Session {
   void Tick() {
     // The interface root receives the touches once it exists; until then they only move the
     // finger marker of the board picture.
-    engine::Input::inst().Dispatch(nullptr);
+    engine::TouchListener* target =
+        interface_start::Started() ? &interface_start::Touches() : nullptr;
+    // A game screen in play aims with them.
+    if (GameWnd::inst != nullptr && GameWnd::inst->visible) target = GameWnd::inst;
+    engine::Input::inst().Dispatch(target);
     engine::Clock::inst().OnTick();
     scene_->Tick();
   }
@@ -87,6 +126,7 @@ class Session {
     scene_->Frame();
     if (engine::Canvas* canvas = backend.BeginFrame()) {
       DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
+      interface_start::Draw(*canvas);
       backend.EndFrame();
     }
   }
@@ -94,6 +134,11 @@ class Session {
  private:
   std::unique_ptr<engine::Scene> scene_;
 };
+
+// A game played from the command line has ended.
+bool GameDone() {
+  return PlaySession::inst != nullptr && PlaySession::inst->Done();
+}
 
 bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
   if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend)) {
@@ -103,6 +148,7 @@ bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
   auto canvas = engine::Canvas::Create(backend.Width(), backend.Height());
   if (!canvas) return false;
   DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
+  interface_start::Draw(*canvas);
   return canvas->SavePng(path);
 }
 
@@ -112,7 +158,7 @@ void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks)
   bool drawn = false;
   engine::Clock& clock = engine::Clock::inst();
   for (std::int64_t t = 0; t < ticks; ++t) {
-    if (!backend.PollEvents(input, screen)) break;
+    if (!backend.PollEvents(input, screen) || GameDone()) break;
     // One tick and one frame per iteration; the frame is timed as one tick long so that
     // animations advance as they would at 62.5 frames a second.
     clock.BeginFrame(engine::Clock::kTickSeconds);
@@ -137,14 +183,14 @@ void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
     int steps = clock.BeginFrame(dt);
     bool done = false;
     for (int i = 0; i < steps && !done; ++i) {
-      if (limit && clock.Ticks() >= *limit) {
+      if ((limit && clock.Ticks() >= *limit) || GameDone()) {
         done = true;
         break;
       }
       session.Tick();
     }
     session.Frame(backend);
-    if (done || (limit && clock.Ticks() >= *limit)) break;
+    if (done || GameDone() || (limit && clock.Ticks() >= *limit)) break;
     // Keep to about 60 frames a second when the renderer does not wait for the display.
     auto spent = Steady::now() - now;
     if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);
@@ -182,6 +228,11 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks));
     } else {
       RunWindowed(session, *backend, options.TickLimit());
+    }
+    // A game still running when the run ends is reported as stopped.
+    if (PlaySession::inst != nullptr) {
+      PlaySession::inst->Finish();
+      if (!PlaySession::inst->Error().empty()) status = 1;
     }
     if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend)) status = 1;
   }

@@ -1,0 +1,148 @@
+#include "ui/interface_start.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/canvas.h"
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "gui/groot.h"
+#include "gui/transition.h"
+#include "gui/ui_package.h"
+#include "session/app_param.h"
+#include "session/main_script.h"
+#include "ui/global_wnd.h"
+#include "ui/main_wnd.h"
+#include "ui/ui_base.h"
+#include "ui/wnd_registry.h"
+
+namespace interface_start {
+namespace {
+
+// The splash: the component "SplashWnd" as a window of its own.
+class SplashWnd : public UIBase {
+ public:
+  SplashWnd() { Init("SplashWnd"); }
+};
+
+struct State {
+  bool started = false;
+  std::unique_ptr<SplashWnd> splash;
+  std::string preview;
+  std::unique_ptr<UIBase> previewWnd;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+// Hands the engine's touches (design units) to the interface root (root units).
+class RootTouches final : public engine::TouchListener {
+ public:
+  void OnTouch(const engine::Touch& touch) override {
+    if (!S().started) return;
+    engine::Vector2 p = engine::Screen::inst().DesignToInterface(touch.position);
+    gui::GRoot& root = gui::GRoot::inst();
+    switch (touch.phase) {
+      case engine::TouchPhase::Began:
+        root.TouchBegin(touch.finger, p);
+        break;
+      case engine::TouchPhase::Moved:
+        root.TouchMove(touch.finger, p);
+        break;
+      case engine::TouchPhase::Ended:
+        root.TouchEnd(touch.finger, p);
+        break;
+    }
+  }
+};
+
+// Advances the interface's tweens, transitions and delayed calls by every frame's game time,
+// and takes the interface down with the scene.
+class InterfaceClock final : public engine::Component {
+ public:
+  void Update() override {
+    gui::GRoot::inst().Advance(static_cast<float>(engine::Clock::inst().DeltaTime()));
+  }
+  void OnDestroy() override {
+    // Windows first, while the root they live in is whole.
+    if (MainScript* script = MainScript::inst) {
+      script->SetGlobalWnd(nullptr);
+      script->SetMainWnd(nullptr);
+    }
+    S().splash.reset();
+    S().previewWnd.reset();
+    S().started = false;
+    gui::GRoot::inst().Reset();
+  }
+};
+
+// The main screen and the overlay, once the splash has played.
+void OpenScreens() {
+  S().splash.reset();
+  MainScript* script = MainScript::inst;
+  if (script == nullptr) return;
+  script->SetMainWnd(std::make_unique<MainWnd>());
+  script->SetGlobalWnd(std::make_unique<GlobalWnd>());
+}
+
+void Start(MainScript& script) {
+  State& s = S();
+  gui::GRoot& root = gui::GRoot::inst();
+  root.Reset();
+  // The root spans the usable screen in interface units; windows are centred on the offset
+  // below the notch.
+  root.SetDesignSize(static_cast<float>(AppParam::GUIBaseWidth()),
+                     static_cast<float>(AppParam::GUIBaseHeight()), AppParam::ContentScale());
+  UIBase::offxy = MainScript::offxy;
+  gui::UIPackage::AddPackage("UI/Game");
+  s.started = true;
+  script.gameObject().AddComponent<InterfaceClock>();
+
+  if (!s.preview.empty()) {
+    s.previewWnd = WndRegistry::Open(s.preview);
+    if (!s.previewWnd) s.previewWnd = std::make_unique<PlainWnd>(s.preview);
+    return;
+  }
+  s.splash = std::make_unique<SplashWnd>();
+  if (gui::Transition* show = s.splash->Act("show")) {
+    show->Play([] { OpenScreens(); });
+  } else {
+    OpenScreens();
+  }
+}
+
+}  // namespace
+
+void Install() {
+  MainScript::SetInterfaceStart(&Start);
+}
+
+bool Started() {
+  return S().started;
+}
+
+engine::TouchListener& Touches() {
+  static RootTouches touches;
+  return touches;
+}
+
+void SetPreview(std::string_view name) {
+  S().preview.assign(name);
+}
+
+bool Draw(engine::Canvas& canvas) {
+  if (!S().started) return false;
+  if (S().previewWnd) canvas.Clear(engine::Color::Hex(0x101010));
+  gui::GRoot::inst().Draw(canvas);
+  return true;
+}
+
+bool SplashPlaying() {
+  return S().splash != nullptr;
+}
+
+}  // namespace interface_start

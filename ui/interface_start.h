@@ -1,0 +1,31 @@
+#pragma once
+// The interface's part of start-up: the bootstrap's Init hands over to these steps once the
+// screen is known. They size the interface root to the usable screen, load the package "Game",
+// play the splash window's "show", and when it ends create the main screen and the coin
+// overlay. From then on the bootstrap's tick and frame reach them.
+#include <string_view>
+
+namespace engine {
+class Canvas;
+class TouchListener;
+}  // namespace engine
+
+namespace interface_start {
+
+// Installs the steps into the bootstrap (MainScript::SetInterfaceStart); call before the
+// scene's root object is made.
+void Install();
+// Whether the interface has started (the root is sized and the package loaded).
+bool Started();
+// Touches for the interface root: design units in, root units out.
+engine::TouchListener& Touches();
+// Draws the interface over whatever the canvas holds; false when it has not started.
+bool Draw(engine::Canvas& canvas);
+// Whether the splash is still playing.
+bool SplashPlaying();
+// From the next start on, the start-up opens only the window `name` (a row of WndRegistry, or
+// any component of the package) over a plain background, for looking at it; empty: the
+// normal start.
+void SetPreview(std::string_view name);
+
+}  // namespace interface_start

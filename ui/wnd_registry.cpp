@@ -1,0 +1,31 @@
+#include "ui/wnd_registry.h"
+
+#include "ui/global_wnd.h"
+#include "ui/main_wnd.h"
+
+namespace {
+
+template <class T>
+std::unique_ptr<UIBase> Make() {
+  return std::make_unique<T>();
+}
+
+// One row per window.
+const WndEntry kWindows[] = {
+    {"SplashWnd", [] { return std::unique_ptr<UIBase>(new PlainWnd("SplashWnd")); }},
+    {"MainWnd", &Make<MainWnd>},
+    {"GoldPanel", &Make<GlobalWnd>},
+};
+
+}  // namespace
+
+std::span<const WndEntry> WndRegistry::All() {
+  return kWindows;
+}
+
+std::unique_ptr<UIBase> WndRegistry::Open(std::string_view name) {
+  for (const WndEntry& e : kWindows) {
+    if (name == e.name) return e.open();
+  }
+  return nullptr;
+}
