@@ -78,8 +78,11 @@ BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOpt
     bool lost = false;
     while (descends && wnd.blocks._LastHeight()) {
       out.ticks += TicksOf(kBoxDownMs);
+      const std::uint64_t before = harness.Hash();
       lost = harness.EndRound(true);
-      if (lost) break;
+      // A board held up by a fixed block comes no further: stop rather than give balls for
+      // ever.
+      if (lost || harness.Hash() == before) break;
       const int n = (wnd._BallNum() - wnd._SubBallNum) / 2;
       wnd._SubBallNum += n;
       wnd.AddBall(n, true, true);

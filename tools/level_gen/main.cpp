@@ -1,0 +1,223 @@
+// level_gen: makes the level set and the ball counts from a seed and a difficulty curve,
+// and writes them in the level-file and ball-count formats.
+//
+//   level_gen [--curve FILE] [--levels-out FILE] [--balls-out FILE] [--count N] [--jobs N]
+//             [--no-check]
+//
+// Each level is played by the autoplay bot as it is made: a level the bot loses is made
+// again with smaller numbers, a level past the third that the bot clears in one round again
+// with larger ones, so that the set stays winnable and no later level is over in one shot.
+// --jobs plays levels in that many processes at once. Exit 2 for bad flags or files.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/settings_store.h"
+#include "progress/my_data.h"
+#include "session/auto_aim_run.h"
+#include "session/lv_data.h"
+#include "session/lv_unit.h"
+#include "tools/level_gen/curve.h"
+#include "tools/level_gen/layout.h"
+
+namespace {
+
+constexpr int kAttempts = 10;
+
+struct Made {
+  LevelDraft draft;
+  BotLevelResult result;
+  double scale = 1.0;
+  int attempts = 0;
+};
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+// Whether the bot's game fits the level: won, and past level 3 not over in one round nor
+// faster than the curve asks.
+bool Acceptable(const Curve& curve, int level, const BotLevelResult& r) {
+  if (r.result != "won") return false;
+  if (level <= 3) return true;
+  const int minRounds = std::max(2, static_cast<int>(curve.At(level).minRounds));
+  return r.rounds >= minRounds;
+}
+
+// Makes level `level` and, when checking, plays it until a version passes.
+Made MakeChecked(const Curve& curve, int level, int salt, bool check, LvData& data) {
+  Made m;
+  std::optional<Made> bestWon;  // when no version passes: the won one that lasted longest
+  double scale = 1.0;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    m.draft = MakeLevel(curve, level, scale, salt + attempt);
+    m.scale = scale;
+    m.attempts = attempt + 1;
+    if (!check) return m;
+    data.LvDatas.assign(static_cast<std::size_t>(level), m.draft.unit);
+    data.ballNum.assign(static_cast<std::size_t>(level), static_cast<std::uint8_t>(m.draft.balls));
+    m.result = PlayLevelWithBot(data, level, BotLevelOptions{});
+    if (Acceptable(curve, level, m.result)) return m;
+    const bool won = m.result.result == "won";
+    if (won && (level <= 3 || m.result.rounds > 1) &&
+        (!bestWon || m.result.rounds > bestWon->result.rounds)) {
+      bestWon = m;
+    }
+    scale *= won ? 1.35 : 0.8;
+  }
+  if (bestWon) {
+    bestWon->attempts = m.attempts;
+    return *bestWon;
+  }
+  return m;
+}
+
+std::string Encode(int level, const Made& m) {
+  std::string s = std::to_string(level) + " " + std::to_string(m.draft.balls) + " " +
+                  std::to_string(m.attempts) + " " +
+                  (m.result.result.empty() ? "-" : m.result.result) + " " +
+                  std::to_string(m.result.rounds) + " ";
+  s += WriteLevelFile({m.draft.unit});
+  return s;
+}
+
+bool Decode(const std::string& line, int& level, Made& m) {
+  std::istringstream in(line);
+  std::string json;
+  if (!(in >> level >> m.draft.balls >> m.attempts >> m.result.result >> m.result.rounds >> json)) {
+    return false;
+  }
+  auto units = ParseLevelFile(json);
+  if (!units || units->size() != 1) return false;
+  m.draft.unit = units->front();
+  return true;
+}
+
+int Usage(const std::string& why) {
+  std::fprintf(stderr, "level_gen: %s\n", why.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string curvePath = std::string(NINEFOLD_ASSET_DIR) + "/levels/curve.json";
+  std::string levelsOut = std::string(NINEFOLD_ASSET_DIR) + "/levels/lvdata.json";
+  std::string ballsOut = std::string(NINEFOLD_ASSET_DIR) + "/levels/ball.json";
+  int count = 0;
+  int jobs = 1;
+  bool check = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--no-check") {
+      check = false;
+    } else if (a == "--curve" && hasValue) {
+      curvePath = argv[++i];
+    } else if (a == "--levels-out" && hasValue) {
+      levelsOut = argv[++i];
+    } else if (a == "--balls-out" && hasValue) {
+      ballsOut = argv[++i];
+    } else if ((a == "--count" || a == "--jobs") && hasValue) {
+      const int v = std::atoi(argv[++i]);
+      if (v < 1 || v > 100000) return Usage("bad value for " + a);
+      (a == "--count" ? count : jobs) = v;
+    } else {
+      return Usage("unknown flag or missing value: " + a);
+    }
+  }
+  std::string text;
+  if (!ReadFile(curvePath, text)) return Usage("cannot read " + curvePath);
+  std::string error;
+  auto curve = ParseCurve(text, error);
+  if (!curve) return Usage(curvePath + ": " + error);
+  if (count == 0) count = curve->levels;
+
+  engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+  MyData profile;
+  LvData data("", "");
+
+  // Levels k, k + jobs, k + 2 jobs, ... are made by process k; each writes one line a level.
+  const std::string partBase = levelsOut + ".part";
+  std::vector<pid_t> children;
+  for (int k = 0; k < jobs; ++k) {
+    const pid_t pid = jobs > 1 ? fork() : 0;
+    if (pid < 0) return Usage("cannot start a process");
+    if (pid > 0) {
+      children.push_back(pid);
+      continue;
+    }
+    std::ofstream part(partBase + std::to_string(k), std::ios::trunc);
+    for (int level = 1 + k; level <= count; level += jobs) {
+      part << Encode(level, MakeChecked(*curve, level, 0, check, data)) << "\n" << std::flush;
+    }
+    if (jobs > 1) std::_Exit(part ? 0 : 1);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Usage("a process failed");
+  }
+
+  std::map<int, Made> made;
+  for (int k = 0; k < jobs; ++k) {
+    std::ifstream part(partBase + std::to_string(k));
+    std::string line;
+    while (std::getline(part, line)) {
+      int level = 0;
+      Made m;
+      if (!Decode(line, level, m)) return Usage("unreadable part line: " + line);
+      made[level] = m;
+    }
+    std::remove((partBase + std::to_string(k)).c_str());
+  }
+  if (static_cast<int>(made.size()) != count) return Usage("levels are missing");
+
+  // No two levels alike: a repeat is made again with another layout.
+  std::set<std::string> seen;
+  int repeats = 0;
+  for (auto& [level, m] : made) {
+    for (int salt = 100; !seen.insert(WriteLevelFile({m.draft.unit})).second; salt += 100) {
+      ++repeats;
+      m = MakeChecked(*curve, level, salt, check, data);
+    }
+  }
+
+  std::vector<LvUnit> units;
+  std::vector<std::uint8_t> balls;
+  int failed = 0;
+  int retried = 0;
+  for (const auto& [level, m] : made) {
+    units.push_back(m.draft.unit);
+    balls.push_back(static_cast<std::uint8_t>(m.draft.balls));
+    if (check && !Acceptable(*curve, level, m.result)) {
+      ++failed;
+      std::printf("level %d: no version passed (last: %s in %d rounds)\n", level,
+                  m.result.result.c_str(), m.result.rounds);
+    }
+    if (m.attempts > 1) ++retried;
+  }
+  std::ofstream lv(levelsOut, std::ios::binary | std::ios::trunc);
+  lv << WriteLevelFile(units);
+  std::ofstream bl(ballsOut, std::ios::binary | std::ios::trunc);
+  bl << WriteBallFile(balls);
+  if (!lv || !bl) return Usage("cannot write the output files");
+  std::printf("%d levels written (%d made again after a check, %d repeats replaced, %d failed)\n",
+              count, retried, repeats, failed);
+  return 0;
+}
