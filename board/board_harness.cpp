@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "board/hp_block.h"
-#include "engine/clock.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 
@@ -138,8 +137,6 @@ void BoardHarness::Launch(Vector2 dir) {
 }
 
 bool BoardHarness::Tick() {
-  // Game time runs with the ticks, as in the game's loop (the beams count it).
-  engine::Clock::inst().OnTick();
   if (!wnd_->_ballmgr.Update(kTickMs)) return false;
   wnd_->_ballmgr.ResetBallNum(wnd_->endDot);
   return true;

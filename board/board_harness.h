@@ -54,8 +54,9 @@ class BoardHarness {
 
   // Launches every ball along `dir` (normalised here).
   void Launch(Vector2 dir);
-  // Runs one logic tick (game time advances 16 ms); true when the last ball of the round has landed
-  // in it (the balls are then gathered at the launch point).
+  // Runs one logic tick; true when the last ball of the round has landed in it (the balls are
+  // then gathered at the launch point). Game time is the engine clock's: a caller that needs
+  // it to run (the beams count it) advances the clock with each tick, as the game's loop does.
   bool Tick();
   // Runs ticks until every ball has landed, at most maxTicks; the ticks run, or -1.
   int RunUntilLanded(int maxTicks = 100000);

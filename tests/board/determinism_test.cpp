@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/board_harness.h"
+#include "engine/clock.h"
 #include "engine/random.h"
 #include "session/game_wnd.h"
 
@@ -28,7 +29,10 @@ std::uint64_t RunVolley() {
   BoardHarness h;
   EXPECT_TRUE(h.LayoutText(kBoard, 40, 12));
   h.Launch({-0.37f, -0.93f});
-  for (int t = 0; t < 900; ++t) h.Tick();
+  for (int t = 0; t < 900; ++t) {
+    engine::Clock::inst().OnTick();
+    h.Tick();
+  }
   // The volley reaches the special blocks, so that the hash covers them.
   const BoardFx& fx = h.wnd().blocks.fx;
   EXPECT_GT(fx.Count(PoolType::BomBoxEffect), 0);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "board/board_harness.h"
+#include "engine/clock.h"
 #include "engine/random.h"
 #include "session/game_wnd.h"
 #include "tests/support/alloc_counter.h"
@@ -37,8 +38,15 @@ TEST(TickAllocations, AWarmRoundWithHundredsOfBallsAllocatesNothing) {
   ASSERT_TRUE(h.LayoutText(kBoard, 300, 10));
   const Vector2 aim{0.31f, -0.95f};
   // The first round warms every pool and list.
+  // Game time runs with the ticks, so that the beams fire again and again.
+  auto tick = [&h] {
+    engine::Clock::inst().OnTick();
+    return h.Tick();
+  };
   h.Launch(aim);
-  ASSERT_GT(h.RunUntilLanded(), 0);
+  bool landed = false;
+  for (int t = 0; t < 100000 && !landed; ++t) landed = tick();
+  ASSERT_TRUE(landed);
   h.EndRound(false);
   const std::array<int, 46> warm = PoolSizes();
 
@@ -47,7 +55,7 @@ TEST(TickAllocations, AWarmRoundWithHundredsOfBallsAllocatesNothing) {
   std::size_t allocations = 0;
   for (int t = 0; t < 100000; ++t) {
     testsupport::AllocationScope scope;
-    const bool landed = h.Tick();
+    landed = tick();
     allocations += scope.Count();
     int inFlight = 0;
     for (const Ball* ball : h.wnd()._ballmgr.balls) inFlight += ball->pushTime <= 0 ? 1 : 0;
