@@ -11,6 +11,7 @@
 #include "progress/my_data.h"
 #include "session/aim_gesture.h"
 #include "session/game_wnd.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -290,6 +291,29 @@ TEST_F(GestureTest, FirstShotOfLevelTwoSnapsToTheTutorial) {
   gesture.Move(0, finger, ctx, launchDir);
   ASSERT_TRUE(gesture.MoveEnd(0, true, launchDir));
   EXPECT_GT(std::fabs(launchDir.x - t.Normalized().x), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Aiming runs in the logic tick: once the dots exist, moving the finger allocates nothing.
+TEST_F(GuideTest, AimingAllocatesNothingOnceWarm) {
+  Start(
+      "4 . 4 . 4 . 4 . 4\n"
+      ". 4 . 4 . 4 . 4 .",
+      6);
+  for (int golden : {0, 3}) {
+    MyData::openTarget = golden;
+    guide.Drawing(Launch(), {-200, -300}, Walls());
+    guide.DrawEnd();
+    testsupport::AllocationScope scope;
+    for (int k = 0; k < 50; ++k) {
+      guide.Drawing(Launch(), {-250.0f + 10.0f * static_cast<float>(k), -300}, Walls());
+    }
+    guide.DrawEnd();
+    EXPECT_EQ(scope.Count(), 0u) << (golden > 0 ? "golden aim" : "plain guide");
+  }
 }
 
 }  // namespace
