@@ -64,7 +64,8 @@ class Session {
 
     std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     // A replay runs with the seed of the game it holds.
-    if (!options.replayFile.empty()) seed = PlaySession::ReplaySeed(options.replayFile).value_or(seed);
+    if (!options.replayFile.empty())
+      seed = PlaySession::ReplaySeed(options.replayFile).value_or(seed);
     engine::Random::Seed(seed);
     engine::Clock::inst().Reset();
     engine::Input::inst().Reset();

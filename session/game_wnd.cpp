@@ -14,6 +14,10 @@ GameWnd::GameWnd() {
   GameLayout::inst = &layout;
   layout.Start();
   guidelines.Start(*this);
+  _ScoreMgr = std::make_unique<ScoreMgr>(nullptr, nullptr, nullptr, nullptr);
+  speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
+  _WarringMgr = std::make_unique<WarringMgr>(nullptr);
+  praise = std::make_unique<ScorePraise>(nullptr);
 }
 
 GameWnd::~GameWnd() {
@@ -87,7 +91,8 @@ void GameWnd::AddBall(int num, bool /*isEffect*/, bool isBoxDownEffect) {
 }
 
 void GameWnd::AddScore() {
-  if (MyData::inst != nullptr) MyData::inst->AddScore(CtlIndex, haveAddScoreBuff, _CurAtkNum);
+  _ScoreMgr->AddScore(CtlIndex, haveAddScoreBuff, _CurAtkNum);
+  praise->OnBlocks(_CurAtkNum);
 }
 
 void GameWnd::Push(BlockBase* block) {

@@ -5,6 +5,7 @@
 // look-ups passed through to the managers.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "board/ball_mgr.h"
 #include "board/block_mgr.h"
@@ -12,7 +13,11 @@
 #include "board/game_layout.h"
 #include "engine/input.h"
 #include "session/aim_guide.h"
+#include "session/score_mgr.h"
+#include "session/score_praise.h"
+#include "session/speed_mgr.h"
 #include "session/wall_mgr.h"
+#include "session/warring_mgr.h"
 
 class GameWnd;
 
@@ -179,6 +184,12 @@ class GameWnd : public engine::TouchListener {
   IndexQueue BuffedBlock;
   IndexQueue ClearBuffQueue;
   Guidelines guidelines;  // the aim guide
+  // The small managers of the screen; made without interface objects until the window gives
+  // them its children.
+  std::unique_ptr<ScoreMgr> _ScoreMgr;
+  std::unique_ptr<SpeedMgr> speedMgr;
+  std::unique_ptr<WarringMgr> _WarringMgr;
+  std::unique_ptr<ScorePraise> praise;
 
   bool _canCtl = true;
   bool _OnTouch = false;
@@ -221,7 +232,6 @@ class GameWnd : public engine::TouchListener {
   int gameStatusPage = 0;                // controller "GameStatus": 0 aiming, 1 otherwise
   int gameStartPage = 0;                 // controller "GameStart"
   int gameModelPage = 0;                 // controller "GameModel": 0 level, 1 endless
-  bool warningShown = false;             // the danger warning next to the launch line
   int introMs = 0;                       // ms of the level intro still to run (0: none)
   int gameOverMs = 0;                    // ms until the result screen of a cleared level (0: none)
   int failMs = 0;                        // ms until a lost level starts again, with no loss screen
@@ -252,9 +262,6 @@ class GameWnd : public engine::TouchListener {
   void OnIntroEnd();
   // A hit-point block stands in row 1, next to the launch line.
   bool RowOneHasBrick() const;
-  // The speed-up of long rounds.
-  void SpeedStep(int tick);
-  void SpeedReset();
 
   // The bottom wall takes a ball: the first of the round fixes the launch point.
   void Land(Ball& ball);

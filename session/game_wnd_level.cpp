@@ -14,6 +14,7 @@ namespace {
 void StartEndlessPlain(GameWnd& wnd) {
   if (MyData::inst != nullptr) MyData::inst->JsAllScore();
   wnd.layout.UpdateLevel();
+  wnd._ScoreMgr->InitScore();
   if (wnd._BallNum() == 0) wnd.initBox(1);
   wnd.Game_Start(0);
 }
@@ -95,6 +96,7 @@ void GameWnd::OnIntroEnd() {
   if (MyData::inst != nullptr) {
     MyData::inst->JsAllScore(blocks.GetAllBoxNum(), blocks.GetLastBoxNum());
   }
+  _ScoreMgr->InitScore();
   Game_Start(0);
   blocks.ChangeLine();
   isStopTime = false;
@@ -109,7 +111,7 @@ void GameWnd::GameOver() {
 }
 
 void GameWnd::ShowGameOver() {
-  SpeedReset();
+  speedMgr->Reset();
   if (hooks.onGameOver != nullptr) {
     hooks.onGameOver(*this);
     return;

@@ -49,10 +49,10 @@ void GameWnd::Update(int tick) {
   }
   if (_canCtl && !_IsFail && !_IsGameOver) AutoDescent(tick);
   if (!_canCtl && blocks._IsNone() && !_IsAddSpeed) {
-    SpeedStep(8000);
+    speedMgr->UpdateSpeed(8000, _canCtl);
     _IsAddSpeed = true;
   }
-  SpeedStep(roundEnded ? -10000 : tick);
+  speedMgr->UpdateSpeed(roundEnded ? -10000 : tick, _canCtl);
   // The timed extra-balls reward gives its 20 balls once per level, while the game waits.
   if (_canCtl && _addbuff && extraBallsActive) {
     _addbuff = false;
@@ -70,11 +70,11 @@ void GameWnd::DrawUpdate(int ms) {
 void GameWnd::ScreenOnClick() {
   isFirstDowning = true;
   CanCtl(false);
-  SpeedStep(0);
+  speedMgr->UpdateSpeed(0, false);
   ++CtlIndex;
   _ballmgr.LaunchInit(launch_dir);
   if (MyData::_OpenTarget() > 0) MyData::Set_OpenTarget(MyData::_OpenTarget() - 1);
-  warningShown = false;
+  _WarringMgr->CloseWarring();
 }
 
 void GameWnd::Clear() {
@@ -82,7 +82,7 @@ void GameWnd::Clear() {
   short index = 0;
   while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
   _ballmgr.SetBallOff();
-  warningShown = false;
+  _WarringMgr->CloseWarring();
 }
 
 void GameWnd::DownBoxing(bool clear_ball) {
@@ -98,7 +98,7 @@ void GameWnd::DownBoxing(bool clear_ball) {
     if (!IsTutorialLevel()) {
       Descend();
     } else {
-      warningShown = false;
+      _WarringMgr->CloseWarring();
     }
   }
   IsPre = false;
@@ -112,7 +112,11 @@ void GameWnd::Descend() {
     return;
   }
   blocks.ClearLastLayerBuff();
-  warningShown = RowOneHasBrick();
+  if (RowOneHasBrick()) {
+    _WarringMgr->ShowWarring();
+  } else {
+    _WarringMgr->CloseWarring();
+  }
 }
 
 bool GameWnd::RowOneHasBrick() const {
@@ -145,7 +149,7 @@ void GameWnd::CanCtl(bool value) {
   _canCtl = value;
   gameStatusPage = value ? 0 : 1;
   if (value) {
-    SpeedReset();
+    speedMgr->Reset();
     _OnClickOver = false;
     _IsAddSpeed = false;
   } else {
@@ -165,7 +169,3 @@ void GameWnd::Game_Start(int value) {
     _addbuff = true;
   }
 }
-
-void GameWnd::SpeedStep(int /*tick*/) {}
-
-void GameWnd::SpeedReset() {}

@@ -8,7 +8,6 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/game_wnd.h"
@@ -107,6 +106,14 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
   return true;
 }
 
+std::optional<std::uint64_t> PlaySession::ReplaySeed(const std::string& path) {
+  std::string text;
+  std::string error;
+  AimRecord record;
+  if (!ReadFile(path, text) || !AimRecord::Parse(text, record, error)) return std::nullopt;
+  return record.seed;
+}
+
 PlaySession::PlaySession(PlayOptions options) : options_(std::move(options)) {
   inst = this;
   output = [](const std::string& line) {
@@ -130,7 +137,6 @@ void PlaySession::Start() {
       options_.endless = replay_.endless;
       options_.level = replay_.level;
       options_.seed = replay_.seed;
-      engine::Random::Seed(replay_.seed);
     }
     if (!error_.empty()) {
       engine::Log::Error(error_);

@@ -65,6 +65,10 @@ class PlaySession : public engine::Component {
   // The run is over (tick limit, window closed): a game still running is reported stopped.
   void Finish();
 
+  // The seed a replay file was recorded with; the run must be seeded with it before anything
+  // draws a random number. None for a file that cannot be read.
+  static std::optional<std::uint64_t> ReplaySeed(const std::string& path);
+
   // True once the game ended and the run should stop.
   bool Done() const { return done_; }
   // Result lines written so far.
