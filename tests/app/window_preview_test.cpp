@@ -1,0 +1,41 @@
+// `--window NAME`: the run shows only that window of the package.
+#include <gtest/gtest.h>
+
+#include "app/run.h"
+#include "engine/canvas.h"
+#include "engine/headless_backend.h"
+#include "gui/ui_package.h"
+#include "tests/support/test_util.h"
+#include "ui/global_wnd.h"
+
+namespace {
+
+TEST(WindowPreview, OnlyTheNamedWindowIsDrawn) {
+  testsupport::TempDir dir;
+  engine::HeadlessBackend backend;
+  AppOptions options;
+  options.headless = true;
+  options.maxTicks = 30;
+  options.dataDir = dir.File("data");
+  options.window = "GoldPanel";
+  gui::UIPackage::ClearMissingNames();
+  ASSERT_EQ(RunApp(options, &backend), 0);
+  engine::Canvas* frame = backend.LastFrame();
+  ASSERT_NE(frame, nullptr);
+  // A plain background where the overlay is transparent, the coin counter where it sits.
+  const std::uint32_t background = frame->PixelAt(320, 600);
+  EXPECT_EQ(background, 0xff101010u);
+  auto coin = GlobalWnd::gold_pos;
+  EXPECT_NE(frame->PixelAt(static_cast<int>(coin.x), static_cast<int>(coin.y)), background);
+  EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
+
+  // An unknown name is logged once and the run goes on.
+  options.window = "NoSuchWnd";
+  testsupport::ErrorLines errors;
+  EXPECT_EQ(RunApp(options, &backend), 0);
+  int lines = 0;
+  for (const std::string& e : errors.lines) lines += e.find("NoSuchWnd") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
