@@ -15,6 +15,7 @@
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
 #include "session/game_wnd.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -211,6 +212,36 @@ TEST_F(PainterTest, ANewCanvasScaleRasterisesThePicturesAgain) {
   EXPECT_EQ(
       small->PixelAt(static_cast<int>((cell.x + 12) / 2), static_cast<int>((cell.y + 56 + 20) / 2)),
       Opaque(kBrickFill[3]));
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing a busy board allocates nothing once every picture it needs exists.
+TEST_F(PainterTest, AWarmFrameAllocatesNothing) {
+  Layout("1 2 3 4 5 6 7 8 9\n9 8 7 6 5 4 3 2 1", 20);
+  GameWnd& wnd = harness.wnd();
+  for (int i = 0; i < 20; ++i) {
+    Ball* ball = wnd.GetBall(i);
+    ball->box.visible = true;
+    ball->box.pos = {40.0f + 25.0f * static_cast<float>(i), 600};
+  }
+  HPBlock* brick = BlockMgr::AsHP(wnd.blocks.blocks_list.front());
+  ASSERT_NE(brick, nullptr);
+  auto frame = [&](int k) {
+    for (int i = 0; i < 20; ++i) wnd.GetBall(i)->box.pos.y = 600.0f - static_cast<float>(k);
+    brick->HP(1 + k % 9);  // numbers and colour classes that are on the board already
+    wnd.blocks.Update();
+    BoardView view = View(0.1 * k, k % 2 == 0);
+    view.wallHits[k % 4] = k;
+    painter.Draw(*canvas, view);
+  };
+  for (int k = 0; k < 10; ++k) frame(k);
+  testsupport::AllocationScope scope;
+  for (int k = 10; k < 30; ++k) frame(k);
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_GE(painter.stats().brickBuilds, 20);
 }
 
 }  // namespace
