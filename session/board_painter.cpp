@@ -409,9 +409,9 @@ void BoardPainter::BuildField() {
   }
 }
 
-BoardPainter::Signature BoardPainter::Sign(const Canvas& canvas, const BoardView& view) const {
+BoardPainter::Signature BoardPainter::Sign(float scale, const BoardView& view) const {
   Signature s;
-  s.scale = DeviceScale(canvas);
+  s.scale = scale;
   std::uint64_t b = 1469598103934665603ull;
   for (const BlockBase* block : view.blocks) {
     if (block == nullptr || !block->box.visible) continue;
@@ -458,8 +458,13 @@ BoardPainter::Signature BoardPainter::Sign(const Canvas& canvas, const BoardView
 
 bool BoardPainter::Changed(const Canvas& canvas, const BoardView& view) const {
   if (!drawn_ || view.wallHits != seenHits_) return true;
-  const Signature s = Sign(canvas, view);
+  const Signature s = Sign(DeviceScale(canvas), view);
   return s.scale != last_.scale || s.frame != last_.frame;
+}
+
+bool BoardPainter::Changed(const BoardView& view) const {
+  if (!drawn_ || view.wallHits != seenHits_) return true;
+  return Sign(last_.scale, view).frame != last_.frame;
 }
 
 void BoardPainter::TrackFlashes(const BoardView& view) {
@@ -488,9 +493,10 @@ float BoardPainter::WarningAlpha(double time) const {
 
 void BoardPainter::Draw(Canvas& canvas, const BoardView& view) {
   ++stats_.framesDrawn;
-  EnsureScale(DeviceScale(canvas));
+  const float scale = DeviceScale(canvas);
+  EnsureScale(scale);
   TrackFlashes(view);
-  const Signature sig = Sign(canvas, view);
+  const Signature sig = Sign(scale, view);
   bool bricksChanged = false;
   if (!drawn_ || sig.bricks != last_.bricks) {
     BuildBricks(view);

@@ -62,6 +62,8 @@ class BoardPainter {
   // True when Draw would show something else than it showed last time (or it never drew);
   // a host redraws only then.
   bool Changed(const engine::Canvas& canvas, const BoardView& view) const;
+  // The same at the scale of the last drawing.
+  bool Changed(const BoardView& view) const;
 
   // Counters of the caches, for tests and benchmarks.
   struct Stats {
@@ -80,7 +82,7 @@ class BoardPainter {
     float scale = 0.0f;
   };
 
-  Signature Sign(const engine::Canvas& canvas, const BoardView& view) const;
+  Signature Sign(float scale, const BoardView& view) const;
   void EnsureScale(float scale);
   void BuildField();
   void BuildBricks(const BoardView& view);

@@ -12,8 +12,10 @@
 #include "board/board_harness.h"
 #include "board/hp_block.h"
 #include "engine/canvas.h"
+#include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
+#include "session/board_painter_host.h"
 #include "session/game_wnd.h"
 #include "tests/support/alloc_counter.h"
 
@@ -242,6 +244,41 @@ TEST_F(PainterTest, AWarmFrameAllocatesNothing) {
   for (int k = 10; k < 30; ++k) frame(k);
   EXPECT_EQ(scope.Count(), 0u);
   EXPECT_GE(painter.stats().brickBuilds, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// Hosted in the interface: drawn with the interface, and a changed board asks for a redraw.
+TEST_F(PainterTest, TheHostDrawsWithTheInterfaceAndAsksForRedraws) {
+  Layout("3 . . . . . . . .", 1);
+  Ball* ball = harness.wnd().GetBall(0);
+  ball->box.visible = true;
+  ball->box.pos = {300, 500};
+  gui::GRoot& root = gui::GRoot::inst();
+  root.Reset();
+  root.SetDesignSize(640, 1136, 1.0f);
+  auto boxs = std::make_unique<gui::GComponent>();
+  boxs->SetXY(0, 200);
+  auto host = std::make_unique<BoardPainterHost>([this] { return View(); });
+  BoardPainterHost* painterHost = host.get();
+  boxs->AddChild(std::move(host));
+  root.AddChild(std::move(boxs));
+
+  auto screen = engine::Canvas::Create(640, 1136);
+  ASSERT_TRUE(root.Draw(*screen, true));
+  const Vector2 cell = Cell(8, 1);
+  EXPECT_EQ(screen->PixelAt(static_cast<int>(cell.x + 12), static_cast<int>(cell.y + 56 + 200)),
+            Opaque(kBrickFill[3]));
+  EXPECT_FALSE(painterHost->touchable());
+
+  painterHost->Refresh();
+  EXPECT_FALSE(root.Draw(*screen)) << "nothing changed: the interface keeps its pixels";
+  ball->box.pos = {320, 500};
+  painterHost->Refresh();
+  EXPECT_TRUE(root.Draw(*screen));
+  root.Reset();
 }
 
 }  // namespace
