@@ -12,6 +12,7 @@
 #include "board/box_picture.h"
 #include "board/game_layout.h"
 #include "engine/input.h"
+#include "session/aim_gesture.h"
 #include "session/aim_guide.h"
 #include "session/score_mgr.h"
 #include "session/score_praise.h"
@@ -183,7 +184,8 @@ class GameWnd : public engine::TouchListener {
   BoardRoot boxs;  // the board container "boxs"
   IndexQueue BuffedBlock;
   IndexQueue ClearBuffQueue;
-  Guidelines guidelines;  // the aim guide
+  Guidelines guidelines;           // the aim guide
+  AimGesture gesture{guidelines};  // aiming touches on the drag panel
   // The small managers of the screen; made without interface objects until the window gives
   // them its children.
   std::unique_ptr<ScoreMgr> _ScoreMgr;
@@ -237,8 +239,7 @@ class GameWnd : public engine::TouchListener {
   int failMs = 0;                        // ms until a lost level starts again, with no loss screen
   int rounds = 0;                        // rounds ended in this game
   static constexpr int kIntroMs = 1000;  // length of the level intro, ms of game time
-  static constexpr int kGameOverMs = 1600;      // a cleared board waits this long for the result
-  static constexpr float kTouchFloor = 760.0f;  // touches below this board y do not aim
+  static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result
 
   // The ball-count label "title" at the launch point.
   struct CountLabel {

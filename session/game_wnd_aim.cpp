@@ -15,24 +15,24 @@ void GameWnd::OnTouch(const engine::Touch& touch) {
 }
 
 void GameWnd::Move(const TouchContext& context) {
-  if (!_canCtl || backPanelVisible || context.touchId != 0) return;
-  if (context.pos.y > kTouchFloor) {
-    // Below the launch line the gesture ends without a launch.
-    launch_dir = guidelines.DrawEnd();
-    _OnTouch = false;
-    return;
+  AimContext aim;
+  aim.canAim = _canCtl && !backPanelVisible;
+  aim.launchPoint = endDot;
+  aim.model = MyData::_GameModel;
+  aim.level = Level();
+  aim.ctlIndex = CtlIndex;
+  aim.walls = wallMgr.GetBlock();
+  if (gesture.Move(context.touchId, context.pos, aim, launch_dir) ==
+      AimGesture::MoveResult::Aimed) {
+    lastAimTouch = context.pos;
   }
-  launch_dir = guidelines.Drawing(endDot, XiFu(context.pos - endDot), wallMgr.GetBlock());
-  lastAimTouch = context.pos;
-  _OnTouch = true;
+  _OnTouch = gesture._OnTouch();
 }
 
 void GameWnd::MoveEnd(const TouchContext& context) {
-  if (_canCtl && _OnTouch && context.touchId == 0) {
-    _OnTouch = false;
-    launch_dir = guidelines.DrawEnd();
-    ScreenOnClick();
-  }
+  const bool launch = gesture.MoveEnd(context.touchId, _canCtl, launch_dir);
+  _OnTouch = gesture._OnTouch();
+  if (launch) ScreenOnClick();
 }
 
 Vector2 GameWnd::XiFu(Vector2 dir) const {
