@@ -54,6 +54,7 @@ GObject::~GObject() {
   ++g_disposals;
   g_dirty = true;
   GTween::Kill(this, false);
+  GRoot::inst().ForgetObject(this);
 }
 
 const std::string& GObject::text() const {

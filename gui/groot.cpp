@@ -58,29 +58,9 @@ GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
   return nullptr;
 }
 
-void GRoot::ForgetDisposed() {
-  // After a callback freed objects, a touch target may be gone: forget targets that are no
-  // longer in the tree.
-  if (seenDisposals_ == DisposalCount()) return;
-  seenDisposals_ = DisposalCount();
+void GRoot::ForgetObject(const GObject* object) {
   for (auto& t : touches_) {
-    if (t.target == nullptr) continue;
-    bool found = false;
-    // Walk the tree looking for the pointer (rare: only after disposals).
-    std::vector<GComponent*> stack{this};
-    while (!stack.empty() && !found) {
-      GComponent* c = stack.back();
-      stack.pop_back();
-      for (int i = 0; i < c->numChildren(); ++i) {
-        GObject* o = c->GetChildAt(i);
-        if (o == t.target) {
-          found = true;
-          break;
-        }
-        if (GComponent* sub = o->AsCom()) stack.push_back(sub);
-      }
-    }
-    if (!found) t.target = nullptr;
+    if (t.target == object) t.target = nullptr;
   }
 }
 
@@ -121,7 +101,6 @@ void GRoot::Dispatch(GObject* target, EventType type, Touch& touch, engine::Vect
     ctx.sender = o;
     if (!l->Call(ctx)) {
       // Something was disposed: the chain above may be gone.
-      ForgetDisposed();
       (void)id;
       return;
     }
@@ -150,9 +129,11 @@ void GRoot::TouchMove(int touchId, engine::Vector2 pos) {
   engine::Vector2 last = t->last;
   t->last = pos;
   if ((pos - t->start).Magnitude() > kClickDistance) t->clickCancelled = true;
+  if (t->target == nullptr) return;
+  // The finger drags the nearest draggable object at or above the one it pressed.
   GObject* target = t->target;
-  if (target == nullptr) return;
-  if (target->draggable()) {
+  while (target != nullptr && !target->draggable()) target = target->parent();
+  if (target != nullptr) {
     // Move the object by the finger's motion, in its parent's frame.
     GComponent* p = target->parent();
     engine::Vector2 a = p ? p->GlobalToLocal(last) : last;
@@ -231,7 +212,6 @@ void GRoot::Advance(float seconds) {
   GTween::Update(seconds);
   TransitionRunner::Update(seconds);
   Timers::Update(seconds);
-  ForgetDisposed();
 }
 
 bool GRoot::Draw(engine::Canvas& canvas, bool force) {
@@ -298,7 +278,6 @@ void GRoot::Reset() {
   disabledLayers_.clear();
   layerOrder_ = {kDefaultLayer, 8, 4};
   SetTouchable(true);
-  seenDisposals_ = DisposalCount();
   cache_.reset();
   clearColor_ = engine::Color::Transparent();
   MarkDirty();

@@ -68,6 +68,9 @@ class GRoot : public GComponent {
   void SetSoundVolume(float v);
   void PlayOneShotSound(std::string_view name, float volumeScale = 1.0f);
 
+  // Called for every object as it is freed: a touch on it goes on with no target.
+  void ForgetObject(const GObject* object);
+
   // Removes every window and forgets touches, tweens, transitions and timers (tests).
   void Reset();
 
@@ -83,13 +86,11 @@ class GRoot : public GComponent {
   };
   Touch* FindTouch(int id);
   void Dispatch(GObject* target, EventType type, Touch& touch, engine::Vector2 pos);
-  void ForgetDisposed();
 
   float contentScale_ = 1.0f;
   std::vector<int> layerOrder_;
   std::vector<int> disabledLayers_;
   std::vector<Touch> touches_;
-  std::uint64_t seenDisposals_ = 0;
   std::unique_ptr<engine::Image> cache_;
   engine::Color clearColor_ = engine::Color::Transparent();
   SoundPlayer* soundPlayer_ = nullptr;

@@ -151,6 +151,68 @@ TEST_F(GuiTest, AClickThatDisposesItsWindowEndsTheDispatch) {
   Tap({320, 530});  // nothing left to hit
 }
 
+TEST_F(GuiTest, ADraggableObjectFollowsTheFinger) {
+  gui::GComponent* dlg = Open("Dialog");
+  gui::GObject* ok = dlg->GetChild("ok");
+  ok->SetDraggable(true);
+  std::vector<gui::EventType> seen;
+  for (gui::EventListener* l : {&ok->onDragStart, &ok->onDragMove, &ok->onDragEnd}) {
+    l->Add([&](gui::EventContext& ctx) { seen.push_back(ctx.type); });
+  }
+  int clicks = 0;
+  ok->onClick.Add([&](gui::EventContext&) { ++clicks; });
+  gui::GRoot& root = gui::GRoot::inst();
+  root.TouchBegin(0, {300, 520});
+  root.TouchMove(0, {340, 560});
+  root.TouchMove(0, {400, 620});
+  root.TouchEnd(0, {400, 620});
+  EXPECT_EQ(ok->xy(), engine::Vector2(360, 600));
+  EXPECT_EQ(seen, (std::vector<gui::EventType>{gui::EventType::DragStart, gui::EventType::DragMove,
+                                               gui::EventType::DragMove, gui::EventType::DragEnd}));
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(GuiTest, ButtonSoundsPlayAtTheGlobalVolume) {
+  struct Sounds : gui::SoundPlayer {
+    void PlayOneShot(std::string_view name, float volume) override {
+      played.emplace_back(name);
+      last = volume;
+    }
+    std::vector<std::string> played;
+    float last = -1;
+  } sounds;
+  gui::GRoot& root = gui::GRoot::inst();
+  root.SetSoundPlayer(&sounds);
+  gui::GComponent* dlg = Open("Dialog");
+  dlg->GetButton("ok")->SetSound("Sound/click");
+  root.SetSoundVolume(0.5f);
+  Tap({320, 530});
+  ASSERT_EQ(sounds.played.size(), 1u);
+  EXPECT_EQ(sounds.played[0], "Sound/click");
+  EXPECT_FLOAT_EQ(sounds.last, 0.5f);
+  root.SetSoundVolume(0.0f);  // sound off: nothing plays
+  Tap({320, 530});
+  root.PlayOneShotSound("Sound/line_dingding");
+  EXPECT_EQ(sounds.played.size(), 1u);
+  root.SetSoundPlayer(nullptr);
+}
+
+TEST_F(GuiTest, AWindowFreedUnderAPressingFingerEndsTheTouchQuietly) {
+  gui::GComponent* dlg = Open("Dialog");
+  int clicks = 0;
+  dlg->onClick.Add([&](gui::EventContext&) { ++clicks; });
+  gui::GRoot& root = gui::GRoot::inst();
+  root.TouchBegin(0, {320, 530});
+  ASSERT_NE(root.TouchTarget(0), nullptr);
+  dlg->Dispose();  // by game code, outside any touch handler
+  EXPECT_EQ(root.TouchTarget(0), nullptr);
+  root.TouchMove(0, {321, 531});
+  root.TouchEnd(0, {320, 530});
+  EXPECT_EQ(clicks, 0);
+  root.TouchBegin(1, {10, 10});
+  root.Reset();  // cancels what is left
+}
+
 TEST_F(GuiTest, BrokenPackageFilesAreLoggedAndTheRestLoads) {
   testsupport::WriteBytes(dir_.File("Game/20_broken.json"), "{ not json");
   gui::UIPackage::RemoveAllPackages();
