@@ -2,6 +2,7 @@
 // its children, controllers with their pages, transitions and pictures, written down from what
 // each screen does with them. Creating and animating every component must log nothing missing.
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 #include <functional>
 #include <string>
@@ -322,7 +323,7 @@ TEST_F(PackageNames, EveryComponentBuildsAndAnimatesWithoutMissingNames) {
 }
 
 // Texts taken from the package's table resolve in every language (a key that is not in the
-// table would show as "@key"), and every glyph of them has a font.
+// table would show as "@key"), every glyph of them has a font, and they fit their fields.
 TEST_F(PackageNames, LocalisedTextsResolveAndRenderInEveryLanguage) {
   for (const std::string& name : pkg_->ComponentNames()) {
     SCOPED_TRACE(name);
@@ -341,6 +342,12 @@ TEST_F(PackageNames, LocalisedTextsResolveAndRenderInEveryLanguage) {
             << name << "/" << o.name() << " in " << lang << ": " << t->text();
         EXPECT_EQ(t->UnknownGlyphs(), 0)
             << name << "/" << o.name() << " in " << lang << ": " << t->text();
+        // A label cut short with an ellipsis, or wrapped below its field, does not fit.
+        auto* native = static_cast<PangoLayout*>(t->layout().NativeLayout());
+        EXPECT_FALSE(pango_layout_is_ellipsized(native))
+            << name << "/" << o.name() << " in " << lang << " is cut: " << t->text();
+        EXPECT_LE(t->textSize().height, t->height() + 2.0f)
+            << name << "/" << o.name() << " in " << lang << " overflows: " << t->text();
       });
     }
   }
