@@ -48,6 +48,33 @@ void GameOverWnd::Ctor(int index) {
   Links().OnShowInterstitials([index](bool) { Build(index); });
 }
 
+void GameOverWnd::OnGameOver(GameWnd& /*wnd*/) {
+  // Fills the open result screen: in endless mode it is only shown again; in level mode the
+  // stars of this result are stored and the new ones are its coins.
+  auto jump = [] {
+    GameOverWnd* shown = _inst;
+    MyData* profile = MyData::inst;
+    if (shown == nullptr || profile == nullptr) return;
+    if (Endless()) {
+      shown->UIBase::Show();
+      return;
+    }
+    shown->SetLvCoin(profile->OverGame());
+    profile->UpdateLevel(Level());
+  };
+  if (_inst != nullptr) {
+    jump();
+  } else if (Level() > 5) {
+    Links().OnShowInterstitials([jump](bool) {
+      Build(1);
+      jump();
+    });
+  } else {
+    Build(1);
+    jump();
+  }
+}
+
 void GameOverWnd::Reap(bool all) {
   std::unique_ptr<GameOverWnd>& slot = Slot();
   if (slot && (all || !slot->IsOpen())) slot.reset();

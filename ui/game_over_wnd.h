@@ -16,6 +16,8 @@ class GProgressBar;
 class Controller;
 }  // namespace gui
 
+class GameWnd;
+
 class GameOverWnd : public UIBase {
  public:
   static constexpr int RewardGold1 = 5;     // paid when the bar passes 50
@@ -31,6 +33,9 @@ class GameOverWnd : public UIBase {
 
   // Opens the result screen (index 1 won, 0 lost); from level 6 on after an interstitial.
   static void Ctor(int index);
+  // The game screen's cleared board: the result screen for a win (after an interstitial above
+  // level 5), filled with the stars newly earned as its coins.
+  static void OnGameOver(GameWnd& wnd);
   // Drops a closed window (all: any window); called from the tick, never from the window's own
   // callbacks.
   static void Reap(bool all = false);

@@ -1,20 +1,290 @@
 #include "ui/main_wnd.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/settings_store.h"
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/widgets.h"
+#include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "ui/continue_wnd.h"
+#include "ui/fix_wnd.h"
+#include "ui/game_over_wnd.h"
+#include "ui/global_wnd.h"
+#include "ui/main_wnd_rules.h"
+#include "ui/screen_links.h"
+
+namespace {
+
+ScreenLinks& Links() {
+  return ScreenLinks::inst();
+}
+
+int StarsOf(int level, const void*) {
+  return MyData::inst != nullptr ? MyData::inst->GetStar(level) : 0;
+}
+
+int OpenMaxLv() {
+  return MyData::inst != nullptr ? MyData::inst->_OpenMaxLevel() : 1;
+}
+
+// A window opened from here is still there.
+bool Open(const std::unique_ptr<UIBase>& wnd) {
+  return wnd && wnd->IsOpen();
+}
+
+void CloseHeld(std::unique_ptr<UIBase>& wnd) {
+  if (Open(wnd)) wnd->Close();
+}
+
+// The continue, result and endless steps of the game screen.
+void InstallGameSteps() {
+  GameWnd::hooks.onFail = &ContinueWnd::GameFail;
+  GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
+  GlobalWnd::shopOpener = [] {
+    if (GameOverWnd::_inst != nullptr) {
+      Links().OpenShop(3, 0);
+    } else if (ContinueWnd::_inst != nullptr) {
+      ContinueWnd::_inst->StopTime();
+    } else if (MainWnd::inst != nullptr) {
+      MainWnd::inst->OnShopCoinWnd();
+    }
+  };
+  Links().BackToMain = [] {
+    if (MainWnd::inst != nullptr) MainWnd::inst->BackFromGame();
+  };
+  Links().OnPHB = [] {
+    if (MainWnd::inst != nullptr) MainWnd::inst->OnPHB();
+  };
+}
+
+}  // namespace
 
 MainWnd::MainWnd() {
   Init("MainWnd");
   inst = this;
+  InstallGameSteps();
+  if (Wnd == nullptr) return;
+  _PageModel = Wnd->GetController("PageModel");
+  libao_btn = Wnd->GetButton("libao_btn");
+  libaoCtl = libao_btn->GetController("showRed");
+  libao_btn->onClick.Add([this](gui::EventContext&) { OnTask(); });
+  InitLanguage();
+
+  _HOME_Btn = Wnd->GetButton("HOME_Btn");
+  setting_btn = Wnd->GetButton("Setting_Btn");
+  task_btn = Wnd->GetButton("TASK_Btn");
+  Shop_Coin_Btn = Wnd->GetButton("Shop_Btn");
+  _HOME_Btn->onClick.Add([this](gui::EventContext&) { OnHome(); });
+  setting_btn->onClick.Add([this](gui::EventContext&) { OnSetting(); });
+  Wnd->GetButton("phb_btn")->onClick.Add([this](gui::EventContext&) { OnPHB(); });
+  Wnd->GetButton("cj_btn")->onClick.Add([this](gui::EventContext&) { OnTask(); });
+  task_btn->onClick.Add([this](gui::EventContext&) { OnTask(); });
+  Wnd->GetButton("arcade_btn")->onClick.Add([](gui::EventContext&) { OnClassic(); });
+  Shop_Coin_Btn->onClick.Add([this](gui::EventContext&) { OnShopCoinWnd(); });
+
+  lv_list = Wnd->GetList("lv_list");
+  lv_list->SetVirtual();
+  lv_list->itemRenderer = [this](int index, gui::GObject* item) { RenderLevel(index, item); };
+
+  if (GameWnd::inst != nullptr) {
+    // A game started from the command line is already on: it stays in front.
+    gameShown_ = true;
+    UIBase::Hide();
+    return;
+  }
+  Show();
+  OnFirstLv();
 }
 
 MainWnd::~MainWnd() {
+  gui::Timers::Remove(firstTimer_);
   if (inst == this) inst = nullptr;
+}
+
+void MainWnd::RenderLevel(int index, gui::GObject* object) {
+  const LevelItem item = LevelItemAt(index, MyData::SUM_LV, OpenMaxLv(), &StarsOf);
+  gui::GComponent* com = object->AsCom();
+  object->SetData(item.level);
+  object->SetText(std::to_string(item.level));
+  if (com != nullptr) {
+    com->GetController("dir")->SetSelectedIndex(item.dir);
+    com->GetController("lv")->SetSelectedIndex(item.lv);
+    com->GetController("lvType")->SetSelectedIndex(item.lvType);
+  }
+  // Items are recycled: the click is set afresh every time.
+  if (item.clickable) {
+    object->onClick.Set([this](gui::EventContext& ctx) { LvOnClick(ctx.sender); });
+  } else {
+    object->onClick.Clear();
+  }
+}
+
+void MainWnd::LvOnClick(gui::GObject* item) {
+  if (Wnd == nullptr || !Wnd->visible() || item == nullptr) return;
+  MyData::_GameModel = GameModel::Level;
+  const int level = item->data();
+  const float now = static_cast<float>(engine::Clock::inst().RealTime());
+  if (TakeLevelInterstitial(now, _VideoTime)) {
+    Links().OnShowInterstitials([level](bool) {
+      if (MainWnd::inst != nullptr) MainWnd::inst->LvClick(level);
+    });
+  } else {
+    LvClick(level);
+  }
+  Links().Event("lv", "关卡模式");
+}
+
+void MainWnd::LvClick(int _index) {
+  if (GameWnd::inst == nullptr) gameWnd = std::make_unique<GameWnd>();
+  gameShown_ = true;
+  GameWnd::inst->SelectLv(_index);
+  Hide();
+}
+
+void MainWnd::OnClassic() {
+  MyData::_GameModel = GameModel::EndLess;
+  if (inst != nullptr) inst->LvClick(1);
+  Links().Event("lv", "无尽关模式");
+}
+
+void MainWnd::BackFromGame() {
+  gameShown_ = false;
+  Show();
+}
+
+bool MainWnd::SelectPage(int page, bool onlyIfChanged) {
+  if (onlyIfChanged && _PageModel != nullptr && _PageModel->selectedIndex() == _PageModelIndex &&
+      _PageModelIndex == page) {
+    return false;
+  }
+  if (_PageModel != nullptr) _PageModel->SetSelectedIndex(page);
+  _PageModelIndex = page;
+  return true;
+}
+
+void MainWnd::OnHome() {
+  SelectPage(0, false);
+  if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(false);
+  ClosePage();
+}
+
+void MainWnd::OnTask() {
+  SelectPage(1, false);
+  if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
+  ClosePage();
+  taskWnd = Links().OpenWnd("TaskWnd", 0, 1);
+}
+
+void MainWnd::OnCJ() {
+  if (!SelectPage(2, true)) return;
+  if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
+  ClosePage();
+  taskWnd = Links().OpenWnd("TaskWnd", 0, 2);
+}
+
+void MainWnd::OnShopCoinWnd() {
+  SelectPage(2, false);
+  if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
+  ClosePage();
+  if (!Open(shopWnd)) shopWnd = Links().OpenShop(0, 0);
+}
+
+void MainWnd::OnSetting() {
+  // The settings tab selects its page by itself; a second press does nothing.
+  if (!SelectPage(3, true)) return;
+  if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
+  ClosePage();
+  if (!Open(_SettingWnd)) _SettingWnd = Links().OpenWnd("SettingWnd", 0, 0);
+}
+
+void MainWnd::OnPHB() {
+  Links().Login_Zhudong([](bool ok) {
+    if (ok) Links().ShowLeaderboard();
+  });
+}
+
+void MainWnd::ClosePage() {
+  CloseHeld(_SettingWnd);
+  _SettingWnd.reset();
+  CloseHeld(shopWnd);
+  shopWnd.reset();
+  CloseHeld(taskWnd);
 }
 
 void MainWnd::Update(int tick) {
   if (GameWnd::inst != nullptr) GameWnd::inst->Update(tick);
+  if (ContinueWnd::_inst != nullptr) ContinueWnd::_inst->Update(tick);
+  if (taskWnd && taskWnd->IsOpen()) taskWnd->Update(tick);
+  ContinueWnd::Reap();
+  GameOverWnd::Reap();
+  FixWnd::Reap();
 }
 
 void MainWnd::DrawUpdate(int ms) {
   if (GameWnd::inst != nullptr) GameWnd::inst->DrawUpdate(ms);
+  if (libaoCtl != nullptr) libaoCtl->SetSelectedIndex(_IsRed ? 1 : 0);
+  if (libao_btn != nullptr) libao_btn->SetGrayed(!_IsRed);
+}
+
+void MainWnd::SetGlobalData(int /*coin_num*/, int /*star_num*/) {
+  // The game screen's tool buttons show the stocks; the overlay shows the coins itself.
+}
+
+void MainWnd::InitLanguage() {
+  UIBase::InitLanguage();
+  if (libao_btn != nullptr) libao_btn->SetTitle(ScreenText("Claim"));
+}
+
+void MainWnd::Show() {
+  if (Wnd == nullptr) return;
+  if (lv_list != nullptr) {
+    lv_list->SetNumItems(MyData::SUM_LV);
+    lv_list->ScrollToView(LevelListScrollTarget(MyData::SUM_LV, OpenMaxLv()));
+  }
+  SetGlobalData(0, 0);
+  engine::Clock::inst().SetTimeScale(1.0f);
+  CloseHeld(shopWnd);
+  shopWnd.reset();
+  UIBase::Show();
+  if (MainScript::inst != nullptr) {
+    MainScript::inst->ShowBlock(false);
+    MainScript::inst->SetTopLayer(true);
+  }
+  Links().OnShowBannerBtm();
+}
+
+void MainWnd::Hide() {
+  UIBase::Hide();
+}
+
+void MainWnd::OnFirstLv() {
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  const long long last = store.GetInt("LastTime", 0);
+  const long long now = Links().NowSeconds();
+  store.SetInt("LastTime", static_cast<int>(now));
+  const bool firstRun = MyData::inst != nullptr && MyData::inst->IsFrist();
+  switch (DecideFirstScreen(firstRun, last, now)) {
+    case FirstScreen::FirstRun:
+      firstTimer_ = gui::Timers::CallLater(kFirstLevelDelay, [this] {
+        firstTimer_ = 0;
+        if (GameWnd::inst != nullptr) return;
+        MyData::_GameModel = GameModel::Level;
+        LvClick(1);
+      });
+      break;
+    case FirstScreen::OfflineReward:
+      Links().OpenWnd("OffLineWnd", 0, 0);
+      break;
+    case FirstScreen::DailyOffers:
+      if (OpenMaxLv() >= kWheelFromLevel) Links().WheelUpdateTime();
+      firstTimer_ = gui::Timers::CallLater(kOffersDelay, [this] {
+        firstTimer_ = 0;
+        if (!Links().WheelCanRotate()) Links().AddBallOnReward();
+      });
+      break;
+  }
 }

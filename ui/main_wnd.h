@@ -1,22 +1,88 @@
 #pragma once
-// The main screen. For now an empty window on the component "MainWnd" that passes the logic
-// tick and the frame update on to the game screen once that exists.
+// The main screen ("MainWnd"): the level map as a long virtual list of level buttons on a
+// winding path, the tabs (home, tasks, shop, settings), the endless and leaderboard buttons.
+// It creates the game screen on the first level start and keeps it, hides itself while a game
+// is played, and passes the logic tick and the frame update on to the game screen. At start-up
+// it decides what the player sees first.
+#include <memory>
+
 #include "session/main_script.h"
 #include "ui/ui_base.h"
+
+class GameWnd;
+
+namespace gui {
+class Controller;
+class GButton;
+class GList;
+class GObject;
+}  // namespace gui
 
 class MainWnd : public UIBase, public IMainWnd {
  public:
   static inline MainWnd* inst = nullptr;
+  // Delay of the first level of a new player, and of the daily offers, in seconds.
+  static constexpr float kFirstLevelDelay = 1.0f;
+  static constexpr float kOffersDelay = 0.5f;
 
+  // Creates the window, wires the tabs and the level list, shows it and runs the first-screen
+  // flow. Installs the continue, result and endless steps into the game screen.
   MainWnd();
   ~MainWnd() override;
 
-  // The 16 ms logic tick, passed to the game screen when it exists.
+  // Starts level `_index` in the current mode: the game screen (made on first use) is shown
+  // and the main screen hidden.
+  void LvClick(int _index);
+  // The endless mode, through level 1.
+  static void OnClassic();
+  void OnHome();
+  void OnTask();
+  void OnCJ();
+  void OnSetting();
+  void OnShopCoinWnd();
+  void OnPHB();
+  // Closes the pages opened from the main screen.
+  void ClosePage();
+  // The game screen is left: it is hidden and the main screen comes back.
+  void BackFromGame();
+
+  // The 16 ms logic tick: the game screen and the continue window; closed windows are dropped.
   void Update(int tick) override;
-  // The frame's milliseconds, passed to the game screen when it exists.
+  // The frame's milliseconds: the game screen; the gift button's red dot.
   void DrawUpdate(int ms) override;
-  void SetGlobalData(int coin_num, int star_num) override {
-    UIBase::SetGlobalData(coin_num, star_num);
-  }
-  void Hide() override { UIBase::Hide(); }
+  void SetGlobalData(int coin_num, int star_num) override;
+  void InitLanguage() override;
+  void Show() override;
+  void Hide() override;
+
+  // Whether the game screen is the one shown.
+  bool GameShown() const { return gameShown_; }
+
+  gui::GList* lv_list = nullptr;
+  gui::Controller* _PageModel = nullptr;
+  int _PageModelIndex = 0;
+  gui::GButton* setting_btn = nullptr;
+  gui::GButton* Shop_Coin_Btn = nullptr;
+  gui::GButton* _HOME_Btn = nullptr;
+  gui::GButton* task_btn = nullptr;
+  gui::GButton* libao_btn = nullptr;
+  gui::Controller* libaoCtl = nullptr;
+  std::unique_ptr<UIBase> _SettingWnd;
+  std::unique_ptr<UIBase> shopWnd;
+  std::unique_ptr<UIBase> taskWnd;
+  // Seconds since start at which the last interstitial before a level was asked for.
+  float _VideoTime = 0.0f;
+  // Set by the task manager when a task waits to be claimed.
+  static inline bool _IsRed = false;
+
+ private:
+  void RenderLevel(int index, gui::GObject* item);
+  void LvOnClick(gui::GObject* item);
+  void OnFirstLv();
+  // "PageModel" to `page`, remembered; answers false when it was already the remembered one.
+  bool SelectPage(int page, bool onlyIfChanged);
+
+  std::unique_ptr<GameWnd> gameWnd;
+  bool gameShown_ = false;
+  gui::TimerId firstTimer_ = 0;
 };

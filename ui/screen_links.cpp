@@ -37,6 +37,9 @@ ScreenLinks ScreenLinks::Defaults() {
   links.GetRank = [] { return 0; };
   links.BackToMain = [] {};
   links.OnPHB = [] {};
+  links.WheelUpdateTime = [] {};
+  links.WheelCanRotate = [] { return false; };
+  links.AddBallOnReward = [] {};
   links.NowSeconds = [] {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
                                       std::chrono::system_clock::now().time_since_epoch())

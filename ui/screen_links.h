@@ -59,6 +59,12 @@ struct ScreenLinks {
   std::function<void()> BackToMain;
   std::function<void()> OnPHB;
 
+  // Daily offers at start-up: the lucky wheel's timer, whether the wheel can be turned now,
+  // the extra-ball reward's offer.
+  std::function<void()> WheelUpdateTime;
+  std::function<bool()> WheelCanRotate;
+  std::function<void()> AddBallOnReward;
+
   // Unix seconds of the device clock (the timer service's timestamp).
   std::function<long long()> NowSeconds;
 

@@ -1,0 +1,174 @@
+// The main screen on the game's own package: the level list, picking a level, the tabs and
+// the first-screen flow.
+#include "ui/main_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/settings_store.h"
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/ui_package.h"
+#include "gui/widgets.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+#include "session/lv_data.h"
+#include "tests/support/test_util.h"
+#include "ui/screen_links.h"
+
+namespace {
+
+class MainWndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui::UIPackage::RemoveAllPackages();
+    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
+    gui::UIPackage::ClearMissingNames();
+    gui::GRoot& root = gui::GRoot::inst();
+    root.Reset();
+    root.SetDesignSize(640, 1136, 1.0f);
+    ASSERT_NE(gui::UIPackage::AddPackage("Game"), nullptr);
+    UIBase::offxy = {320, 568};
+    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+    MyData::Links() = ProfileLinks::Defaults();
+    MyData::SUM_LV = 1000;
+    MyData::_GameModel = GameModel::Level;
+    ScreenLinks& links = ScreenLinks::inst();
+    links = ScreenLinks::Defaults();
+    links.NowSeconds = [this] { return now; };
+    links.OpenWnd = [this](std::string_view name, int, int) {
+      opened.emplace_back(name);
+      return std::unique_ptr<UIBase>();
+    };
+    links.AddBallOnReward = [this] { opened.emplace_back("AddBallOnReward"); };
+  }
+  void TearDown() override {
+    main.reset();  // and the game screen it made
+    gui::GRoot::inst().Reset();
+    profile.reset();
+    ScreenLinks::inst() = ScreenLinks::Defaults();
+    GameWnd::hooks = {};
+    gui::UIPackage::RemoveAllPackages();
+  }
+
+  // A player who has started before, last `away` seconds ago.
+  void Returning(long long away, int openMaxLv = 1) {
+    engine::SettingsStore& store = engine::SettingsStore::inst();
+    store.SetInt("ISFirst", 1);
+    store.SetInt("LastTime", static_cast<int>(now - away));
+    store.SetInt("_LV", openMaxLv);
+  }
+  void Open() {
+    profile = std::make_unique<MyData>(0.0);
+    profile->_Start();
+    main = std::make_unique<MainWnd>();
+  }
+  static void Run(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.016f) gui::GRoot::inst().Advance(0.016f);
+  }
+  // The rendered list item that shows `level`, or null when it is not in view.
+  gui::GObject* ItemOf(int level) const {
+    gui::GList* list = main->lv_list;
+    for (int i = 0; i < list->numChildren(); ++i) {
+      gui::GObject* item = list->GetChildAt(i);
+      if (item->data() == level) return item;
+    }
+    return nullptr;
+  }
+  static void Click(gui::GObject* object) {
+    gui::EventContext ctx;
+    ctx.sender = object;
+    object->onClick.Call(ctx);
+  }
+
+  long long now = 1'700'000'000;
+  std::vector<std::string> opened;
+  std::unique_ptr<MyData> profile;
+  std::unique_ptr<MainWnd> main;
+  LvData data{"/nonexistent", ""};
+};
+
+TEST_F(MainWndTest, ListScrollsToTheCurrentLevelAndLockedLevelsDoNothing) {
+  Returning(100, 12);
+  Open();
+  EXPECT_EQ(main->lv_list->numItems(), 1000);
+  gui::GObject* current = ItemOf(12);
+  gui::GObject* locked = ItemOf(13);
+  gui::GObject* done = ItemOf(11);
+  ASSERT_NE(current, nullptr) << "the current level is in view at start";
+  ASSERT_NE(locked, nullptr);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(current->AsCom()->GetController("lvType")->selectedIndex(), 2);
+  EXPECT_EQ(locked->AsCom()->GetController("lv")->selectedIndex(), 4);
+  EXPECT_EQ(done->AsCom()->GetController("lvType")->selectedIndex(), 1);
+  EXPECT_EQ(current->text(), "12");
+
+  Click(locked);
+  EXPECT_EQ(GameWnd::inst, nullptr);
+  EXPECT_TRUE(main->Wnd->visible());
+  Click(current);
+  ASSERT_NE(GameWnd::inst, nullptr);
+  EXPECT_EQ(profile->_Level, 12);
+  EXPECT_TRUE(main->GameShown());
+  EXPECT_FALSE(main->Wnd->visible());
+  // Leaving the game gives the main screen back; the game screen is kept.
+  GameWnd* kept = GameWnd::inst;
+  main->BackFromGame();
+  EXPECT_TRUE(main->Wnd->visible());
+  Click(ItemOf(11));
+  EXPECT_EQ(GameWnd::inst, kept);
+  EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
+}
+
+TEST_F(MainWndTest, FirstRunStartsLevelOneAfterOneSecondAndNothingElse) {
+  Open();
+  Run(0.9f);
+  EXPECT_EQ(GameWnd::inst, nullptr);
+  Run(0.2f);
+  ASSERT_NE(GameWnd::inst, nullptr);
+  EXPECT_EQ(profile->_Level, 1);
+  EXPECT_TRUE(opened.empty()) << "no offline reward or daily offer on a first run";
+  EXPECT_EQ(engine::SettingsStore::inst().GetInt("LastTime", 0), now);
+}
+
+TEST_F(MainWndTest, OfflineRewardOnlyAfterMoreThanThreeDays) {
+  Returning(259'200);
+  Open();
+  Run(0.6f);
+  EXPECT_EQ(opened, std::vector<std::string>{"AddBallOnReward"});
+  main.reset();
+  opened.clear();
+  Returning(259'201);
+  Open();
+  Run(0.6f);
+  EXPECT_EQ(opened, std::vector<std::string>{"OffLineWnd"});
+}
+
+TEST_F(MainWndTest, SettingsTabPressedTwiceOpensTheSettingsOnce) {
+  Returning(10);
+  Open();
+  opened.clear();
+  Click(main->setting_btn);
+  Click(main->setting_btn);
+  EXPECT_EQ(opened, std::vector<std::string>{"SettingWnd"});
+  Click(main->_HOME_Btn);
+  Click(main->setting_btn);
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(MainWndTest, EndlessButtonStartsTheEndlessModeThroughLevelOne) {
+  Returning(10, 40);
+  Open();
+  MainWnd::OnClassic();
+  ASSERT_NE(GameWnd::inst, nullptr);
+  EXPECT_EQ(MyData::_GameModel, GameModel::EndLess);
+  EXPECT_EQ(profile->_Level, 1);
+  EXPECT_EQ(GameWnd::inst->_BallNum(), 1);
+  EXPECT_FALSE(main->Wnd->visible());
+}
+
+}  // namespace
