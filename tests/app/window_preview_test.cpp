@@ -4,6 +4,7 @@
 #include "app/run.h"
 #include "engine/canvas.h"
 #include "engine/headless_backend.h"
+#include "engine/input.h"
 #include "gui/ui_package.h"
 #include "tests/support/test_util.h"
 #include "ui/global_wnd.h"
@@ -28,6 +29,15 @@ TEST(WindowPreview, OnlyTheNamedWindowIsDrawn) {
   auto coin = GlobalWnd::gold_pos;
   EXPECT_NE(frame->PixelAt(static_cast<int>(coin.x), static_cast<int>(coin.y)), background);
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
+
+  // A touch sent headless reaches the button under it: the coin counter opens a shop.
+  static int shops = 0;
+  GlobalWnd::shopOpener = [] { ++shops; };
+  backend.InjectTouch({0, engine::TouchPhase::Began, coin});
+  backend.InjectTouch({0, engine::TouchPhase::Ended, coin});
+  ASSERT_EQ(RunApp(options, &backend), 0);
+  EXPECT_EQ(shops, 1);
+  GlobalWnd::shopOpener = nullptr;
 
   // An unknown name is logged once and the run goes on.
   options.window = "NoSuchWnd";
