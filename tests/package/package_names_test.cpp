@@ -382,6 +382,11 @@ TEST_F(PackageNames, StringTableHoldsTheLocalisedEntries) {
       {"Lge", "Arabic", "عربي"},
       {"Claim", "Korean", "받기"},
       {"PlayNow", "Portuguese", "desafio"},
+      // the task window's titles and descriptions, and the achievement titles
+      {"TaskTitle_盾牌", "French", "Bouclier"},
+      {"TaskDesc_13", "English", "Smash {0} bricks"},
+      {"TaskDesc_31", "Spanish", "Hasta {0} minutos cuando está en línea"},
+      {"CjName_32", "ChineseTraditional", "神聖的弓箭手"},
   };
   for (const Cell& c : cells) {
     EXPECT_EQ(pkg_->GetString(c.key, c.language), c.text) << c.key << " in " << c.language;
