@@ -6,6 +6,7 @@
 #include "engine/screen.h"
 #include "session/board_painter.h"
 #include "session/game_wnd.h"
+#include "session/warring_mgr.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ void DrawBoard(engine::Canvas& canvas) {
   static BoardPainter painter;
   if (GameWnd::inst != nullptr) {
     GameWnd& wnd = *GameWnd::inst;
-    painter.Draw(canvas, BoardView::Of(wnd, engine::Clock::inst().GameTime(), false));
+    const bool warning = wnd._WarringMgr != nullptr && wnd._WarringMgr->Showing();
+    painter.Draw(canvas,
+                 BoardView::Of(wnd, engine::Clock::inst().GameTime(), warning, &wnd.guidelines));
   } else {
     painter.Draw(canvas, BoardView{});
   }
