@@ -38,6 +38,7 @@ constexpr int kMaxDepth = 16;
 
 struct Registry {
   std::string assetRoot = "assets/ui";
+  std::string language = "English";
   std::vector<std::unique_ptr<UIPackage>> packages;
   std::set<std::string> reported;
   std::vector<std::string> missing;
@@ -274,6 +275,11 @@ void PackageBuilder::BuildComponent(GComponent& com, const Json& def, int depth)
       int sel = static_cast<int>(Num(c, "selected", 0));
       if (sel > 0 && sel < ctrl->pageCount()) ctrl->SetSelectedIndex(sel);
     }
+  }
+  // New components show the current language.
+  if (Controller* lang = com.FindController("language")) {
+    int i = lang->PageIndex(Reg().language);
+    if (i > 0) lang->SetSelectedIndex(i);
   }
   for (int i = 0; i < com.numControllers(); ++i) com.OnControllerChanged(*com.GetControllerAt(i));
 }
@@ -728,6 +734,14 @@ void PackageBuilder::DrawShapes(engine::Canvas& c, const Json& shapes) {
 
 void UIPackage::SetAssetRoot(std::string dir) {
   Reg().assetRoot = std::move(dir);
+}
+
+void UIPackage::SetLanguage(std::string_view page) {
+  Reg().language.assign(page);
+}
+
+const std::string& UIPackage::Language() {
+  return Reg().language;
 }
 
 UIPackage* UIPackage::GetByName(std::string_view name) {

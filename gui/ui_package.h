@@ -76,6 +76,10 @@ class UIPackage {
  public:
   // Folder that holds the package folders ("assets/ui" by default).
   static void SetAssetRoot(std::string dir);
+  // Page that the "language" controllers of newly built components start on ("English" at
+  // first); windows set it to the current language.
+  static void SetLanguage(std::string_view page);
+  static const std::string& Language();
   // Loads "UI/Game" or "Game" from the asset root (or a folder path); answers the package, or
   // null with one error line. Loading a loaded package again answers it.
   static UIPackage* AddPackage(std::string_view pathOrName);

@@ -77,11 +77,36 @@ void UIBase::InitEffect() {
   ran = engine::Random::Range(0, 2);
 }
 
+namespace {
+
+// Selects `page` on the "language" controller of `o` and of every component inside it, so that
+// the templates a window is made of follow it too.
+void SelectLanguage(gui::GObject* o, const std::string& page) {
+  gui::GComponent* com = o != nullptr ? o->AsCom() : nullptr;
+  if (com == nullptr) {
+    if (gui::GLoader* loader = o != nullptr ? o->AsLoader() : nullptr) {
+      SelectLanguage(loader->component(), page);
+    }
+    return;
+  }
+  if (gui::Controller* language = com->FindController("language")) {
+    if (language->PageIndex(page) >= 0) language->SetSelectedPage(page);
+  }
+  for (int i = 0; i < com->numChildren(); ++i) SelectLanguage(com->GetChildAt(i), page);
+}
+
+}  // namespace
+
 void UIBase::InitLanguage() {
   if (Wnd == nullptr) return;
-  gui::Controller* language = Wnd->FindController("language");
-  if (language == nullptr) return;
-  language->SetSelectedPage(MyData::GetLanguage());
+  const std::string page = MyData::GetLanguage();
+  // Items made later (list rows, loaders) start on the same page.
+  gui::UIPackage::SetLanguage(page);
+  // The window's own controller names the page: a language it lacks is logged.
+  if (gui::Controller* language = Wnd->FindController("language")) {
+    language->SetSelectedPage(page);
+  }
+  SelectLanguage(Wnd, page);
 }
 
 void UIBase::SetGlobalData(int /*coin_num*/, int /*star_num*/) {}
@@ -102,6 +127,8 @@ void UIBase::close(gui::EventContext* /*context*/) {
     return;
   }
   if (IsClosing()) return;
+  // An open effect still under way ends where it would have, so the two do not fight.
+  if (ran < static_cast<int>(show_act.size()) && show_act[ran] != nullptr) show_act[ran]->Stop();
   gui::GRoot::inst().SetTouchable(false);
   holdsTouches_ = true;
   close_act[ran]->Play([this] {

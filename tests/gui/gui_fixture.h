@@ -67,6 +67,7 @@ class GuiTest : public ::testing::Test {
     gui::UIPackage::RemoveAllPackages();
     gui::UIPackage::SetAssetRoot(dir_.Path());
     gui::UIPackage::ClearMissingNames();
+    gui::UIPackage::SetLanguage("English");
     gui::GRoot::inst().Reset();
     gui::GRoot::inst().SetDesignSize(640, 1136, 1.0f);
     pkg_ = gui::UIPackage::AddPackage("UI/Game");

@@ -26,6 +26,10 @@ TEST_F(UiTest, AWindowIsCreatedFullScreenOnTopWithItsLanguage) {
   // Centred on the window offset.
   EXPECT_EQ(dlg.Wnd->LocalToGlobal({320, 568}), UIBase::offxy);
   EXPECT_EQ(dlg.Wnd->GetChild("label")->text(), "Salut");
+  // Templates inside the window, and items made after it, follow the language too.
+  EXPECT_EQ(dlg.Wnd->GetCom("item")->GetChild("title")->text(), "Aller");
+  auto later = gui::UIPackage::CreateObject("Game", "LangItem");
+  EXPECT_EQ(later->AsCom()->GetChild("title")->text(), "Aller");
   EXPECT_EQ(dlg.showOk, 1);
   EXPECT_NE(dlg.close_panel, nullptr);
   EXPECT_NE(dlg.close_btn, nullptr);

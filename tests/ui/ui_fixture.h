@@ -27,7 +27,11 @@ inline const char* kPackage = R"({
         {"type": "graph", "name": "close_panel", "size": [640, 1136], "fill": "#80000000"},
         {"type": "button", "name": "close_btn", "src": "Btn", "xy": [500, 100]},
         {"type": "text", "name": "label", "size": [300, 40],
-         "lang": {"English": "Hi", "French": "Salut"}}]},
+         "lang": {"English": "Hi", "French": "Salut"}},
+        {"type": "component", "name": "item", "src": "LangItem", "xy": [0, 300]}]},
+    "LangItem": {"size": [100, 40], "children": [
+        {"type": "text", "name": "title", "size": [100, 40],
+         "lang": {"English": "Go", "French": "Aller"}}]},
     "GoldPanel": {"size": [640, 1136],
       "controllers": [{"name": "show", "pages": ["home", "other"]}],
       "children": [
@@ -70,6 +74,7 @@ class UiTest : public ::testing::Test {
     gui::UIPackage::RemoveAllPackages();
     gui::UIPackage::SetAssetRoot(dir_.Path());
     gui::UIPackage::ClearMissingNames();
+    gui::UIPackage::SetLanguage("English");
     gui::GRoot& root = gui::GRoot::inst();
     root.Reset();
     root.SetDesignSize(640, 1136, 1.0f);
