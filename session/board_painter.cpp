@@ -188,8 +188,18 @@ struct BoardPainter::Pictures {
   Pic wudi, taotao;
   std::unique_ptr<Image> dot, goldDot;
 
-  const Image* Package(std::string_view name) const {
-    return package != nullptr ? package->GetPicture(name) : nullptr;
+  // A copy of a package picture at this scale, `w` x `h` units (its own size when 0); null when
+  // the package lacks it. The copy keeps nothing of a package that may be unloaded later.
+  std::unique_ptr<Image> FromPackage(std::string_view name, float w = 0, float h = 0) const {
+    const Image* src = package != nullptr ? package->GetPicture(name) : nullptr;
+    if (src == nullptr) return nullptr;
+    if (w <= 0 || h <= 0) {
+      w = static_cast<float>(src->Width());
+      h = static_cast<float>(src->Height());
+    }
+    auto img = MakePicture(w, h, scale);
+    if (img) img->canvas().DrawImage(*src, 0, 0, w, h);
+    return img;
   }
 
   const Image* Block(Kind kind, int colour) {
@@ -197,11 +207,9 @@ struct BoardPainter::Pictures {
     Pic& pic = blocks[static_cast<std::size_t>(kind)][static_cast<std::size_t>(colour)];
     if (!pic.resolved) {
       pic.resolved = true;
-      pic.image = Package(PictureName(kind, colour));
-      if (pic.image == nullptr) {
-        pic.own = DrawBlock(kind, colour);
-        pic.image = pic.own.get();
-      }
+      pic.own = FromPackage(PictureName(kind, colour), kPx, kPx);
+      if (!pic.own) pic.own = DrawBlock(kind, colour);
+      pic.image = pic.own.get();
     }
     return pic.image;
   }
@@ -271,8 +279,8 @@ struct BoardPainter::Pictures {
       ballSkin = skin;
       ball = Pic{};
       ball.resolved = true;
-      ball.image = Package(MyData::GetBallName(skin));
-      if (ball.image == nullptr) {
+      ball.own = FromPackage(MyData::GetBallName(skin));
+      if (!ball.own) {
         // A skin's own colour, so that skins stay distinct without the package.
         const int d = std::max(8, MyData::GetBallDiameter(skin));
         const float hue = static_cast<float>((skin * 47) % 360);
@@ -284,8 +292,8 @@ struct BoardPainter::Pictures {
           c.FillCircle(r, r, r - 0.5f, tone);
           c.FillCircle(r * 0.7f, r * 0.7f, r * 0.3f, Color::White().WithAlpha(0.55f));
         }
-        ball.image = ball.own.get();
       }
+      ball.image = ball.own.get();
     }
     return ball.image;
   }
@@ -293,12 +301,12 @@ struct BoardPainter::Pictures {
   const Image* Ring(Pic& pic, std::string_view name, Color tone) {
     if (!pic.resolved) {
       pic.resolved = true;
-      pic.image = Package(name);
-      if (pic.image == nullptr) {
+      pic.own = FromPackage(name);
+      if (!pic.own) {
         pic.own = MakePicture(40, 40, scale);
         if (pic.own) pic.own->canvas().StrokeEllipse(20, 20, 18, 18, 3, tone);
-        pic.image = pic.own.get();
       }
+      pic.image = pic.own.get();
     }
     return pic.image;
   }

@@ -5,9 +5,10 @@
 // guide's dots and marker, the walls' hit flashes and the danger warning near the launch line.
 //
 // Pictures (bricks, ball skins, rings) come from the interface package "Game" when it is
-// loaded, else from shapes rasterised here; numbers are composited from digit pictures
-// rasterised once. What does not move is cached: the field layer is drawn once, the brick
-// layer again only when a block changed, and a frame in which nothing changed is a single copy.
+// loaded (copied at the canvas's scale), else from shapes rasterised here; numbers are composited
+// from digit pictures rasterised once. What does not move is cached: the field layer is drawn once,
+// the brick layer again only when a block changed, and a frame in which nothing changed is a single
+// copy.
 #include <array>
 #include <cstdint>
 #include <memory>
