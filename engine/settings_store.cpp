@@ -151,6 +151,20 @@ class SqliteSettingsStore final : public SettingsStore {
     Run(set_, "write", key);
   }
 
+  void BeginGroup() override {
+    if (groupDepth_++ > 0) return;
+    std::string reason;
+    if (!Exec("BEGIN IMMEDIATE", reason))
+      Log::Error("settings store: cannot group writes: " + reason);
+  }
+
+  void EndGroup() override {
+    if (groupDepth_ == 0 || --groupDepth_ > 0) return;
+    std::string reason;
+    if (!Exec("COMMIT", reason))
+      Log::Error("settings store: cannot commit grouped writes: " + reason);
+  }
+
   bool HasKey(std::string_view key) const override {
     StatementUse use(has_);
     BindKey(has_, key);
@@ -319,6 +333,7 @@ class SqliteSettingsStore final : public SettingsStore {
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
   mutable bool failing_ = false;
+  int groupDepth_ = 0;
 };
 
 // Moves `path` (and its journal files) to the first free "<path>.corrupt-<n>".

@@ -34,6 +34,10 @@ class SettingsStore {
   virtual void SetInt(std::string_view key, int value) = 0;
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
+  // Writes between BeginGroup and EndGroup are committed together when the outermost group
+  // ends: a killed process keeps all of them or none. Groups nest. Default: each write alone.
+  virtual void BeginGroup() {}
+  virtual void EndGroup() {}
   virtual bool HasKey(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
@@ -43,6 +47,18 @@ class SettingsStore {
   static SettingsStore& inst();
   // Replaces the store the game uses (nullptr drops it).
   static void SetInstance(std::unique_ptr<SettingsStore> store);
+};
+
+// Groups the store's writes for as long as it lives (see SettingsStore::BeginGroup).
+class SettingsGroup {
+ public:
+  explicit SettingsGroup(SettingsStore& store) : store_(store) { store_.BeginGroup(); }
+  ~SettingsGroup() { store_.EndGroup(); }
+  SettingsGroup(const SettingsGroup&) = delete;
+  SettingsGroup& operator=(const SettingsGroup&) = delete;
+
+ private:
+  SettingsStore& store_;
 };
 
 }  // namespace engine

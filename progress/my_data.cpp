@@ -367,6 +367,8 @@ void MyData::InitEndLess() {
 }
 
 void MyData::SaveEndLess() {
+  // The six values are one saved game: a process killed in the middle keeps the old one whole.
+  engine::SettingsGroup group(Store());
   Store().SetInt("EndLessIndex", EndLessIndex);
   Store().SetInt("EndLessScore", EndLessScore);
   Store().SetInt("EndLessHeight", EndLessHeight);

@@ -33,6 +33,7 @@ void GameWnd::ModelEndLess() {
   MyData* profile = SavedGame();
   if (profile == nullptr) return;
   // The score of a resumed game goes on from the saved score, without stars.
+  if (_ScoreMgr) _ScoreMgr->InitScore();
   profile->JsAllScore();
   initBox(profile->EndLessBallNum);
   // The saved codes and numbers become the board; the block manager then takes its top model

@@ -9,14 +9,11 @@
 
 namespace {
 
-// Until the endless mode has its own start: the saved (or a fresh) endless board with the
-// balls of the profile, as the level walk builds it.
+// The endless game's start: the row counter of the saved game, then the saved game itself
+// (or a new one).
 void StartEndlessPlain(GameWnd& wnd) {
-  if (MyData::inst != nullptr) MyData::inst->JsAllScore();
-  wnd.layout.UpdateLevel();
-  wnd._ScoreMgr->InitScore();
-  if (wnd._BallNum() == 0) wnd.initBox(1);
-  wnd.Game_Start(0);
+  wnd.ClearAllBlock();
+  wnd.ModelEndLess();
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ void GameWnd::DownBoxing(bool clear_ball) {
     InitBallNum(_ballmgr.Count());
   }
   if (!IsPre) {
-    if (MyData::_GameModel == GameModel::EndLess) ++downCount;
+    SetDownCountLab();
     if (!IsTutorialLevel()) {
       Descend();
     } else {
@@ -103,6 +103,7 @@ void GameWnd::DownBoxing(bool clear_ball) {
   }
   IsPre = false;
   blocks.ChangeLine();
+  UpdateEndLessScore();
 }
 
 void GameWnd::Descend() {

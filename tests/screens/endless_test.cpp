@@ -1,0 +1,160 @@
+// The endless mode on the game screen: a first game, the row counter, the save on the way home
+// and the resume that brings the board, score, counter and balls back.
+#include <tuple>
+
+#include "engine/settings_store.h"
+#include "session/lv_data.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace {
+
+using screenstest::ScreensTest;
+
+class EndlessTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    MyData::_GameModel = GameModel::EndLess;
+    engine::Random::Seed(11);
+  }
+
+  // The board as (tile, code, hit points), in tile order.
+  std::vector<std::tuple<int, int, int>> Board() const {
+    std::vector<std::tuple<int, int, int>> board;
+    for (int i = 0; i < 99; ++i) {
+      BlockBase* block = nullptr;
+      if (!game->GetBlock(static_cast<short>(i), block)) continue;
+      HPBlock* hp = BlockMgr::AsHP(block);
+      board.emplace_back(i, static_cast<int>(block->_Type()), hp != nullptr ? hp->HP() : 0);
+    }
+    return board;
+  }
+  // A round: the shot destroys every brick below row 4, then the board moves down and a new
+  // row enters.
+  void EndRound() {
+    game->blocks.ScreenBom(4, false);
+    game->DownBoxing(true);
+  }
+
+  LvData data{"/nonexistent", ""};
+};
+
+TEST_F(EndlessTest, AFirstGameStartsEmptyWithOneBallAndRowsNumberedOne) {
+  game->SelectLv(1);
+  EXPECT_EQ(game->_BallNum(), 1);
+  EXPECT_EQ(profile->_Lv_Score, 0);
+  EXPECT_STREQ(game->downCountLab.data(), "0");
+  const auto board = Board();
+  ASSERT_FALSE(board.empty());
+  for (const auto& [tile, code, hp] : board) {
+    EXPECT_GE(tile, 81) << "only the first generated row, at the top";
+    if (hp != 0) {
+      EXPECT_EQ(hp, 1);
+    }
+  }
+}
+
+TEST_F(EndlessTest, GoingHomeAndComingBackResumesTheSameGameOneRowLower) {
+  game->SelectLv(1);
+  for (int r = 0; r < 12; ++r) EndRound();
+  ASSERT_FALSE(game->_IsFail);
+  EXPECT_STREQ(game->downCountLab.data(), "12");
+  profile->_Lv_Score = 1234;
+  game->AddBall(4, false, false);
+  const int balls = game->_BallNum();
+  const auto before = Board();
+
+  game->SaveEndless(2);  // home from the pause window
+  // A new run over the same store.
+  game.reset();
+  profile.reset();
+  profile = std::make_unique<MyData>(0.0);
+  game = std::make_unique<GameWnd>();
+  game->SelectLv(1);
+
+  EXPECT_STREQ(game->downCountLab.data(), "12");
+  EXPECT_EQ(game->downCount, 12);
+  EXPECT_EQ(profile->_Lv_Score, 1234);
+  EXPECT_EQ(game->_BallNum(), balls);
+  // Rows 2 to 9 come back one row lower, every block with its own hit points.
+  std::vector<std::tuple<int, int, int>> expected;
+  for (const auto& [tile, code, hp] : before) {
+    if (tile >= 18) expected.emplace_back(tile - 9, code, hp);
+  }
+  auto after = Board();
+  // A resumed game whose top row was kept generates nothing new into rows the save held.
+  std::erase_if(after, [](const auto& b) { return std::get<0>(b) >= 81; });
+  std::erase_if(expected, [](const auto& b) { return std::get<0>(b) >= 81; });
+  EXPECT_EQ(after, expected);
+}
+
+TEST_F(EndlessTest, ALossStoresANewGameAndReplayingStartsOne) {
+  game->SelectLv(1);
+  for (int r = 0; r < 9; ++r) EndRound();
+  game->SaveEndless(1);  // replay from the pause window: stored as lost
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  EXPECT_EQ(store.GetInt("EndLessIndex", -1), 0);
+  EXPECT_EQ(store.GetInt("EndLessScore", -1), 0);
+  EXPECT_EQ(store.GetInt("EndLessHeight", -1), 0);
+  EXPECT_EQ(store.GetInt("EndLessBallNum", -1), 1);
+  EXPECT_EQ(store.GetString("BlockTypeArr", ""), R"({"target":[]})");
+  EXPECT_EQ(store.GetString("BlockNumArr", ""), R"({"target":[]})");
+  game->NextLevel(false, false);
+  EXPECT_STREQ(game->downCountLab.data(), "0");
+  EXPECT_EQ(game->_BallNum(), 1);
+}
+
+TEST_F(EndlessTest, ALostGameCanBeBoughtBackForCoinsOrAVideo) {
+  struct Case {
+    int coins;
+    bool watched;
+    bool restored;
+    int coinsAfter;
+  };
+  const Case cases[] = {
+      {100, true, true, 25},
+      {74, false, false, 74},  // the video closed early: a new game
+      {74, true, true, 74},
+  };
+  for (const Case& c : cases) {
+    MyData::_GameModel = GameModel::EndLess;
+    profile->Set_Coin(c.coins);
+    videoWatched = c.watched;
+    videosShown = 0;
+    // The state of a game lost at counter 3 with 420 points and 6 balls.
+    BlockMgr::_OLD_EndLessIndex = 3;
+    BlockMgr::_OLD_LvScore = 420;
+    BlockMgr::_OLD_BallNum = 6;
+    BlockMgr::_OLD_EndLessHeight = 30;
+    game->blocks.hasArr = true;
+    game->blocks._Arr.assign(99, 0);
+    game->blocks._Arr[90] = 1;  // one square in the top saved row
+    game->blocks._Num = {7};
+    profile->EndLessIndex = 0;
+    profile->EndLessScore = 0;
+    profile->EndLessBallNum = 1;
+
+    AskEndlessBuyBack();
+    FixWnd* question = FixWnd::Last();
+    ASSERT_NE(question, nullptr);
+    Click(question->Wnd->GetButton("YesBtn"));
+    Run(FixWnd::kAnswerDelay + 0.1f);
+    EXPECT_EQ(profile->_Coin(), c.coinsAfter);
+    EXPECT_EQ(videosShown, c.coins < 75 ? 1 : 0);
+    engine::SettingsStore& store = engine::SettingsStore::inst();
+    if (c.restored) {
+      // Counter 3 resumes at 0, not -2; the score and balls as they were; stored at once.
+      EXPECT_EQ(store.GetInt("EndLessIndex", -1), 0);
+      EXPECT_EQ(store.GetInt("EndLessScore", -1), 420);
+      EXPECT_EQ(store.GetInt("EndLessBallNum", -1), 6);
+      EXPECT_EQ(store.GetInt("EndLessHeight", -1), 25);
+      EXPECT_EQ(profile->_Lv_Score, 420);
+      EXPECT_EQ(game->_BallNum(), 6);
+    } else {
+      EXPECT_EQ(profile->_Lv_Score, 0);
+      EXPECT_EQ(game->_BallNum(), 1);
+    }
+  }
+}
+
+}  // namespace
