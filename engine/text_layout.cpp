@@ -71,8 +71,9 @@ void TextLayout::SetMarkup(std::string_view markup) {
   if (markup_ && text_ == markup) return;
   text_.assign(markup);
   markup_ = true;
-  if (!pango_parse_markup(text_.c_str(), static_cast<int>(text_.size()), 0, nullptr, nullptr,
-                          nullptr, nullptr)) {
+  markupOk_ = pango_parse_markup(text_.c_str(), static_cast<int>(text_.size()), 0, nullptr, nullptr,
+                                 nullptr, nullptr);
+  if (!markupOk_) {
     SetPlainText(impl_->layout, text_);
   } else {
     pango_layout_set_markup(impl_->layout, text_.data(), static_cast<int>(text_.size()));

@@ -36,6 +36,8 @@ class TextLayout {
   // the markup does not parse.
   void SetMarkup(std::string_view markup);
   const std::string& Text() const { return text_; }
+  // Whether the last markup set parsed (true for plain text).
+  bool MarkupOk() const { return !markup_ || markupOk_; }
 
   // Font size in pixels of the canvas user space (interface units); > 0.
   void SetFontSize(float px);
@@ -66,6 +68,7 @@ class TextLayout {
   std::unique_ptr<Impl> impl_;
   std::string text_;
   bool markup_ = false;
+  bool markupOk_ = true;
   float fontSize_ = 24.0f;
   bool bold_ = false;
   float width_ = 0.0f;
