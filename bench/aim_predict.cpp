@@ -1,5 +1,6 @@
 // Cost of one aim-guide update at a touch move: the golden aim (three segments of the real
-// path, bounded by its 1,000 steps of 2 ms) over a board of bricks, and the plain guide.
+// path, bounded by its 1,000 steps of 2 ms) over a board of bricks and over an empty board (the
+// longest paths), and the plain guide.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -23,9 +24,13 @@ void LayBoard(BoardHarness& h) {
   h.Layout(blocks, 10);
 }
 
-void Aim(benchmark::State& state, int goldenAims) {
+void Aim(benchmark::State& state, int goldenAims, bool bricks = true) {
   BoardHarness h;
-  LayBoard(h);
+  if (bricks) {
+    LayBoard(h);
+  } else {
+    h.Layout({}, 10);
+  }
   Guidelines guide;
   guide.Start(h.wnd());
   MyData::openTarget = goldenAims;
@@ -51,6 +56,12 @@ void BM_GoldenAim(benchmark::State& state) {
   Aim(state, 5);
 }
 BENCHMARK(BM_GoldenAim)->Unit(benchmark::kMicrosecond);
+
+// An empty board: the path runs to the top wall and all the way back, near the step bound.
+void BM_GoldenAimLongPath(benchmark::State& state) {
+  Aim(state, 5, false);
+}
+BENCHMARK(BM_GoldenAimLongPath)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainGuide(benchmark::State& state) {
   Aim(state, 0);
