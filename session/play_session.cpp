@@ -49,6 +49,7 @@ std::string AimRecord::Write() const {
   text += endless ? "mode endless\n" : "mode level\n";
   text += "level " + std::to_string(level) + "\n";
   text += "seed " + std::to_string(seed) + "\n";
+  text += bot ? "player bot\n" : "player touch\n";
   for (const Aim& aim : aims) {
     text += "aim " + std::to_string(aim.tick) + " " + FloatText(aim.touch.x) + " " +
             FloatText(aim.touch.y) + "\n";
@@ -82,6 +83,9 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
       ok = ReadInt(w[1], record.level) && record.level >= 1;
     } else if (w[0] == "seed" && w.size() == 2) {
       ok = ReadInt(w[1], record.seed);
+    } else if (w[0] == "player" && w.size() == 2) {
+      ok = w[1] == "bot" || w[1] == "touch";
+      record.bot = w[1] == "bot";
     } else if (w[0] == "aim" && w.size() == 4) {
       Aim aim;
       ok = ReadInt(w[1], aim.tick) && ReadFloat(w[2], aim.touch.x) &&
@@ -144,11 +148,15 @@ void PlaySession::Start() {
       return;
     }
   }
-  if (options_.autoplay) bot_ = std::make_unique<AutoAim>();
+  // A game the bot played is replayed with the bot thinking as it did: its simulations must
+  // leave the live game as it was, and thinking again keeps a replay exact even if one does
+  // not.
+  if (options_.autoplay || replay_.bot) bot_ = std::make_unique<AutoAim>();
   if (GameWnd::inst == nullptr) ownedWnd_ = std::make_unique<GameWnd>();
   record_.endless = options_.endless;
   record_.level = options_.level;
   record_.seed = options_.seed;
+  record_.bot = options_.autoplay;
   BeginGame();
 }
 
@@ -200,6 +208,7 @@ void PlaySession::Aim(GameWnd& wnd, std::int64_t tick) {
   if (!options_.replayFile.empty()) {
     // The touches sent now reach the game at the next tick.
     if (replayNext_ < replay_.aims.size() && replay_.aims[replayNext_].tick <= tick + 1) {
+      if (bot_) bot_->Choose(wnd);
       SendAim(wnd, replay_.aims[replayNext_++].touch);
     } else if (replayNext_ >= replay_.aims.size() && !replay_.end) {
       EndGame("stopped");

@@ -33,6 +33,7 @@ struct PlayOptions {
 //   mode level            (or endless)
 //   level 5
 //   seed 42
+//   player bot            (or touch: who aimed)
 //   aim <tick> <x> <y>    one line per round: the touch in board units, sent at that tick
 //   end <tick>            the tick at which the game ended or was stopped
 struct AimRecord {
@@ -43,6 +44,7 @@ struct AimRecord {
   bool endless = false;
   int level = 1;
   std::uint64_t seed = 0;
+  bool bot = false;  // the autoplay bot aimed
   std::vector<Aim> aims;
   std::optional<std::int64_t> end;
 

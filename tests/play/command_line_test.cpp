@@ -1,0 +1,94 @@
+// The command-line game: the same flags give the same result line, a recorded game replays
+// to the same line, and an aim file that is not one is refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "session/play_session.h"
+#include "tests/support/test_util.h"
+
+namespace {
+
+const std::string kProgram = std::string(NINEFOLD_BINARY_DIR) + "/app/ninefold";
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // standard output
+};
+
+// Runs the game headless with a fresh data folder.
+Outcome Play(const std::string& flags) {
+  testsupport::TempDir data;
+  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kProgram +
+                              " --headless --data-dir " + data.Path() + " " + flags +
+                              " 2>/dev/null";
+  Outcome run;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) run.out += buf;
+    run.status = ::pclose(pipe);
+  }
+  return run;
+}
+
+TEST(CommandLine, SameFlagsSameLineAndAReplayEndsTheSame) {
+  testsupport::TempDir files;
+  const std::string record = files.File("aims.txt");
+  const Outcome first = Play("--level 4 --autoplay --seed 11 --record " + record);
+  const Outcome second = Play("--level 4 --autoplay --seed 11");
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(first.out.rfind("{\"mode\":\"level\",\"level\":4,\"result\":\"", 0), 0u) << first.out;
+  EXPECT_EQ(first.out.back(), '\n');
+  EXPECT_EQ(first.out.find('\n'), first.out.size() - 1) << "one line only";
+  EXPECT_EQ(first.out, second.out);
+
+  const Outcome replay = Play("--replay " + record);
+  EXPECT_EQ(replay.status, 0);
+  EXPECT_EQ(replay.out, first.out);
+}
+
+TEST(CommandLine, RoundsAndTickLimitsStopTheGame) {
+  const Outcome rounds = Play("--endless --autoplay --rounds 2 --seed 3");
+  EXPECT_NE(rounds.out.find("\"mode\":\"endless\""), std::string::npos) << rounds.out;
+  EXPECT_NE(rounds.out.find("\"result\":\"stopped\""), std::string::npos);
+  EXPECT_NE(rounds.out.find("\"rounds\":2,"), std::string::npos);
+
+  const Outcome ticks = Play("--level 6 --autoplay --seed 3 --max-ticks 40");
+  EXPECT_NE(ticks.out.find("\"result\":\"stopped\""), std::string::npos) << ticks.out;
+  EXPECT_NE(ticks.out.find("\"rounds\":0,\"ticks\":40}"), std::string::npos);
+}
+
+TEST(CommandLine, AnAimFileThatIsNotOneIsRefused) {
+  testsupport::TempDir files;
+  testsupport::WriteBytes(files.File("bad.txt"), "ninefold-aims 1\naim x y z\n");
+  const Outcome run = Play("--replay " + files.File("bad.txt"));
+  EXPECT_NE(run.status, 0);
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(AimRecord, WritesAndReadsBackExactly) {
+  AimRecord record;
+  record.level = 12;
+  record.seed = 18446744073709551615ull;
+  record.bot = true;
+  record.aims = {{64, {619.83997f, 530.52814f}}, {1357, {0.1f, 1e-7f}}};
+  record.end = 2000;
+  AimRecord back;
+  std::string error;
+  ASSERT_TRUE(AimRecord::Parse(record.Write(), back, error)) << error;
+  EXPECT_EQ(back.Write(), record.Write());
+  EXPECT_EQ(back.aims[1].touch.y, 1e-7f);
+
+  struct Bad {
+    const char* text;
+  };
+  for (Bad bad : {Bad{""}, Bad{"level 3\n"}, Bad{"ninefold-aims 2\n"},
+                  Bad{"ninefold-aims 1\naim 5 1 1\naim 5 2 2\n"},
+                  Bad{"ninefold-aims 1\nmode sideways\n"}, Bad{"ninefold-aims 1\nlevel 0\n"}}) {
+    EXPECT_FALSE(AimRecord::Parse(bad.text, back, error)) << bad.text;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
