@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
