@@ -1,5 +1,6 @@
 #include "ui/interface_start.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@ class SplashWnd : public UIBase {
 
 struct State {
   bool started = false;
+  int screenW = 0, screenH = 0, notch = 0;  // the screen the root was fitted to
   std::unique_ptr<SplashWnd> splash;
   std::string preview;
   std::unique_ptr<UIBase> previewWnd;
@@ -89,6 +91,23 @@ void OpenScreens() {
   script->SetGlobalWnd(std::make_unique<GlobalWnd>());
 }
 
+// Fits the root to the screen as it is now: the usable area in interface units at the
+// screen's content scale, windows centred below the notch.
+void FitRoot() {
+  State& s = S();
+  const engine::Screen& screen = engine::Screen::inst();
+  s.screenW = screen.Width();
+  s.screenH = screen.Height();
+  s.notch = screen.NotchHeight();
+  float scale = screen.ContentScale();
+  float w = std::floor(static_cast<float>(screen.Width()) / scale);
+  float h = std::floor(static_cast<float>(screen.UsableHeight()) / scale);
+  gui::GRoot::inst().SetDesignSize(w, h, scale);
+  UIBase::offxy = {w * 0.5f, h * 0.5f + static_cast<float>(screen.NotchHeight()) / scale};
+  MainScript::offxy = UIBase::offxy;
+  UIBase::RefitAll();
+}
+
 void Start(MainScript& script) {
   State& s = S();
   gui::GRoot& root = gui::GRoot::inst();
@@ -98,6 +117,10 @@ void Start(MainScript& script) {
   root.SetDesignSize(static_cast<float>(AppParam::GUIBaseWidth()),
                      static_cast<float>(AppParam::GUIBaseHeight()), AppParam::ContentScale());
   UIBase::offxy = MainScript::offxy;
+  const engine::Screen& screen = engine::Screen::inst();
+  S().screenW = screen.Width();
+  S().screenH = screen.Height();
+  S().notch = screen.NotchHeight();
   gui::UIPackage::AddPackage("UI/Game");
   s.started = true;
   script.gameObject().AddComponent<InterfaceClock>();
@@ -136,6 +159,11 @@ void SetPreview(std::string_view name) {
 
 bool Draw(engine::Canvas& canvas) {
   if (!S().started) return false;
+  const engine::Screen& screen = engine::Screen::inst();
+  if (screen.Width() != S().screenW || screen.Height() != S().screenH ||
+      screen.NotchHeight() != S().notch) {
+    FitRoot();  // the window was resized
+  }
   if (S().previewWnd) canvas.Clear(engine::Color::Hex(0x101010));
   gui::GRoot::inst().Draw(canvas);
   return true;

@@ -1,5 +1,8 @@
 #include "ui/ui_base.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/random.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
@@ -8,7 +11,26 @@
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 
+namespace {
+
+// Every window object whose component was made, for refitting after a resize.
+std::vector<UIBase*>& Windows() {
+  static std::vector<UIBase*> windows;
+  return windows;
+}
+
+}  // namespace
+
+void UIBase::RefitAll() {
+  for (UIBase* w : Windows()) {
+    if (w->Wnd == nullptr) continue;
+    w->Wnd->MakeFullScreen();
+    w->Wnd->SetXY(offxy);
+  }
+}
+
 UIBase::~UIBase() {
+  std::erase(Windows(), this);
   gui::Timers::Remove(closeTimer_);
   // A window dropped while its close effect plays must not leave the interface deaf.
   if (holdsTouches_) gui::GRoot::inst().SetTouchable(true);
@@ -26,6 +48,9 @@ void UIBase::Init(std::string_view wndName) {
     made->SetName(wndName);
   }
   Wnd = static_cast<gui::GComponent*>(root.AddChild(std::move(made)));
+  if (std::find(Windows().begin(), Windows().end(), this) == Windows().end()) {
+    Windows().push_back(this);
+  }
   Wnd->SetBatching(_IsBatching());
   Wnd->MakeFullScreen();
   Wnd->SetPivot(0.5f, 0.5f, true);

@@ -89,6 +89,9 @@ class UIBase {
   void Init(std::string_view wndName);
   // close(nullptr).
   void Close() { close(nullptr); }
+  // Makes every open window fill the root again and centres it on offxy (after the screen
+  // changed size).
+  static void RefitAll();
 
   // Helpers for derived windows.
   // The transition of the component by name (logged once when missing), or null when closed.

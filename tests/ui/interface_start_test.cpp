@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas.h"
 #include "engine/clock.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -78,6 +79,29 @@ TEST_F(InterfaceStart, SplashThenMainScreenAndOverlay) {
   EXPECT_FALSE(interface_start::Started());
   EXPECT_EQ(root.numChildren(), 0);
   EXPECT_EQ(MainWnd::inst, nullptr);
+}
+
+TEST_F(InterfaceStart, AResizedWindowRefitsTheInterface) {
+  scene_ = std::make_unique<engine::Scene>();
+  scene_->CreateObject("main").AddComponent<MainScript>();
+  for (int i = 0; i < 40; ++i) Step();
+  ASSERT_NE(MainWnd::inst, nullptr);
+  // Twice as tall in pixels, as wide as before: the scale stays 1 and the height doubles.
+  engine::Screen::inst().SetSize(640, 2272);
+  auto canvas = engine::Canvas::Create(640, 2272);
+  interface_start::Draw(*canvas);
+  gui::GRoot& root = gui::GRoot::inst();
+  EXPECT_EQ(root.height(), 2272);
+  EXPECT_EQ(UIBase::offxy, engine::Vector2(320, 1136));
+  EXPECT_EQ(MainWnd::inst->Wnd->height(), 2272);
+  EXPECT_EQ(MainWnd::inst->Wnd->LocalToGlobal({0, 0}), engine::Vector2(0, 0));
+  // Twice as large both ways: the scale doubles and the interface keeps its size in units.
+  engine::Screen::inst().SetSize(1280, 2272);
+  canvas = engine::Canvas::Create(1280, 2272);
+  interface_start::Draw(*canvas);
+  EXPECT_FLOAT_EQ(root.contentScale(), 2.0f);
+  EXPECT_EQ(root.width(), 640);
+  EXPECT_EQ(GlobalWnd::inst->Wnd->width(), 640);
 }
 
 TEST_F(InterfaceStart, APreviewShowsOnlyTheNamedWindow) {
