@@ -1,5 +1,8 @@
 #include "ui/wnd_registry.h"
 
+#include "ui/continue_wnd.h"
+#include "ui/fix_wnd.h"
+#include "ui/game_over_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
 
@@ -15,6 +18,10 @@ const WndEntry kWindows[] = {
     {"SplashWnd", [] { return std::unique_ptr<UIBase>(new PlainWnd("SplashWnd")); }},
     {"MainWnd", &Make<MainWnd>},
     {"GoldPanel", &Make<GlobalWnd>},
+    {"ContinueWnd", [] { return std::unique_ptr<UIBase>(new ContinueWnd(1)); }},
+    {"GameOverWnd", [] { return std::unique_ptr<UIBase>(new GameOverWnd(1)); }},
+    {"FixWnd", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", false)); }},
+    {"FixWnd2", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", true)); }},
 };
 
 }  // namespace
