@@ -429,6 +429,7 @@ BoardPainter::Signature BoardPainter::Sign(float scale, const BoardView& view) c
     MixF(b, block->box.pos.x);
     MixF(b, block->box.pos.y);
     for (char ch : block->box.Title()) Mix(b, static_cast<std::uint64_t>(ch));
+    Mix(b, static_cast<std::uint64_t>(std::lround(HitAlpha(*block, view.time) * 16.0f)));
   }
   s.bricks = b;
   std::uint64_t f = b;
@@ -493,6 +494,34 @@ float BoardPainter::FlashAlpha(int wall, double time) const {
   return 1.0f - static_cast<float>(t / kFlashSeconds);
 }
 
+void BoardPainter::TrackHits(const BoardView& view) {
+  for (const BlockBase* block : view.blocks) {
+    if (block == nullptr) continue;
+    const int slot = block->index - kLowestTile;
+    if (slot < 0 || slot >= static_cast<int>(tiles_.size())) continue;
+    TileState& tile = tiles_[static_cast<std::size_t>(slot)];
+    if (tile.block != block) {
+      // A block arrived (laid out, moved down, or a new one): no hit.
+      tile.block = block;
+      tile.title = block->box.title;
+      tile.hitStart = -1.0;
+    } else if (tile.title != block->box.title) {
+      tile.title = block->box.title;
+      if (drawn_) tile.hitStart = view.time;
+    }
+  }
+}
+
+float BoardPainter::HitAlpha(const BlockBase& block, double time) const {
+  const int slot = block.index - kLowestTile;
+  if (slot < 0 || slot >= static_cast<int>(tiles_.size())) return 0.0f;
+  const TileState& tile = tiles_[static_cast<std::size_t>(slot)];
+  if (tile.block != &block || tile.hitStart < 0.0) return 0.0f;
+  const double t = time - tile.hitStart;
+  if (t < 0.0 || t >= kHitSeconds) return 0.0f;
+  return 1.0f - static_cast<float>(t / kHitSeconds);
+}
+
 float BoardPainter::WarningAlpha(double time) const {
   // A slow pulse, once a second.
   const double phase = time - std::floor(time);
@@ -504,6 +533,8 @@ void BoardPainter::Draw(Canvas& canvas, const BoardView& view) {
   const float scale = DeviceScale(canvas);
   EnsureScale(scale);
   TrackFlashes(view);
+  TrackHits(view);
+  now_ = view.time;
   const Signature sig = Sign(scale, view);
   bool bricksChanged = false;
   if (!drawn_ || sig.bricks != last_.bricks) {
@@ -535,6 +566,10 @@ void BoardPainter::DrawBlock(Canvas& c, const BlockBase& block) {
   const engine::Vector2 topLeft = block.box.pos - engine::Vector2{kPx, kPx};
   if (const Image* pic = pics_->Block(kind, colour)) {
     c.DrawImage(*pic, topLeft.x, topLeft.y, kPx, kPx);
+  }
+  if (const float hit = HitAlpha(block, now_); hit > 0.0f) {
+    c.FillRoundedRect(topLeft.x + 1, topLeft.y + 1, kPx - 2, kPx - 2, 12,
+                      Color::White().WithAlpha(0.45f * hit));
   }
   const std::string_view title = block.box.Title();
   if (title.empty()) return;

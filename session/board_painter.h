@@ -52,6 +52,7 @@ class BoardPainter {
   static constexpr float kWidth = 640.0f;
   static constexpr float kHeight = 828.0f;
   static constexpr float kFlashSeconds = 0.3f;  // a wall's hit flash
+  static constexpr float kHitSeconds = 0.15f;   // a brick lights up when its number drops
 
   BoardPainter();
   ~BoardPainter();
@@ -98,6 +99,9 @@ class BoardPainter {
   // Wall flash progress: starts flashes for walls hit since the last frame.
   void TrackFlashes(const BoardView& view);
   float FlashAlpha(int wall, double time) const;
+  // Brick hits: a block whose number changed since the last frame lights up briefly.
+  void TrackHits(const BoardView& view);
+  float HitAlpha(const BlockBase& block, double time) const;
   float WarningAlpha(double time) const;
 
   std::unique_ptr<Pictures> pics_;
@@ -109,5 +113,15 @@ class BoardPainter {
   bool drawn_ = false;
   std::array<int, 4> seenHits_{};
   std::array<double, 4> flashStart_{-1.0, -1.0, -1.0, -1.0};
+  // What each tile showed at the last frame (tile indices -27..98, rows below the board
+  // included), and when its block was last hit.
+  struct TileState {
+    const BlockBase* block = nullptr;
+    std::array<char, 12> title{};
+    double hitStart = -1.0;
+  };
+  static constexpr int kLowestTile = -27;
+  std::array<TileState, 126> tiles_{};
+  double now_ = 0.0;
   Stats stats_;
 };

@@ -282,3 +282,35 @@ TEST_F(PainterTest, TheHostDrawsWithTheInterfaceAndAsksForRedraws) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PainterTest, AHitBrickLightsUpBrieflyAndADescentDoesNot) {
+  Layout("9 . . . . . . . .\n. . . . . . . . .\n. . . . . . . . .", 1);
+  GameWnd& wnd = harness.wnd();
+  HPBlock* brick = BlockMgr::AsHP(wnd.blocks.blocks_list.front());
+  ASSERT_NE(brick, nullptr);
+  auto face = [&] {
+    const Vector2 cell = brick->box.pos - Vector2{68, 68};
+    return At(cell.x + 12, cell.y + 56);
+  };
+  painter.Draw(*canvas, View(1.0));
+  const std::uint32_t still = face();
+
+  brick->SubHP(6, false);  // 9 -> 3: colour class 3
+  wnd.blocks.Update();
+  painter.Draw(*canvas, View(1.0));
+  EXPECT_GT(Blue(face()), Blue(Opaque(kBrickFill[3])) + 40) << "lit up by the hit";
+  painter.Draw(*canvas, View(1.0 + BoardPainter::kHitSeconds));
+  EXPECT_EQ(face(), Opaque(kBrickFill[3]));
+  EXPECT_NE(face(), still);
+
+  // The board moves down a row: the same number one tile lower, without a flash.
+  bool lastPush = false;
+  ASSERT_FALSE(wnd.blocks.DownBoxing(lastPush));
+  wnd.blocks.Update();
+  painter.Draw(*canvas, View(2.0));
+  EXPECT_EQ(face(), Opaque(kBrickFill[3]));
+}
+
+}  // namespace
