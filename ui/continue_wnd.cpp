@@ -158,6 +158,9 @@ void ContinueWnd::Clear3Line(GameWnd& wnd) {
   wnd._IsFail = false;
   wnd.backPanelVisible = false;
   wnd.GameOver();
+  // An endless loss stored a new game; the game goes on, so it is stored again at once (a
+  // continue paid for must not be lost to a restart).
+  if (MyData::_GameModel == GameModel::EndLess && !wnd._IsGameOver) wnd.SaveEndless(2);
   Links().UseTool("干掉3行", 1, 100);
   Links().Zhadao();
 }

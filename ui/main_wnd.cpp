@@ -40,8 +40,9 @@ void CloseHeld(std::unique_ptr<UIBase>& wnd) {
   if (Open(wnd)) wnd->Close();
 }
 
-// The continue, result and endless steps of the game screen.
-void InstallGameSteps() {
+}  // namespace
+
+void MainWnd::InstallGameSteps() {
   GameWnd::hooks.onFail = &ContinueWnd::GameFail;
   GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
   GlobalWnd::shopOpener = [] {
@@ -60,8 +61,6 @@ void InstallGameSteps() {
     if (MainWnd::inst != nullptr) MainWnd::inst->OnPHB();
   };
 }
-
-}  // namespace
 
 MainWnd::MainWnd() {
   Init("MainWnd");

@@ -55,6 +55,10 @@ class MainWnd : public UIBase, public IMainWnd {
   void Show() override;
   void Hide() override;
 
+  // Puts the continue offer and the result screen into the game screen's loss and cleared
+  // board, and the overlay's coin button and the result screen's home button here.
+  static void InstallGameSteps();
+
   // Whether the game screen is the one shown.
   bool GameShown() const { return gameShown_; }
 

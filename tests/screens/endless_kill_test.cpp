@@ -175,7 +175,9 @@ TEST(EndlessSaveKill, KilledAtRandomMomentsItAlwaysResumesTheLastSave) {
     const Saved now = ReadSaved(db);
     ExpectWhole(now, run);
     // Newer than or as new as the last save, unless the game was lost (a new game).
-    if (now.height != 0) EXPECT_GE(now.index, last.index) << run;
+    if (now.height != 0) {
+      EXPECT_GE(now.index, last.index) << run;
+    }
     EXPECT_GE(now.coins, last.coins) << run;
 
     // The next start resumes it: stopped at once, it reports the saved score.

@@ -104,6 +104,22 @@ TEST_F(EndlessTest, ALossStoresANewGameAndReplayingStartsOne) {
   EXPECT_EQ(game->_BallNum(), 1);
 }
 
+TEST_F(EndlessTest, AContinuedLossIsStoredAsTheRunningGameAgain) {
+  game->SelectLv(1);
+  for (int r = 0; r < 12 && !game->_IsFail; ++r) game->DownBoxing(true);
+  ASSERT_TRUE(game->_IsFail) << "the board reached the launch line";
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  EXPECT_EQ(store.GetInt("EndLessHeight", -1), 0);  // stored as lost
+  // The continue window is open (the first loss); paying continues.
+  ASSERT_NE(ContinueWnd::_inst, nullptr);
+  ContinueWnd::_inst->OnNextBtn();
+  Run(ContinueWnd::kClearDelay + 0.1f);
+  EXPECT_FALSE(game->_IsFail);
+  EXPECT_EQ(store.GetInt("EndLessIndex", -1), game->downCount);
+  EXPECT_EQ(store.GetInt("EndLessHeight", -1), game->blocks.MaxHeight);
+  EXPECT_GT(game->downCount, 0);
+}
+
 TEST_F(EndlessTest, ALostGameCanBeBoughtBackForCoinsOrAVideo) {
   struct Case {
     int coins;

@@ -18,6 +18,9 @@
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "tests/support/test_util.h"
+#include "ui/continue_wnd.h"
+#include "ui/fix_wnd.h"
+#include "ui/game_over_wnd.h"
 #include "ui/screen_links.h"
 
 namespace {
@@ -169,6 +172,29 @@ TEST_F(MainWndTest, EndlessButtonStartsTheEndlessModeThroughLevelOne) {
   EXPECT_EQ(profile->_Level, 1);
   EXPECT_EQ(GameWnd::inst->_BallNum(), 1);
   EXPECT_FALSE(main->Wnd->visible());
+}
+
+TEST_F(MainWndTest, ContinueResultAndQuestionFindTheirNamesInBothModes) {
+  Returning(10);
+  profile = std::make_unique<MyData>(0.0);
+  profile->_Start();
+  GameWnd game;
+  profile->_Star2 = 10;
+  profile->_Star3 = 20;
+  profile->_Lv_Score = 30;  // three stars, so that every star button is asked for
+  ScreenLinks::inst().GetPreScore = [] { return 900; };
+  ScreenLinks::inst().GetRank = [] { return 4; };
+  for (GameModel mode : {GameModel::Level, GameModel::EndLess}) {
+    MyData::_GameModel = mode;
+    {
+      ContinueWnd offer(1);
+      GameOverWnd result(1);
+      Run(GameOverWnd::kInitDelay + 1.0f);
+    }
+    FixWnd one(nullptr, "?", false);
+    FixWnd two(nullptr, "?", true);
+  }
+  EXPECT_TRUE(gui::UIPackage::MissingNames().empty()) << gui::UIPackage::MissingNames().front();
 }
 
 }  // namespace

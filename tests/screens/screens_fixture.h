@@ -17,6 +17,7 @@
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
+#include "ui/main_wnd.h"
 #include "ui/screen_links.h"
 
 namespace screenstest {
@@ -76,6 +77,7 @@ class ScreensTest : public uitest::UiTest {
     profile = std::make_unique<MyData>(0.0);
     profile->_Start();
     game = std::make_unique<GameWnd>();
+    MainWnd::InstallGameSteps();
     ScreenLinks& links = ScreenLinks::inst();
     links = ScreenLinks::Defaults();
     links.OpenShop = [this](int entry, int page) {
@@ -97,6 +99,7 @@ class ScreensTest : public uitest::UiTest {
     FixWnd::Reap(true);
     gui::GRoot::inst().Reset();
     ScreenLinks::inst() = ScreenLinks::Defaults();
+    GameWnd::hooks = {};
     game.reset();
     profile.reset();
     MyData::_GameModel = GameModel::Level;
