@@ -70,9 +70,6 @@ const std::vector<Expect>& Table() {
         "boxs/LastPushEff", "boxs/0/show", "boxs/1/show", "boxs/2/show", "boxs/3/show",
         "star_jdt/start_1/show", "star_jdt/start_1/hit", "star_jdt/start_2/show",
         "star_jdt/start_2/hit", "star_jdt/start_3/show", "star_jdt/start_3/hit"}},
-      // each tool button carries the same set
-      {"ToolBtn", {"light", "lock_font", "openLab", "time", "title", "icon"}, {{"lock", 4}},
-       {"show", "open", "open2", "close"}},
       {"ball", {"taotaobuff", "wudi", "icon"}, {}, {}},
       {"dot", {}, {}, {}},
       {"jiguan", {}, {}, {"show"}},
@@ -179,6 +176,26 @@ const std::vector<Expect>& Table() {
   };
   return table;
 }
+
+// What each of the game screen's four tool buttons carries, by path below the button.
+const Expect& ToolButton() {
+  static const Expect tool = {"", {"light", "lock_font", "openLab", "time", "title", "icon"},
+                              {{"lock", 4}}, {"show", "open", "open2", "close"}};
+  return tool;
+}
+const char* const kToolButtons[] = {"ScreenBom_Btn", "MoreBall_Btn", "ZhaOneLine_Btn",
+                                    "TanTan_Btn"};
+
+// Lists and the item component whose names their renderers ask for.
+struct ListItem {
+  const char* component;
+  const char* list;
+  const char* item;
+};
+const ListItem kListItems[] = {{"MainWnd", "lv_list", "LvItem"},
+                               {"TaskWnd", "list", "TaskItem"},
+                               {"TaskWnd", "chengjiulist", "ChengJiuItem"},
+                               {"ShopWnd", "ballList", "ShopBallItem"}};
 // clang-format on
 
 // Pictures the code addresses by name: icons set at run time and the ball catalogue.
@@ -199,6 +216,13 @@ std::vector<std::string> PictureNames() {
 }
 
 class PackageNames : public ::testing::Test {
+ public:
+  // Silent walk of a child path; null when any step is missing.
+  static gui::GObject* Find(gui::GComponent& com, std::string_view path);
+  // Splits "a/b/name" into the component at "a/b" and "name".
+  static gui::GComponent* Owner(gui::GComponent& com, std::string_view path,
+                                std::string_view& name);
+
  protected:
   void SetUp() override {
     gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
@@ -216,32 +240,6 @@ class PackageNames : public ::testing::Test {
     return std::unique_ptr<gui::GComponent>(static_cast<gui::GComponent*>(o.release()));
   }
 
-  // Silent walk of a child path; null when any step is missing.
-  static gui::GObject* Find(gui::GComponent& com, std::string_view path) {
-    gui::GComponent* at = &com;
-    gui::GObject* found = nullptr;
-    while (!path.empty()) {
-      std::size_t slash = path.find('/');
-      std::string_view step = path.substr(0, slash);
-      if (at == nullptr) return nullptr;
-      found = at->FindChild(step);
-      if (found == nullptr) return nullptr;
-      at = found->AsCom();
-      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return found;
-  }
-
-  // Splits "a/b/name" into the component at "a/b" and "name".
-  static gui::GComponent* Owner(gui::GComponent& com, std::string_view path,
-                                std::string_view& name) {
-    std::size_t slash = path.rfind('/');
-    name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (slash == std::string_view::npos) return &com;
-    gui::GObject* o = Find(com, path.substr(0, slash));
-    return o != nullptr ? o->AsCom() : nullptr;
-  }
-
   static void ForEachObject(gui::GObject& o, const std::function<void(gui::GObject&)>& f) {
     f(o);
     if (gui::GComponent* com = o.AsCom()) {
@@ -252,36 +250,82 @@ class PackageNames : public ::testing::Test {
   gui::UIPackage* pkg_ = nullptr;
 };
 
+gui::GObject* PackageNames::Find(gui::GComponent& com, std::string_view path) {
+  gui::GComponent* at = &com;
+  gui::GObject* found = nullptr;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    if (at == nullptr) return nullptr;
+    found = at->FindChild(step);
+    if (found == nullptr) return nullptr;
+    at = found->AsCom();
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return found;
+}
+
+gui::GComponent* PackageNames::Owner(gui::GComponent& com, std::string_view path,
+                                     std::string_view& name) {
+  std::size_t slash = path.rfind('/');
+  name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (slash == std::string_view::npos) return &com;
+  gui::GObject* o = Find(com, path.substr(0, slash));
+  return o != nullptr ? o->AsCom() : nullptr;
+}
+
+// Checks the names of `e` below `prefix` ("" or "child/") of a component.
+void CheckNames(gui::GComponent& com, const Expect& e, const std::string& prefix,
+                const char* where) {
+  for (const char* child : e.children) {
+    EXPECT_NE(PackageNames::Find(com, prefix + child), nullptr)
+        << where << ": no child " << prefix << child;
+  }
+  for (const Ctl& c : e.controllers) {
+    std::string_view name;
+    std::string path = prefix + c.path;
+    gui::GComponent* owner = PackageNames::Owner(com, path, name);
+    gui::Controller* ctrl = owner != nullptr ? owner->FindController(name) : nullptr;
+    if (ctrl == nullptr) {
+      ADD_FAILURE() << where << ": no controller " << path;
+      continue;
+    }
+    if (c.pages == kLang) {
+      ASSERT_EQ(ctrl->pageCount(), 10) << where << ": " << path;
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(ctrl->pageName(i), kLanguages[i]) << path;
+    } else {
+      EXPECT_GE(ctrl->pageCount(), c.pages) << where << ": " << path;
+    }
+  }
+  for (const char* t : e.transitions) {
+    std::string_view name;
+    std::string path = prefix + t;
+    gui::GComponent* owner = PackageNames::Owner(com, path, name);
+    EXPECT_TRUE(owner != nullptr && owner->FindTransition(name) != nullptr)
+        << where << ": no transition " << path;
+  }
+}
+
 TEST_F(PackageNames, EveryNameTheWindowsAskForExists) {
   for (const Expect& e : Table()) {
     SCOPED_TRACE(e.component);
     ASSERT_TRUE(pkg_->HasComponent(e.component)) << "no component " << e.component;
     std::unique_ptr<gui::GComponent> com = Create(e.component);
     ASSERT_NE(com, nullptr);
-    for (const char* child : e.children) {
-      EXPECT_NE(Find(*com, child), nullptr) << e.component << ": no child " << child;
-    }
-    for (const Ctl& c : e.controllers) {
-      std::string_view name;
-      gui::GComponent* owner = Owner(*com, c.path, name);
-      gui::Controller* ctrl = owner != nullptr ? owner->FindController(name) : nullptr;
-      if (ctrl == nullptr) {
-        ADD_FAILURE() << e.component << ": no controller " << c.path;
-        continue;
-      }
-      if (c.pages == kLang) {
-        ASSERT_EQ(ctrl->pageCount(), 10) << e.component << ": " << c.path;
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(ctrl->pageName(i), kLanguages[i]) << c.path;
-      } else {
-        EXPECT_GE(ctrl->pageCount(), c.pages) << e.component << ": " << c.path;
-      }
-    }
-    for (const char* t : e.transitions) {
-      std::string_view name;
-      gui::GComponent* owner = Owner(*com, t, name);
-      EXPECT_TRUE(owner != nullptr && owner->FindTransition(name) != nullptr)
-          << e.component << ": no transition " << t;
-    }
+    CheckNames(*com, e, "", e.component);
+  }
+  std::unique_ptr<gui::GComponent> game = Create("GameWnd");
+  ASSERT_NE(game, nullptr);
+  for (const char* button : kToolButtons) {
+    CheckNames(*game, ToolButton(), std::string(button) + "/", "GameWnd");
+  }
+  for (const ListItem& l : kListItems) {
+    std::unique_ptr<gui::GComponent> com = Create(l.component);
+    ASSERT_NE(com, nullptr);
+    gui::GObject* list = Find(*com, l.list);
+    ASSERT_TRUE(list != nullptr && list->AsList() != nullptr) << l.component << "/" << l.list;
+    EXPECT_EQ(list->AsList()->defaultItem(), gui::UIPackage::GetItemURL("Game", l.item))
+        << l.component << "/" << l.list;
   }
   for (const std::string& p : PictureNames()) {
     EXPECT_TRUE(pkg_->HasPicture(p)) << "no picture " << p;
