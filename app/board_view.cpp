@@ -20,6 +20,8 @@ constexpr Color kFinger = Color::Hex(0xffffff, 0.6f);
 // The board: the game screen's when one exists, else the empty board.
 void DrawBoard(engine::Canvas& canvas) {
   static BoardPainter painter;
+  // An open game window paints its board itself.
+  if (GameWnd::inst != nullptr && GameWnd::inst->IsOpen()) return;
   if (GameWnd::inst != nullptr) {
     GameWnd& wnd = *GameWnd::inst;
     const bool warning = wnd._WarringMgr != nullptr && wnd._WarringMgr->Showing();

@@ -44,6 +44,21 @@ void LoadConfig(const AppOptions& options) {
   config.Load(path);
 }
 
+// Touches for the game screen's aiming first, then for the interface root.
+class GameTouches final : public engine::TouchListener {
+ public:
+  GameTouches(engine::TouchListener& game, engine::TouchListener* root)
+      : game_(game), root_(root) {}
+  void OnTouch(const engine::Touch& touch) override {
+    game_.OnTouch(touch);
+    if (root_ != nullptr) root_->OnTouch(touch);
+  }
+
+ private:
+  engine::TouchListener& game_;
+  engine::TouchListener* root_;
+};
+
 // Everything a run sets up, torn down in reverse order when it ends.
 class Session {
  public:
@@ -112,11 +127,15 @@ class Session {
   void Tick() {
     // The interface root receives the touches once it exists; until then they only move the
     // finger marker of the board picture.
-    engine::TouchListener* target =
+    engine::TouchListener* root =
         interface_start::Started() ? &interface_start::Touches() : nullptr;
-    // A game screen in play aims with them.
-    if (GameWnd::inst != nullptr && GameWnd::inst->visible) target = GameWnd::inst;
-    engine::Input::inst().Dispatch(target);
+    // A game screen in play aims with them, and its buttons get them through the root.
+    if (GameWnd::inst != nullptr && GameWnd::inst->visible) {
+      GameTouches both(*GameWnd::inst, root);
+      engine::Input::inst().Dispatch(&both);
+    } else {
+      engine::Input::inst().Dispatch(root);
+    }
     engine::Clock::inst().OnTick();
     scene_->Tick();
   }

@@ -18,6 +18,15 @@
 #include "session/score_praise.h"
 #include "session/speed_mgr.h"
 #include "session/wall_mgr.h"
+#include "ui/ui_base.h"
+
+namespace gui {
+class Controller;
+class GComponent;
+class GObject;
+class GTextField;
+class Transition;
+}  // namespace gui
 #include "session/warring_mgr.h"
 
 class GameWnd;
@@ -31,7 +40,7 @@ struct GameWndHooks {
   void (*startEndless)(GameWnd&) = nullptr;  // the endless game's own start
 };
 
-class GameWnd : public engine::TouchListener {
+class GameWnd : public UIBase, public engine::TouchListener {
  public:
   static constexpr float btm = 747.0f;         // the launch line, board units
   static constexpr float kLabelMaxX = 560.0f;  // the ball-count label's x is capped here
@@ -80,8 +89,21 @@ class GameWnd : public engine::TouchListener {
 
   // --- The round cycle ---
 
+  // --- The window ---
+
+  // Builds the window "GameWnd" of the package and gives the managers its children; false
+  // (and the screen stays headless) while the package is not loaded. The board's simulation
+  // never needs the window.
+  bool OpenWindow();
+  // Shows the screen's state on the window's controllers and labels (each frame).
+  void SyncWindow();
+  // The game screen is drawn without batching.
+  bool _IsBatching() const override { return false; }
+  void Show() override;
+  void Hide() override;
+
   // The 16 ms logic tick: balls, round end, automatic descent, speed-up.
-  void Update(int tick);
+  void Update(int tick) override;
   // Each drawn frame, with its milliseconds: pictures and animations only.
   void DrawUpdate(int ms);
   // Launches the volley along launch_dir (the release of an aim).
@@ -250,6 +272,23 @@ class GameWnd : public engine::TouchListener {
 
  private:
   void HitBuffed(BuffEffect effect);
+  // Where the board's frame stands, from the window's "boxs".
+  void PlaceBoard();
+  // The window's children (null while headless).
+  struct WindowParts {
+    gui::GComponent* boxs = nullptr;
+    gui::GObject* backPanel = nullptr;
+    gui::GTextField* lv = nullptr;
+    gui::GTextField* ballNum = nullptr;
+    gui::GComponent* startCom = nullptr;
+    gui::Transition* intro = nullptr;
+    gui::GTextField* level = nullptr;
+    gui::Controller* gameStart = nullptr;
+    gui::Controller* gameModel = nullptr;
+    gui::Controller* gameStatus = nullptr;
+    int shownLevel = -1;
+    bool introPlaying = false;
+  } ui_;
   // Level mode at levels 1 to 3: no descent, no loss.
   bool IsTutorialLevel() const;
   // The drop after a round and the danger warning; a brick on the launch line loses.

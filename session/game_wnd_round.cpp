@@ -62,6 +62,7 @@ void GameWnd::Update(int tick) {
 
 void GameWnd::DrawUpdate(int ms) {
   _ballmgr.DrawUpdate();
+  SyncWindow();
   blocks.Update();
   soundHit = soundLightning = soundBomb = soundBuff = false;
   soundClockMs += ms;

@@ -153,6 +153,7 @@ void PlaySession::Start() {
   // not.
   if (options_.autoplay || replay_.bot) bot_ = std::make_unique<AutoAim>();
   if (GameWnd::inst == nullptr) ownedWnd_ = std::make_unique<GameWnd>();
+  GameWnd::inst->OpenWindow();
   record_.endless = options_.endless;
   record_.level = options_.level;
   record_.seed = options_.seed;
@@ -176,8 +177,16 @@ bool PlaySession::WaitsForAim(const GameWnd& wnd) const {
 void PlaySession::FixedUpdate() {
   if (done_ || GameWnd::inst == nullptr) return;
   GameWnd& wnd = *GameWnd::inst;
-  // Until a main screen passes the tick on, the game screen gets it here.
-  if (MainScript::inst == nullptr || !MainScript::inst->mainWnd) wnd.Update(16);
+  // Until a main screen passes the tick on, the game screen gets it here; once one comes up
+  // the game stays in front of it.
+  if (MainScript::inst == nullptr || !MainScript::inst->mainWnd) {
+    wnd.Update(16);
+  } else if (!mainHidden_) {
+    mainHidden_ = true;
+    MainScript::inst->mainWnd->Hide();
+    wnd.OpenWindow();
+    wnd.Show();
+  }
   const std::int64_t tick = engine::Clock::inst().Ticks();
 
   if (!running_) {

@@ -97,7 +97,7 @@ class PlaySession : public engine::Component {
   std::vector<std::string> lines_;
   std::string error_;
   int seenLaunches_ = 0;
-  bool aimSent_ = false;
+  bool mainHidden_ = false;
   bool running_ = false;
   bool done_ = false;
 };

@@ -1,0 +1,126 @@
+// The game screen as a window of the package: its children found by name, the small managers
+// given their interface objects, the board painted inside "boxs", and the screen's state shown
+// on the controllers and labels every frame.
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/screen.h"
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/transition.h"
+#include "gui/ui_package.h"
+#include "gui/widgets.h"
+#include "progress/my_data.h"
+#include "session/board_painter.h"
+#include "session/game_wnd.h"
+
+namespace {
+
+// The board inside "boxs": the painter draws the blocks, balls, guide and flashes in the
+// board container's own frame.
+class BoardLayer final : public gui::GObject {
+ public:
+  explicit BoardLayer(GameWnd& wnd) : wnd_(wnd) {
+    SetName("boardLayer");
+    SetTouchable(false);
+    SetSize(BoardPainter::kWidth, BoardPainter::kHeight);
+  }
+
+ protected:
+  void DrawSelf(gui::DrawContext& dc) override {
+    painter_.Draw(dc.canvas, BoardView::Of(wnd_, engine::Clock::inst().GameTime(),
+                                           wnd_._WarringMgr->Showing(), &wnd_.guidelines));
+  }
+
+ private:
+  GameWnd& wnd_;
+  BoardPainter painter_;
+};
+
+void SetPage(gui::Controller* c, int page) {
+  if (c != nullptr && c->selectedIndex() != page) c->SetSelectedIndex(page);
+}
+
+void SetShown(gui::GObject* o, bool shown) {
+  if (o != nullptr && o->visible() != shown) o->SetVisible(shown);
+}
+
+}  // namespace
+
+bool GameWnd::OpenWindow() {
+  if (IsOpen()) return true;
+  if (gui::UIPackage::GetByName(PkgName) == nullptr) return false;
+  Init("GameWnd");
+  if (!IsOpen()) return false;
+  gui::GComponent& w = *Wnd;
+  ui_.boxs = w.GetCom("boxs");
+  ui_.backPanel = w.GetChild("backPanel");
+  ui_.lv = w.GetTextField("lv");
+  ui_.startCom = w.GetCom("startCom");
+  ui_.gameStart = w.GetController("GameStart");
+  ui_.gameModel = w.GetController("GameModel");
+  ui_.gameStatus = w.GetController("GameStatus");
+  if (ui_.startCom != nullptr) {
+    ui_.intro = ui_.startCom->GetTransition("show");
+    ui_.level = ui_.startCom->GetTextField("LEVEL");
+  }
+  if (ui_.boxs != nullptr) {
+    ui_.ballNum = ui_.boxs->GetTextField("title");
+    // Above the grid picture, below the labels and the drag area.
+    const int at = ui_.boxs->numChildren() > 0 ? 1 : 0;
+    ui_.boxs->AddChildAt(std::make_unique<BoardLayer>(*this), at);
+  }
+  gui::GComponent* effectRoot = w.GetCom("effectRoot");
+  _ScoreMgr =
+      std::make_unique<ScoreMgr>(w.GetProgress("star_jdt"), w.GetTextField("title_lv"),
+                                 w.GetTextField("title_tt"), w.GetTextField("title_100ball"));
+  speedMgr = std::make_unique<SpeedMgr>(w.GetTextField("speedLab"), w.GetTransition("AddSpeed"));
+  _WarringMgr = std::make_unique<WarringMgr>(ui_.boxs);
+  praise =
+      std::make_unique<ScorePraise>(effectRoot != nullptr ? effectRoot->GetCom("good") : nullptr);
+  PlaceBoard();
+  SyncWindow();
+  return true;
+}
+
+void GameWnd::PlaceBoard() {
+  if (ui_.boxs == nullptr) return;
+  // Touches arrive in design units; the board's frame starts where "boxs" stands on screen.
+  const engine::Vector2 root = ui_.boxs->LocalToGlobal({0.0f, 0.0f});
+  boxs.origin = root - engine::Screen::inst().DesignToInterface({0.0f, 0.0f});
+}
+
+void GameWnd::SyncWindow() {
+  if (!IsOpen()) return;
+  SetShown(ui_.backPanel, backPanelVisible);
+  SetPage(ui_.gameStart, gameStartPage);
+  SetPage(ui_.gameModel, gameModelPage);
+  SetPage(ui_.gameStatus, gameStatusPage);
+  if (ui_.lv != nullptr && ui_.shownLevel != Level()) {
+    ui_.shownLevel = Level();
+    ui_.lv->SetText("Lv:" + std::to_string(ui_.shownLevel));
+  }
+  if (ui_.ballNum != nullptr) {
+    SetShown(ui_.ballNum, ballNumLab.visible);
+    if (ballNumLab.visible) {
+      ui_.ballNum->SetText(ballNumLab.text.data());
+      ui_.ballNum->SetXY(ballNumLab.pos.x, ballNumLab.pos.y);
+    }
+  }
+  // The intro plays its transition while the tick counts it down.
+  if (introMs > 0 && !ui_.introPlaying && ui_.intro != nullptr) {
+    if (ui_.level != nullptr) ui_.level->SetText("LEVEL " + std::to_string(Level()));
+    ui_.introPlaying = true;
+    ui_.intro->Play([this] { ui_.introPlaying = false; });
+  }
+}
+
+void GameWnd::Show() {
+  visible = true;
+  if (IsOpen()) UIBase::Show();
+}
+
+void GameWnd::Hide() {
+  visible = false;
+  if (IsOpen()) UIBase::Hide();
+}
