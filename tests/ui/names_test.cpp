@@ -56,6 +56,7 @@ TEST_F(GamePackage, EveryComponentBuildsWithTheItemsItNames) {
 }
 
 TEST_F(GamePackage, EveryWindowOfTheProgramFindsItsNames) {
+  MyData profile;  // windows show the player's figures
   for (const WndEntry& entry : WndRegistry::All()) {
     SCOPED_TRACE(entry.name);
     std::unique_ptr<UIBase> wnd = entry.open();
