@@ -577,6 +577,8 @@ void GList::RefreshVirtualList() {
   int count = std::clamp(numItems_ - firstIndex_, 0, lines * per);
   while (numChildren() < count) AddChild(MakeItem());
   while (numChildren() > count) pool_.push_back(RemoveChild(GetChildAt(numChildren() - 1)));
+  // Items come back from the pool as they were left, perhaps hidden past the end of the list.
+  for (int i = 0; i < count; ++i) GetChildAt(i)->SetVisible(true);
   Arrange();
   if (itemRenderer) {
     for (int i = 0; i < count; ++i) itemRenderer(firstIndex_ + i, GetChildAt(i));
@@ -612,10 +614,12 @@ void GList::Arrange() {
     float itemLen = layout_ == Layout::SingleRow ? s.x + columnGap_ : s.y + lineGap_;
     int firstLine = itemLen > 0 ? static_cast<int>(scroll_ / itemLen) : 0;
     int first = firstLine * ItemsPerLine();
-    if (first != before && itemRenderer && numChildren() > 0) {
+    if (first != before && numChildren() > 0) {
       firstIndex_ = first;
       int count = std::clamp(numItems_ - first, 0, numChildren());
-      for (int i = 0; i < count; ++i) itemRenderer(first + i, GetChildAt(i));
+      if (itemRenderer) {
+        for (int i = 0; i < count; ++i) itemRenderer(first + i, GetChildAt(i));
+      }
       for (int i = count; i < numChildren(); ++i) GetChildAt(i)->SetVisible(false);
       for (int i = 0; i < count; ++i) GetChildAt(i)->SetVisible(true);
     }

@@ -42,6 +42,10 @@ TEST_F(GuiTest, VirtualListRendersOnlyTheItemsInView) {
   EXPECT_GE(list->ItemIndexToChildIndex(999), 0);
   EXPECT_EQ(list->GetChildAt(list->ItemIndexToChildIndex(999))->text(), "999");
 
+  // More items while scrolled to the end: every item in view shows.
+  list->SetNumItems(2000);
+  for (int i = 0; i < list->numChildren(); ++i) EXPECT_TRUE(list->GetChildAt(i)->IsShown()) << i;
+
   // Fewer items than the view holds.
   list->SetNumItems(2);
   EXPECT_EQ(list->numChildren(), 2);
