@@ -4,6 +4,7 @@
 
 #include "board/board_harness.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "gui/timers.h"
 #include "progress/my_data.h"
@@ -53,6 +54,16 @@ std::string OutcomeLine(const BotLevelResult& r) {
 BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOptions& options) {
   BotLevelResult out;
   out.level = level;
+  out.result = "stopped";
+  if (GameWnd::inst != nullptr || MyData::inst == nullptr) {
+    engine::Log::Error("PlayLevelWithBot: needs the profile and no game screen alive");
+    return out;
+  }
+  // A level plays the same whatever was played before it: fresh pools, the clock at 0 and no
+  // delayed calls left over.
+  PoolsMgr::Inst().Clear();
+  engine::Clock::inst().Reset();
+  gui::Timers::Isolate timers;
   MyData& profile = *MyData::inst;
   MyData::_GameModel = GameModel::Level;
   profile._Level = level;
@@ -60,10 +71,7 @@ BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOpt
 
   BoardHarness harness;
   GameWnd& wnd = harness.wnd();
-  if (!harness.LayoutLevel(data, level)) {
-    out.result = "stopped";
-    return out;
-  }
+  if (!harness.LayoutLevel(data, level)) return out;
   profile.JsAllScore(wnd.blocks.GetAllBoxNum(), wnd.blocks.GetLastBoxNum());
   out.star2 = profile._Star2;
   out.star3 = profile._Star3;
@@ -71,7 +79,6 @@ BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOpt
   const bool descends = level > 3;
 
   AutoAim bot(options.aim);
-  out.result = "stopped";
   while (out.rounds < options.maxRounds) {
     // A board standing high comes down by itself before the player aims, one row per step,
     // and each step gives half the permanent balls again as temporary double-attack balls.

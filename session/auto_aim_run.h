@@ -40,5 +40,7 @@ std::optional<engine::Vector2> TutorialDirection(int level);
 std::string OutcomeLine(const BotLevelResult& result);
 
 // Plays level `level` of `data` to its end. Needs the player profile (MyData::inst) for the
-// score and the level number; leaves it in level mode on that level.
+// score and the level number, and leaves it in level mode on that level. Starts from empty
+// object pools and a clock at 0, so that a level plays the same whatever ran before; no game
+// screen may be alive (the result is then "stopped", with an error line).
 BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOptions& options);

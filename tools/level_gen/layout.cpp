@@ -75,13 +75,26 @@ std::vector<std::pair<int, int>> RayTiles(engine::Vector2 dir, int maxRow) {
   return tiles;
 }
 
-void Tutorial(Grid& g, int level, const CurvePoint& p, double hpScale) {
+void Tutorial(Grid& g, const Curve& c, int level, const CurvePoint& p, double hpScale) {
   const int height = 6;
   g.Rows(height);
   const auto dir = TutorialDirection(level);
+  std::vector<const SpecialKind*> mixed;
+  const SpecialKind* teaching = nullptr;
+  Kinds(c, level, mixed, teaching);
+  int taught = 0;
+  int lastRow = 0;
   for (const auto& [row, col] : RayTiles(*dir, height)) {
     if (row < 2) continue;
-    g.code[row][col] = 1;
+    // The kind being taught stands on the tutorial shot's path, one per row from row 3.
+    const bool first = row != lastRow;
+    lastRow = row;
+    if (teaching != nullptr && first && row >= 3 && taught < 3) {
+      g.code[row][col] =
+          teaching->codes[static_cast<std::size_t>(taught++) % teaching->codes.size()];
+    } else if (g.code[row][col] == 0) {
+      g.code[row][col] = 1;
+    }
   }
   // A few more blocks beside the path, so that the shot has something to break into.
   for (int row = 3; row <= height; ++row) {
@@ -94,13 +107,14 @@ void Tutorial(Grid& g, int level, const CurvePoint& p, double hpScale) {
       if (g.code[row][col] != 0) g.num[row][col] = Clamp255(p.hp * hpScale + (row - 2) / 2);
     }
   }
-  if (level == 1) g.code[4][4] = 21;  // the first add-ball block
 }
 
 void Regular(Grid& g, const Curve& c, int level, const CurvePoint& p, double hpScale) {
   std::vector<const SpecialKind*> mixed;
   const SpecialKind* teaching = nullptr;
   Kinds(c, level, mixed, teaching);
+  // A teaching level shows its own kind alone, among plain squares.
+  if (teaching != nullptr) mixed.clear();
   const int start = std::clamp(static_cast<int>(std::lround(p.start)), 1, kTopRow);
   int rows = std::max(1, static_cast<int>(std::floor(p.rows + engine::Random::Value())));
   const int height = start + rows - 1;
@@ -153,7 +167,8 @@ void Regular(Grid& g, const Curve& c, int level, const CurvePoint& p, double hpS
       const int row = engine::Random::Range(start, lastRow + 1);
       const int col = engine::Random::Range(0, kColumns);
       const int was = g.code[row][col];
-      const int drawn = Draw(teaching->codes);
+      // Every code of the kind in turn, so that each is seen in every teaching level.
+      const int drawn = teaching->codes[static_cast<std::size_t>(n) % teaching->codes.size()];
       if ((was != 0 && was != 1) || !Placeable(drawn, row)) continue;
       g.code[row][col] = drawn;
       if (g.num[row][col] == 0) g.num[row][col] = Clamp255(hp);
@@ -171,7 +186,7 @@ LevelDraft MakeLevel(const Curve& curve, int level, double hpScale, int salt) {
   const CurvePoint p = curve.At(level);
   Grid g;
   if (TutorialDirection(level)) {
-    Tutorial(g, level, p, hpScale);
+    Tutorial(g, curve, level, p, hpScale);
   } else {
     Regular(g, curve, level, p, hpScale);
   }
