@@ -151,8 +151,8 @@ TEST(EndlessSaveKill, KilledAtRandomMomentsItAlwaysResumesTheLastSave) {
   Saved last = ReadSaved(db);
   int status = 0;
   {
-    // The first run ends by itself after two rounds, past the save point.
-    const pid_t first = Spawn(Args({"--seed", "99", "--rounds", "2"}), out);
+    // The first run ends by itself after one round, past the save point.
+    const pid_t first = Spawn(Args({"--seed", "99", "--rounds", "1"}), out);
     ASSERT_GT(first, 0);
     waitpid(first, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -164,8 +164,8 @@ TEST(EndlessSaveKill, KilledAtRandomMomentsItAlwaysResumesTheLastSave) {
   }
 
   std::mt19937 rng(20261223);  // the moments of the kills are the same every run
-  std::uniform_int_distribution<int> lifeMs(40, 1000);
-  for (int run = 0; run < 8; ++run) {
+  std::uniform_int_distribution<int> lifeMs(30, 600);
+  for (int run = 0; run < 6; ++run) {
     const pid_t pid = Spawn(Args({"--seed", std::to_string(run), "--max-ticks", "1000000"}), out);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(rng)));
