@@ -95,7 +95,13 @@ void Transition::Play(std::function<void()> onComplete, int times, float delay) 
   times_ = times == 0 ? 1 : times;
   delay_ = delay;
   elapsed_ = 0;
-  for (auto& it : items_) it.started = it.finished = false;
+  // A restart while playing keeps the offsets of relative items from where they began, so
+  // that the object does not end displaced.
+  const bool restart = playing_;
+  for (auto& it : items_) {
+    it.started = it.finished = false;
+    if (!restart) it.baseTaken = false;
+  }
   playing_ = true;
   if (!registered_) {
     registered_ = true;
@@ -120,7 +126,8 @@ void Transition::ApplyItem(TransitionItem& it, float elapsed) {
                it.prop != TransitionProp::Pivot) {
       TweenValue now = o->GetProp(PropOf(it.prop));
       if (it.relative) {
-        it.base = now;
+        if (!it.baseTaken) it.base = now;
+        it.baseTaken = true;
         it.startValue = {now.x + it.from.x, now.y + it.from.y};
       } else {
         it.startValue = it.hasFrom ? it.from : now;

@@ -20,9 +20,9 @@ enum class TransitionProp { XY, Size, Scale, Alpha, Rotation, Color, Visible, Pi
 struct TransitionItem {
   std::string target;  // child name; empty for the component itself
   TransitionProp prop = TransitionProp::Alpha;
-  float time = 0;       // start, seconds from the beginning
-  float duration = 0;   // 0: a keyframe that sets `to` at `time`
-  bool hasFrom = true;  // without a start value the tween starts from the current value
+  float time = 0;         // start, seconds from the beginning
+  float duration = 0;     // 0: a keyframe that sets `to` at `time`
+  bool hasFrom = true;    // without a start value the tween starts from the current value
   bool relative = false;  // from and to are offsets from the value when the item starts
   TweenValue from, to;
   engine::Color fromColor, toColor;
@@ -34,6 +34,7 @@ struct TransitionItem {
   bool finished = false;
   TweenValue startValue;
   TweenValue base;
+  bool baseTaken = false;  // base is kept when the transition restarts while playing
 };
 
 class Transition {

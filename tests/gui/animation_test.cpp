@@ -107,6 +107,14 @@ TEST_F(GuiTest, DialogEffectsSlideTheChildrenAndBringThemBack) {
       EXPECT_NE(ok->xy(), home);
     }
   }
+  // Restarted halfway, an open effect still brings the child home.
+  ok->SetXY(home);
+  gui::Transition* in = dlg->FindTransition("up_in");
+  in->Play();
+  Run(in->totalDuration() * 0.5f);
+  in->Play();
+  Run(in->totalDuration() + 0.05f);
+  EXPECT_EQ(ok->xy(), home);
 }
 
 TEST(Ease, EveryCurveRunsFromZeroToOne) {
