@@ -3,6 +3,7 @@
 #include "board/hp_block.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "ui/continue_wnd.h"
 
 int GameWnd::Level() {
   return MyData::inst != nullptr ? MyData::inst->_Level : 1;
@@ -15,6 +16,10 @@ bool GameWnd::IsTutorialLevel() const {
 }
 
 void GameWnd::Update(int tick) {
+  // An open continue window counts down on the game's tick.
+  if (ContinueWnd::_inst != nullptr && ContinueWnd::_inst->IsOpen()) {
+    ContinueWnd::_inst->Update(tick);
+  }
   // The intro and the wait before the result screen run on game time even while the board
   // is stopped, so that a game takes the same ticks in a window and headless.
   if (introMs > 0) {

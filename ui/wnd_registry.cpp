@@ -1,5 +1,6 @@
 #include "ui/wnd_registry.h"
 
+#include "session/game_wnd.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
@@ -17,6 +18,12 @@ std::unique_ptr<UIBase> Make() {
 const WndEntry kWindows[] = {
     {"SplashWnd", [] { return std::unique_ptr<UIBase>(new PlainWnd("SplashWnd")); }},
     {"MainWnd", &Make<MainWnd>},
+    {"GameWnd",
+     [] {
+       auto wnd = std::make_unique<GameWnd>();
+       wnd->OpenWindow();
+       return std::unique_ptr<UIBase>(std::move(wnd));
+     }},
     {"GoldPanel", &Make<GlobalWnd>},
     {"ContinueWnd", [] { return std::unique_ptr<UIBase>(new ContinueWnd(1)); }},
     {"GameOverWnd", [] { return std::unique_ptr<UIBase>(new GameOverWnd(1)); }},
