@@ -6,6 +6,7 @@
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
+#include "gui/transition.h"
 #include "gui/tween.h"
 
 namespace gui {
@@ -55,6 +56,7 @@ GObject::~GObject() {
   g_dirty = true;
   GTween::Kill(this, false);
   GRoot::inst().ForgetObject(this);
+  TransitionRunner::ForgetObject(this);
 }
 
 const std::string& GObject::text() const {

@@ -64,6 +64,18 @@ void TransitionRunner::Update(float dt) {
   r.updating = false;
 }
 
+void TransitionRunner::ForgetObject(const GObject* object) {
+  for (Transition* t : Runner().playing) {
+    if (t != nullptr) t->Forget(object);
+  }
+}
+
+void Transition::Forget(const GObject* object) {
+  for (auto& it : items_) {
+    if (it.object == object) it.object = nullptr;
+  }
+}
+
 int TransitionRunner::PlayingCount() {
   int n = 0;
   for (auto* t : Runner().playing) n += t != nullptr ? 1 : 0;

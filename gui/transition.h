@@ -60,6 +60,8 @@ class Transition {
   // Advances by dt seconds of game time; the root calls it for playing transitions.
   void Update(float dt);
   GComponent* owner() const { return owner_; }
+  // Drops items that drive `object` (it is being freed).
+  void Forget(const GObject* object);
 
  private:
   void Resolve();
@@ -87,6 +89,8 @@ class TransitionRunner {
   static void Remove(Transition* t);
   static void Update(float dt);
   static int PlayingCount();
+  // An object is being freed: playing transitions stop driving it.
+  static void ForgetObject(const GObject* object);
 };
 
 }  // namespace gui

@@ -72,6 +72,18 @@ TEST_F(GuiTest, DisposingAComponentWhileItsTransitionPlaysDropsIt) {
   EXPECT_EQ(gui::TransitionRunner::PlayingCount(), 0);
 }
 
+TEST_F(GuiTest, AChildFreedWhileATransitionDrivesItIsLeftAlone) {
+  gui::GComponent* dlg = Open("Dialog");
+  gui::Transition* show = dlg->GetTransition("show");
+  int done = 0;
+  show->Play([&] { ++done; });
+  Run(0.1f);
+  dlg->GetChild("label")->Dispose();
+  dlg->GetChild("pic")->Dispose();
+  Run(1.0f);  // the remaining items have nothing to drive; the transition still completes
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(GuiTest, ACallbackMayDisposeTheTransitionsOwner) {
   gui::GComponent* dlg = Open("Dialog");
   gui::Transition* out = dlg->GetTransition("down_out");
