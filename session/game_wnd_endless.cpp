@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "board/game_layout.h"
+#include "gui/gcomponent.h"
+#include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 
@@ -17,6 +19,10 @@ void ShowDownCount(GameWnd& wnd) {
   char* out = wnd.downCountLab.data();
   char* end = std::to_chars(out, out + wnd.downCountLab.size() - 1, wnd.downCount).ptr;
   *end = '\0';
+  if (wnd.Wnd == nullptr) return;
+  if (gui::GObject* lab = wnd.Wnd->FindChild("DownCountLab")) {
+    if (gui::GTextField* text = lab->AsTextField()) text->SetNumber(wnd.downCount);
+  }
 }
 
 // The saved game is read by the profile's delayed start step: a game started before it ran

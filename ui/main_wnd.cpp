@@ -139,8 +139,11 @@ void MainWnd::LvOnClick(gui::GObject* item) {
 
 void MainWnd::LvClick(int _index) {
   if (GameWnd::inst == nullptr) gameWnd = std::make_unique<GameWnd>();
+  GameWnd& game = *GameWnd::inst;
+  game.OpenWindow();
+  game.Show();
   gameShown_ = true;
-  GameWnd::inst->SelectLv(_index);
+  game.SelectLv(_index);
   Hide();
 }
 
@@ -151,6 +154,7 @@ void MainWnd::OnClassic() {
 }
 
 void MainWnd::BackFromGame() {
+  if (GameWnd::inst != nullptr) GameWnd::inst->Hide();
   gameShown_ = false;
   Show();
 }

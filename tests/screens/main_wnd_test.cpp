@@ -118,10 +118,13 @@ TEST_F(MainWndTest, ListScrollsToTheCurrentLevelAndLockedLevelsDoNothing) {
   EXPECT_EQ(profile->_Level, 12);
   EXPECT_TRUE(main->GameShown());
   EXPECT_FALSE(main->Wnd->visible());
+  ASSERT_TRUE(GameWnd::inst->IsOpen());
+  EXPECT_TRUE(GameWnd::inst->Wnd->visible());
   // Leaving the game gives the main screen back; the game screen is kept.
   GameWnd* kept = GameWnd::inst;
   main->BackFromGame();
   EXPECT_TRUE(main->Wnd->visible());
+  EXPECT_FALSE(kept->Wnd->visible());
   Click(ItemOf(11));
   EXPECT_EQ(GameWnd::inst, kept);
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
