@@ -194,6 +194,9 @@ class GameWnd : public UIBase, public engine::TouchListener {
   void InitBlock() { blocks.InitBlock(); }
   // A new game's launch point (318, 747 - skin diameter / 2) with ballNum balls.
   void initBox(int ballNum);
+  // After a change of ball skin: the launch point moves to the new skin's height and every
+  // ball takes the skin.
+  void SetBallType();
   // The ball count at the launch point: "x<n>", or "x<base>+<extra>" in level mode.
   void InitBallNum(int n);
   // All balls of the player.

@@ -131,3 +131,8 @@ void GameWnd::GameFail() {
     failMs = kGameOverMs;
   }
 }
+
+void GameWnd::SetBallType() {
+  endDot.y = btm - static_cast<float>(SkinDiameter() / 2);
+  _ballmgr.SetBallType(endDot);
+}

@@ -13,6 +13,7 @@
 #include "progress/my_data.h"
 #include "session/board_painter.h"
 #include "session/game_wnd.h"
+#include "session/main_script.h"
 
 namespace {
 
@@ -117,10 +118,12 @@ void GameWnd::SyncWindow() {
 
 void GameWnd::Show() {
   visible = true;
+  if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(false);
   if (IsOpen()) UIBase::Show();
 }
 
 void GameWnd::Hide() {
   visible = false;
   if (IsOpen()) UIBase::Hide();
+  if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(true);
 }

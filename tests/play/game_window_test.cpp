@@ -1,0 +1,63 @@
+// The game screen as a window of the shipped package: the board's frame is where "boxs"
+// stands, a drag there aims, and the window shows the screen's state.
+#include "engine/screen.h"
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/ui_package.h"
+#include "gui/widgets.h"
+#include "tests/play/play_fixture.h"
+
+namespace playtest {
+namespace {
+
+class GameWindow : public PlayFixture {
+ protected:
+  GameWindow() {
+    gui::UIPackage::RemoveAllPackages();
+    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
+    gui::UIPackage::ClearMissingNames();
+    gui::UIPackage::SetLanguage("English");
+    engine::Screen::inst().Reset();
+    gui::GRoot::inst().Reset();
+    gui::GRoot::inst().SetDesignSize(640, 1136, 1.0f);
+    gui::UIPackage::AddPackage("UI/Game");
+  }
+  ~GameWindow() override {
+    wnd.reset();
+    gui::GRoot::inst().Reset();
+    gui::UIPackage::RemoveAllPackages();
+  }
+};
+
+TEST_F(GameWindow, BoardFrameAimingAndStateOnTheWindow) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  gui::GComponent* boxs = wnd->Wnd->GetCom("boxs");
+  ASSERT_NE(boxs, nullptr);
+  const Vector2 at = boxs->LocalToGlobal({0.0f, 0.0f});
+  EXPECT_EQ(wnd->boxs.origin.x, at.x);
+  EXPECT_EQ(wnd->boxs.origin.y, at.y);
+
+  SetLevels({LevelFromText({". . . . 5 . . . ."})}, {3});
+  wnd->SelectLv(1);
+  wnd->DrawUpdate(16);
+  EXPECT_TRUE(wnd->Wnd->GetChild("backPanel")->visible());  // the intro runs
+  ASSERT_TRUE(RunUntilAiming());
+  wnd->DrawUpdate(16);
+  EXPECT_FALSE(wnd->Wnd->GetChild("backPanel")->visible());
+  EXPECT_EQ(wnd->Wnd->GetController("GameStatus")->selectedIndex(), 0);
+  EXPECT_EQ(wnd->Wnd->GetTextField("lv")->text(), "Lv:1");
+
+  Shoot({0.0f, -1.0f});
+  wnd->DrawUpdate(16);
+  EXPECT_EQ(wnd->CtlIndex, 1);
+  EXPECT_EQ(wnd->Wnd->GetController("GameStatus")->selectedIndex(), 1);
+  ASSERT_TRUE(RunUntilAiming());
+  wnd->DrawUpdate(16);
+  EXPECT_EQ(wnd->Wnd->GetController("GameStatus")->selectedIndex(), 0);
+  EXPECT_EQ(HpAt(At(4, 1)), 2);  // three balls straight up, one point each
+  EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
+}
+
+}  // namespace
+}  // namespace playtest
