@@ -60,6 +60,10 @@ void MainWnd::InstallGameSteps() {
   Links().OnPHB = [] {
     if (MainWnd::inst != nullptr) MainWnd::inst->OnPHB();
   };
+  // A new level count re-shows the list, unless a game is being played.
+  MyData::Links().RefreshLevelList = [] {
+    if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->Show();
+  };
 }
 
 MainWnd::MainWnd() {
@@ -234,7 +238,7 @@ void MainWnd::DrawUpdate(int ms) {
 }
 
 void MainWnd::SetGlobalData(int /*coin_num*/, int /*star_num*/) {
-  // The game screen's tool buttons show the stocks; the overlay shows the coins itself.
+  if (GameWnd::inst != nullptr) GameWnd::inst->SetGlobalData(0, 0);
 }
 
 void MainWnd::InitLanguage() {

@@ -134,6 +134,24 @@ TEST_F(ScreensTest, StarBarCollectsStarsAndPaysAtFiftyAndAHundred) {
   }
 }
 
+TEST_F(ScreensTest, EndlessResultShowsRowsAndScoreAndCountsRowsOnTheBar) {
+  MyData::_GameModel = GameModel::EndLess;
+  engine::SettingsStore::inst().SetInt("RewardStar", 48);
+  game->downCount = 25;
+  profile->_Lv_Score = 3210;
+  GameOverWnd::Ctor(0);
+  GameOverWnd* wnd = GameOverWnd::_inst;
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(wnd->Wnd->GetController("status")->selectedIndex(), 2);
+  EXPECT_EQ(wnd->tianti->GetChild("LvLab")->text(), "25");
+  EXPECT_EQ(wnd->tianti->GetChild("scoreLab")->text(), "3210");
+  EXPECT_EQ(wnd->jdt, wnd->Wnd->GetProgress("ttjdt"));
+  Run(GameOverWnd::kInitDelay + GameOverWnd::kBarSeconds + 2.0f);
+  // 25 rows survived are worth 25 / 10 + 1 = 3 points: 51, past the first bonus.
+  EXPECT_EQ(engine::SettingsStore::inst().GetInt("RewardStar", -1), 51);
+  EXPECT_EQ(profile->_Coin(), 105);
+}
+
 TEST_F(ScreensTest, ResultCoinsOrTheVideoAmountArePaidOnceOnClose) {
   profile->_Level = 20;
   GameOverWnd::Ctor(1);

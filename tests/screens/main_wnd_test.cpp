@@ -51,6 +51,8 @@ class MainWndTest : public ::testing::Test {
   }
   void TearDown() override {
     main.reset();  // and the game screen it made
+    MyData::Links() = ProfileLinks::Defaults();
+    MyData::SUM_LV = 1000;
     gui::GRoot::inst().Reset();
     profile.reset();
     ScreenLinks::inst() = ScreenLinks::Defaults();
@@ -127,6 +129,13 @@ TEST_F(MainWndTest, ListScrollsToTheCurrentLevelAndLockedLevelsDoNothing) {
   EXPECT_FALSE(kept->Wnd->visible());
   Click(ItemOf(11));
   EXPECT_EQ(GameWnd::inst, kept);
+  // A new level count while the game is shown leaves the list alone until the player is back.
+  MyData::UpdateSUMLV(520);
+  EXPECT_EQ(main->lv_list->numItems(), 1000);
+  main->BackFromGame();
+  EXPECT_EQ(main->lv_list->numItems(), 520);
+  MyData::UpdateSUMLV(600);  // on the main screen: at once
+  EXPECT_EQ(main->lv_list->numItems(), 600);
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
 }
 
