@@ -115,6 +115,10 @@ TEST_F(EndlessTest, AContinuedLossIsStoredAsTheRunningGameAgain) {
   ContinueWnd::_inst->OnNextBtn();
   Run(ContinueWnd::kClearDelay + 0.1f);
   EXPECT_FALSE(game->_IsFail);
+  // The game waits for the next shot.
+  EXPECT_TRUE(game->CanCtl());
+  EXPECT_FALSE(game->backPanelVisible);
+  EXPECT_FALSE(game->isStopTime);
   EXPECT_EQ(store.GetInt("EndLessIndex", -1), game->downCount);
   EXPECT_EQ(store.GetInt("EndLessHeight", -1), game->blocks.MaxHeight);
   EXPECT_GT(game->downCount, 0);
