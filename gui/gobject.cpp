@@ -20,6 +20,45 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 }  // namespace
 
+namespace {
+
+struct Watch {
+  const GObject* object;
+  void (*onFreed)(void*);
+  void* context;
+};
+
+std::vector<Watch>& Watches() {
+  static std::vector<Watch>* watches = new std::vector<Watch>();
+  return *watches;
+}
+
+// Runs and drops the watches of an object being freed.
+void RunWatches(const GObject* object) {
+  std::vector<Watch>& w = Watches();
+  for (std::size_t i = 0; i < w.size();) {
+    if (w[i].object != object) {
+      ++i;
+      continue;
+    }
+    Watch hit = w[i];
+    w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
+    hit.onFreed(hit.context);  // may add or remove watches: the scan goes on from here
+  }
+}
+
+}  // namespace
+
+void WatchFreed(const GObject* object, void (*onFreed)(void* context), void* context) {
+  if (object == nullptr || onFreed == nullptr) return;
+  Watches().push_back({object, onFreed, context});
+}
+
+void UnwatchFreed(const GObject* object, void* context) {
+  std::erase_if(Watches(),
+                [&](const Watch& w) { return w.object == object && w.context == context; });
+}
+
 std::uint64_t DisposalCount() {
   return g_disposals;
 }
@@ -57,6 +96,7 @@ GObject::~GObject() {
   GTween::Kill(this, false);
   GRoot::inst().ForgetObject(this);
   TransitionRunner::ForgetObject(this);
+  if (!Watches().empty()) RunWatches(this);
 }
 
 const std::string& GObject::text() const {

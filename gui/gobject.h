@@ -238,6 +238,13 @@ class GObject {
   std::vector<Gear> gears_;
 };
 
+// Calls onFreed(context) once when `object` is freed, by whoever frees it (its owner, the
+// root's reset, a parent's disposal). For owners that keep a plain pointer to an object they
+// do not own, such as a window's component in the root.
+void WatchFreed(const GObject* object, void (*onFreed)(void* context), void* context);
+// Cancels the watches of `context` on `object`; harmless when there is none.
+void UnwatchFreed(const GObject* object, void* context);
+
 // Counts disposals of interface objects; event dispatch uses it to notice that a callback freed
 // objects. Toolkit internal.
 std::uint64_t DisposalCount();

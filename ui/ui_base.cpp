@@ -51,6 +51,7 @@ void UIBase::Init(std::string_view wndName) {
   if (std::find(Windows().begin(), Windows().end(), this) == Windows().end()) {
     Windows().push_back(this);
   }
+  gui::WatchFreed(Wnd, &UIBase::OnWndFreed, this);
   Wnd->SetBatching(_IsBatching());
   Wnd->MakeFullScreen();
   Wnd->SetPivot(0.5f, 0.5f, true);
@@ -163,14 +164,28 @@ void UIBase::close(gui::EventContext* /*context*/) {
   });
 }
 
-void UIBase::DisposeWnd() {
-  if (Wnd == nullptr) return;
-  gui::GComponent* wnd = Wnd;
+void UIBase::ForgetWnd() {
   Wnd = nullptr;
   close_panel = nullptr;
   close_btn = nullptr;
   show_act.clear();
   close_act.clear();
+}
+
+void UIBase::OnWndFreed(void* self) {
+  auto* wnd = static_cast<UIBase*>(self);
+  wnd->ForgetWnd();
+  if (wnd->holdsTouches_) {
+    wnd->holdsTouches_ = false;
+    gui::GRoot::inst().SetTouchable(true);
+  }
+}
+
+void UIBase::DisposeWnd() {
+  if (Wnd == nullptr) return;
+  gui::GComponent* wnd = Wnd;
+  gui::UnwatchFreed(wnd, this);
+  ForgetWnd();
   wnd->Dispose();
 }
 

@@ -106,6 +106,9 @@ class UIBase {
 
  private:
   void OnCloseBtn(gui::EventContext& context);
+  // The component was freed by someone else (the root's reset): forget it.
+  static void OnWndFreed(void* self);
+  void ForgetWnd();
 
   std::string wndName_;
   gui::TimerId closeTimer_ = 0;

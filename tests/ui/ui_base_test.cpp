@@ -107,6 +107,17 @@ TEST_F(UiTest, DroppingAWindowDuringItsCloseEffectKeepsTheInterfaceAlive) {
   Run(1.0f);  // nothing left to call back
 }
 
+TEST_F(UiTest, AWindowWhoseComponentIsFreedElsewhereIsClosed) {
+  auto dlg = std::make_unique<TestWnd>("Dlg");
+  Run(0.5f);
+  dlg->Close();                // its close effect holds the touches
+  gui::GRoot::inst().Reset();  // frees every component
+  EXPECT_FALSE(dlg->IsOpen());
+  EXPECT_TRUE(gui::GRoot::inst().touchable());
+  dlg->Close();
+  dlg.reset();  // nothing left to free twice
+}
+
 TEST_F(UiTest, ShowAfterHideBringsTheWindowToTheTopInTheCurrentLanguage) {
   TestWnd dlg("Dlg");
   TestWnd other("Plain");
