@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "gui/timers.h"
 #include "progress/my_data.h"
+#include "session/aim_guide.h"
 #include "session/game_wnd.h"
 
 using engine::Vector2;
@@ -225,6 +226,10 @@ AimBoard AutoAim::Capture(const GameWnd& wnd) {
   const bool endless = MyData::_GameModel == GameModel::EndLess;
   const int level = MyData::inst != nullptr ? MyData::inst->_Level : 1;
   board.descends = endless || level > 3;
+  if (!endless && wnd.CtlIndex == 0) {
+    const Vector2 t = Guidelines::TutorialDir(level);
+    if (t != Vector2{}) board.tutorial = t;
+  }
   return board;
 }
 

@@ -4,10 +4,12 @@
 
 #include "board/board_harness.h"
 #include "engine/clock.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "gui/timers.h"
 #include "progress/my_data.h"
+#include "session/aim_guide.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 
@@ -34,16 +36,9 @@ int TicksOf(int ms) {
 }  // namespace
 
 std::optional<Vector2> TutorialDirection(int level) {
-  switch (level) {
-    case 1:
-      return Vector2{242.0f, -284.0f};
-    case 2:
-      return Vector2{-0.8f, -121.5f};
-    case 3:
-      return Vector2{3.3f, -267.1f};
-    default:
-      return std::nullopt;
-  }
+  const Vector2 t = Guidelines::TutorialDir(level);
+  if (t == Vector2{}) return std::nullopt;
+  return t;
 }
 
 std::string OutcomeLine(const BotLevelResult& r) {
@@ -132,6 +127,61 @@ BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOpt
   }
   out.score = profile._Lv_Score;
   if (out.result == "won") out.stars = std::max(1, profile.ShowStarNum());
+  out.thinkTicks = bot.ticks();
+  return out;
+}
+
+BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
+  BotLevelResult out;
+  out.level = level;
+  out.result = "stopped";
+  if (GameWnd::inst != nullptr || MyData::inst == nullptr || LvData::inst() == nullptr) {
+    engine::Log::Error("PlayLevelOnScreen: needs the profile, the level data and no game screen");
+    return out;
+  }
+  PoolsMgr::Inst().Clear();
+  engine::Clock::inst().Reset();
+  gui::Timers::Isolate timers;
+  engine::Input& input = engine::Input::inst();
+  input.Reset();
+  MyData& profile = *MyData::inst;
+  MyData::_GameModel = GameModel::Level;
+  engine::Random::Seed(options.seed * 1000003ull + static_cast<std::uint64_t>(level));
+
+  GameWnd wnd;
+  wnd.SelectLv(level);
+  AutoAim bot(options.aim);
+  const std::int64_t maxTicks =
+      static_cast<std::int64_t>(options.maxRounds + 1) * (options.aim.maxTicks + 1000);
+  bool thresholds = false;
+  while (!wnd._IsGameOver && !wnd._IsFail && out.ticks < maxTicks) {
+    input.Dispatch(&wnd);
+    engine::Clock::inst().OnTick();
+    wnd.Update(16);
+    ++out.ticks;
+    const bool waiting = wnd.CanCtl() && !wnd.backPanelVisible && !wnd.isStopTime &&
+                         !wnd._IsGameOver && !wnd._IsFail;
+    if (!waiting) continue;
+    if (!thresholds) {
+      // The level has been laid out and its thresholds computed by now.
+      thresholds = true;
+      out.star2 = profile._Star2;
+      out.star3 = profile._Star3;
+      out.maxScore = profile.MaxScore;
+    }
+    if (wnd.CtlIndex >= options.maxRounds) break;
+    const Vector2 at = AutoAim::TouchFor(wnd.endDot, bot.Choose(wnd)) + wnd.boxs.origin;
+    input.Push({0, engine::TouchPhase::Began, at});
+    input.Push({0, engine::TouchPhase::Ended, at});
+  }
+  out.rounds = wnd.CtlIndex;
+  out.score = profile._Lv_Score;
+  if (wnd._IsGameOver) {
+    out.result = "won";
+    out.stars = std::max(1, profile.ShowStarNum());
+  } else if (wnd._IsFail) {
+    out.result = "lost";
+  }
   out.thinkTicks = bot.ticks();
   return out;
 }

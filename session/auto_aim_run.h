@@ -44,3 +44,9 @@ std::string OutcomeLine(const BotLevelResult& result);
 // object pools and a clock at 0, so that a level plays the same whatever ran before; no game
 // screen may be alive (the result is then "stopped", with an error line).
 BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOptions& options);
+
+// The same game played on the game screen itself, with every rule of the round (the level
+// intro, the speed-up, the danger warning, ...) and the bot's aims sent as touches, as the
+// command line's autoplay does. Needs the profile and the registered level data (LvData::inst)
+// and no game screen alive; starts from empty pools and a clock at 0.
+BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options);

@@ -31,7 +31,8 @@ class LevelSetTest : public ::testing::Test {
   void SetUp() override {
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     MyData::_GameModel = GameModel::Level;
-    profile = std::make_unique<MyData>();
+    profile = std::make_unique<MyData>(0.0);
+    profile->_Start();
     auto levels = ParseLevelFile(testsupport::ReadBytes(kLevels + "lvdata.json"));
     auto balls = ParseBallFile(testsupport::ReadBytes(kLevels + "ball.json"));
     ASSERT_TRUE(levels.has_value());
@@ -39,6 +40,7 @@ class LevelSetTest : public ::testing::Test {
     data = std::make_unique<LvData>("", "");
     data->LvDatas = *levels;
     data->ballNum = *balls;
+    MyData::SUM_LV = Count();
   }
   void TearDown() override {
     data.reset();
@@ -103,9 +105,10 @@ TEST_F(LevelSetTest, TheFirstThreeLevelsSuitTheTutorialShot) {
   }
 }
 
-// Every 25th level, played by the bot, ends as recorded with the set (the validator writes
-// the record: level_check --from 25 --every 25 --write-expect tests/levels/expected_sample.txt).
-// A change of the simulation or of the bot that changes a level's game shows here.
+// Every 25th level, played by the bot on the game screen, ends as recorded with the set (the
+// validator writes the record: level_check --from 25 --every 25 --write-expect
+// tests/levels/expected_sample.txt). A change of the simulation or of the bot that changes a
+// level's game shows here.
 TEST_F(LevelSetTest, TheSampleEndsAsRecorded) {
   std::map<int, std::string> expected;
   std::istringstream in(testsupport::ReadBytes(kExpected));
@@ -116,7 +119,7 @@ TEST_F(LevelSetTest, TheSampleEndsAsRecorded) {
   int played = 0;
   int won = 0;
   for (int l = kSampleEvery; l <= Count(); l += kSampleEvery) {
-    const BotLevelResult r = PlayLevelWithBot(*data, l, BotLevelOptions{});
+    const BotLevelResult r = PlayLevelOnScreen(l, BotLevelOptions{});
     ++played;
     ASSERT_TRUE(expected.count(l)) << "no record for level " << l;
     EXPECT_EQ(OutcomeLine(r), expected[l]);

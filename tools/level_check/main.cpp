@@ -3,8 +3,11 @@
 // star thresholds. Reads any level file (the shipped set or a downloaded one).
 //
 //   level_check [--levels FILE] [--balls FILE] [--from N] [--to N] [--every K]
-//               [--expect FILE] [--write-expect FILE] [--quiet]
+//               [--expect FILE] [--write-expect FILE] [--harness] [--quiet]
 //
+// The levels are played on the game screen itself, the bot's aims sent as touches, as the
+// command line's autoplay plays them; --harness plays them with the bot's own round rules on
+// a board harness instead.
 // --write-expect records the outcomes in an expectations file; --expect compares against one
 // and exits 1 when any outcome differs. Exit 2 for bad flags or unreadable files.
 #include <chrono>
@@ -34,6 +37,7 @@ struct Args {
   std::string expect;
   std::string writeExpect;
   bool quiet = false;
+  bool harness = false;  // play with the bot's own round rules instead of the game screen
 };
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -67,6 +71,8 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (a == "--quiet") {
       args.quiet = true;
+    } else if (a == "--harness") {
+      args.harness = true;
     } else if (a == "--levels" && hasValue) {
       args.levels = argv[++i];
     } else if (a == "--balls" && hasValue) {
@@ -99,11 +105,13 @@ int main(int argc, char** argv) {
   }
 
   engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-  MyData profile;
+  MyData profile(0.0);
+  profile._Start();
   LvData data("", "");
   data.LvDatas = *levels;
   data.ballNum = balls;
   const int count = static_cast<int>(data.LvDatas.size());
+  MyData::SUM_LV = count;
   const int last = args.to > 0 ? std::min(args.to, count) : count;
 
   std::map<int, std::string> expected;
@@ -137,7 +145,8 @@ int main(int argc, char** argv) {
   std::int64_t gameTicks = 0, thinkTicks = 0;
   std::string record = "# level result stars score rounds\n";
   for (int l = args.from; l <= last; l += args.every) {
-    const BotLevelResult r = PlayLevelWithBot(data, l, options);
+    const BotLevelResult r =
+        args.harness ? PlayLevelWithBot(data, l, options) : PlayLevelOnScreen(l, options);
     ++played;
     gameTicks += r.ticks;
     thinkTicks += r.thinkTicks;

@@ -4,8 +4,8 @@
 //   level_gen [--curve FILE] [--levels-out FILE] [--balls-out FILE] [--count N] [--jobs N]
 //             [--no-check]
 //
-// Each level is played by the autoplay bot as it is made: a level the bot loses is made
-// again with smaller numbers, a level past the third that the bot clears in one round again
+// Each level is played by the autoplay bot on the game screen as it is made: a level the bot loses
+// is made again with smaller numbers, a level past the third that the bot clears in one round again
 // with larger ones, so that the set stays winnable and no later level is over in one shot.
 // --jobs plays levels in that many processes at once. Exit 2 for bad flags or files.
 #include <sys/wait.h>
@@ -71,7 +71,7 @@ Made MakeChecked(const Curve& curve, int level, int salt, bool check, LvData& da
     if (!check) return m;
     data.LvDatas.assign(static_cast<std::size_t>(level), m.draft.unit);
     data.ballNum.assign(static_cast<std::size_t>(level), static_cast<std::uint8_t>(m.draft.balls));
-    m.result = PlayLevelWithBot(data, level, BotLevelOptions{});
+    m.result = PlayLevelOnScreen(level, BotLevelOptions{});
     if (Acceptable(curve, level, m.result)) return m;
     const bool won = m.result.result == "won";
     if (won && (level <= 3 || m.result.rounds > 1) &&
@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
   if (count == 0) count = curve->levels;
 
   engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-  MyData profile;
+  MyData profile(0.0);
+  profile._Start();
   LvData data("", "");
+  MyData::SUM_LV = count;
 
   // Levels k, k + jobs, k + 2 jobs, ... are made by process k; each writes one line a level.
   const std::string partBase = levelsOut + ".part";
