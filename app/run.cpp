@@ -65,6 +65,8 @@ class Session {
   ~Session() {
     // No answer of this run may reach a later one (tests run the game more than once).
     engine::Http::inst().Cancel();
+    // The game screen's window goes while the interface root it lives in is whole.
+    if (PlaySession::inst != nullptr) PlaySession::inst->CloseGame();
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
   }

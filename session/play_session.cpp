@@ -258,6 +258,10 @@ void PlaySession::EndGame(const char* result) {
   if (options_.stopAtGameEnd || !options_.replayFile.empty() || options_.rounds) done_ = true;
 }
 
+void PlaySession::CloseGame() {
+  ownedWnd_.reset();
+}
+
 void PlaySession::Finish() {
   if (running_ && !done_) EndGame("stopped");
   done_ = true;

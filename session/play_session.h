@@ -71,6 +71,9 @@ class PlaySession : public engine::Component {
   // draws a random number. None for a file that cannot be read.
   static std::optional<std::uint64_t> ReplaySeed(const std::string& path);
 
+  // Destroys the game screen this session made (before the interface root goes).
+  void CloseGame();
+
   // True once the game ended and the run should stop.
   bool Done() const { return done_; }
   // Result lines written so far.
