@@ -7,6 +7,7 @@
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
+#include "gui/tween.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
@@ -249,8 +250,17 @@ void MainWnd::InitLanguage() {
 void MainWnd::Show() {
   if (Wnd == nullptr) return;
   if (lv_list != nullptr) {
-    lv_list->SetNumItems(MyData::SUM_LV);
-    lv_list->ScrollToView(LevelListScrollTarget(MyData::SUM_LV, OpenMaxLv()));
+    // The list glides to the row of the highest unlocked level.
+    gui::GList* list = lv_list;
+    list->SetNumItems(MyData::SUM_LV);
+    const float from = list->scrollPos();
+    list->ScrollToView(LevelListScrollTarget(MyData::SUM_LV, OpenMaxLv()));
+    const float to = list->scrollPos();
+    list->SetScrollPos(from);
+    gui::GTween::Kill(list);
+    gui::GTween::To(from, to, kScrollSeconds).SetTarget(list).OnUpdate([list](gui::GTweener& t) {
+      list->SetScrollPos(t.value());
+    });
   }
   SetGlobalData(0, 0);
   engine::Clock::inst().SetTimeScale(1.0f);

@@ -24,6 +24,8 @@ class MainWnd : public UIBase, public IMainWnd {
   // Delay of the first level of a new player, and of the daily offers, in seconds.
   static constexpr float kFirstLevelDelay = 1.0f;
   static constexpr float kOffersDelay = 0.5f;
+  // The glide of the level list to the current level.
+  static constexpr float kScrollSeconds = 0.5f;
 
   // Creates the window, wires the tabs and the level list, shows it and runs the first-screen
   // flow. Installs the continue, result and endless steps into the game screen.

@@ -101,6 +101,7 @@ TEST_F(MainWndTest, ListScrollsToTheCurrentLevelAndLockedLevelsDoNothing) {
   Returning(100, 12);
   Open();
   EXPECT_EQ(main->lv_list->numItems(), 1000);
+  Run(MainWnd::kScrollSeconds + 0.1f);
   gui::GObject* current = ItemOf(12);
   gui::GObject* locked = ItemOf(13);
   gui::GObject* done = ItemOf(11);
