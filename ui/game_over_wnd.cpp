@@ -129,8 +129,10 @@ void GameOverWnd::ShowOk() {
   const int rank = Links().GetRank();
   gui::GObject* down = Wnd->GetChild("upScoreDown");
   if (rank != 0) {
-    down->SetText(ScreenText("Rank") + std::to_string(rank) +
-                  "[color=#5FFDF7][b]<a href='event:xx'>" + ScreenText("PHB") + "</a>[/b][/color]");
+    // The leaderboard word is the link: the toolkit's rich text has no anchors, so the whole
+    // line opens the leaderboard.
+    down->SetText(ScreenText("Rank") + std::to_string(rank) + "[color=#5FFDF7][b]" +
+                  ScreenText("PHB") + "[/b][/color]");
     down->onClick.Set([](gui::EventContext&) { Links().OnPHB(); });
   } else {
     down->SetText("");
