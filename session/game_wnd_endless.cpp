@@ -38,6 +38,8 @@ MyData* SavedGame() {
 void GameWnd::ModelEndLess() {
   MyData* profile = SavedGame();
   if (profile == nullptr) return;
+  // There is no intro to clear it: a game started after a cleared board is not over.
+  _IsGameOver = false;
   // The score of a resumed game goes on from the saved score, without stars.
   if (_ScoreMgr) _ScoreMgr->InitScore();
   profile->JsAllScore();
