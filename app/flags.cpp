@@ -86,7 +86,10 @@ std::string Fail(std::string message) {
 
 std::optional<std::int64_t> AppOptions::TickLimit() const {
   if (maxTicks) return maxTicks;
-  if (headless) return Plays() ? kDefaultPlayTicks : kDefaultHeadlessTicks;
+  // A game that aims by itself (bot or replay) runs to its end; anything else keeps the short
+  // default, since no one aims.
+  const bool aimsItself = autoplay || !replayFile.empty();
+  if (headless) return aimsItself ? kDefaultPlayTicks : kDefaultHeadlessTicks;
   return std::nullopt;
 }
 

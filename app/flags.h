@@ -8,8 +8,8 @@
 
 // Headless runs without --max-ticks stop after this many ticks (about ten seconds of game time).
 inline constexpr std::int64_t kDefaultHeadlessTicks = 600;
-// Headless games from the command line stop by themselves at the game's end; this bounds a
-// game that never ends (about 4.4 hours of game time).
+// Headless games played by the bot or a replay stop by themselves at the game's end; this
+// bounds one that never ends (about 4.4 hours of game time).
 inline constexpr std::int64_t kDefaultPlayTicks = 1000000;
 
 struct AppOptions {

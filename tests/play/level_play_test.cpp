@@ -61,5 +61,21 @@ TEST_F(LevelPlay, BrickOnTheLaunchLineLosesAboveLevelThree) {
   }
 }
 
+TEST_F(LevelPlay, ExtraBallsRewardGivesTwentyBallsOncePerLevel) {
+  const LvUnit board = LevelFromText({". . . . 90 . . . ."});
+  SetLevels({board, board}, {5, 5});
+  wnd->extraBallsActive = true;
+  ASSERT_TRUE(StartLevel(1));
+  Tick();
+  EXPECT_EQ(wnd->_BallNum(), 25);
+  ASSERT_TRUE(Round(kUp));
+  Tick();
+  EXPECT_EQ(wnd->_BallNum(), 25);
+  // The next level gives them again.
+  ASSERT_TRUE(StartLevel(2));
+  Tick();
+  EXPECT_EQ(wnd->_BallNum(), 25);
+}
+
 }  // namespace
 }  // namespace playtest

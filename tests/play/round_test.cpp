@@ -83,6 +83,11 @@ TEST_F(Rounds, AutomaticDescentGivesTemporaryDoubleBallsForOneRound) {
       ". . . . . . . . .",
   });
   SetLevels({high, high, high, high}, {40, 40, 40, 40});
+  // The tutorial levels leave the board where it stands.
+  ASSERT_TRUE(StartLevel(2));
+  EXPECT_EQ(HpAt(At(4, 7)), 99);
+  EXPECT_EQ(wnd->_BallNum(), 40);
+
   ASSERT_TRUE(StartLevel(4));
   // Rows 7 -> 6 -> 5: two steps, 20 balls each.
   EXPECT_EQ(HpAt(At(4, 5)), 99);
