@@ -56,7 +56,6 @@ void UIUtils::ShowCoin(std::function<void()> act, engine::Vector2 startPos, engi
   if (carriesAct) ++g_actionCoins;
   gui::GTween::To(startPos, endPos, kCoinFlight)
       .SetTarget(coin, gui::TweenProp::XY)
-      .SetEase(gui::EaseType::Linear)
       .OnComplete([coin, act = std::move(act), OnlyLayer] {
         coin->Dispose();
         gui::GRoot& r = gui::GRoot::inst();
