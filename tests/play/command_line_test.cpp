@@ -1,6 +1,7 @@
 // The command-line game: the same flags give the same result line, a recorded game replays
 // to the same line, and an aim file that is not one is refused.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -59,12 +60,23 @@ TEST(CommandLine, RoundsAndTickLimitsStopTheGame) {
   EXPECT_NE(ticks.out.find("\"rounds\":0,\"ticks\":40}"), std::string::npos);
 }
 
-TEST(CommandLine, AnAimFileThatIsNotOneIsRefused) {
+TEST(CommandLine, BadGamesAreRefused) {
   testsupport::TempDir files;
   testsupport::WriteBytes(files.File("bad.txt"), "ninefold-aims 1\naim x y z\n");
-  const Outcome run = Play("--replay " + files.File("bad.txt"));
-  EXPECT_NE(run.status, 0);
-  EXPECT_EQ(run.out, "");
+  struct Case {
+    std::string flags;
+    int exitCode;
+  };
+  for (const Case& c :
+       {Case{"--replay " + files.File("bad.txt"), 1},
+        Case{"--replay " + files.File("missing.txt"), 1}, Case{"--level 0 --autoplay", 2},
+        Case{"--level 2 --endless", 2}, Case{"--autoplay --replay " + files.File("bad.txt"), 2},
+        Case{"--record a --replay b", 2}}) {
+    const Outcome run = Play(c.flags);
+    ASSERT_TRUE(WIFEXITED(run.status)) << c.flags;
+    EXPECT_EQ(WEXITSTATUS(run.status), c.exitCode) << c.flags;
+    EXPECT_EQ(run.out, "") << c.flags;
+  }
 }
 
 TEST(AimRecord, WritesAndReadsBackExactly) {
