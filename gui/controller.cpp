@@ -28,6 +28,8 @@ const std::string& Controller::selectedPage() const {
 }
 
 void Controller::SetSelectedIndex(int index) {
+  // A stand-in for a missing controller was logged when it was asked for: stay quiet.
+  if (owner_ == nullptr && pages_.empty()) return;
   if (index < 0 || index >= pageCount()) {
     std::string page = std::to_string(index);
     UIPackage::ReportMissing(owner_ ? owner_->resourceName() : std::string_view(),
@@ -38,6 +40,7 @@ void Controller::SetSelectedIndex(int index) {
 }
 
 void Controller::SetSelectedPage(std::string_view page) {
+  if (owner_ == nullptr && pages_.empty()) return;
   int i = PageIndex(page);
   if (i < 0) {
     UIPackage::ReportMissing(owner_ ? owner_->resourceName() : std::string_view(),

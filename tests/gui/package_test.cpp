@@ -41,7 +41,12 @@ TEST_F(GuiTest, MissingNamesAreLoggedOnceWithTheComponentAndPlayGoesOn) {
       {"child", [&] { return dlg->GetChild("nope") != nullptr; }, "Dialog: no child \"nope\""},
       {"typed child of the wrong kind", [&] { return dlg->GetButton("label") != nullptr; },
        "Dialog: no button child \"label\""},
-      {"controller", [&] { return dlg->GetController("tab") != nullptr; },
+      {"controller",
+       [&] {
+         gui::Controller* tab = dlg->GetController("tab");
+         tab->SetSelectedIndex(1);  // the stand-in takes it quietly
+         return tab != nullptr && tab->selectedIndex() == 0;
+       },
        "Dialog: no controller \"tab\""},
       {"transition", [&] { return dlg->GetTransition("hop") != nullptr; },
        "Dialog: no transition \"hop\""},
