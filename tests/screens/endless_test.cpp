@@ -99,9 +99,11 @@ TEST_F(EndlessTest, ALossStoresANewGameAndReplayingStartsOne) {
   EXPECT_EQ(store.GetInt("EndLessBallNum", -1), 1);
   EXPECT_EQ(store.GetString("BlockTypeArr", ""), R"({"target":[]})");
   EXPECT_EQ(store.GetString("BlockNumArr", ""), R"({"target":[]})");
+  game->_ClearLineNum = 2;
   game->NextLevel(false, false);
   EXPECT_STREQ(game->downCountLab.data(), "0");
   EXPECT_EQ(game->_BallNum(), 1);
+  EXPECT_EQ(game->_ClearLineNum, 2) << "only a level intro resets the continue count";
 }
 
 TEST_F(EndlessTest, AContinuedLossIsStoredAsTheRunningGameAgain) {
