@@ -162,28 +162,26 @@ class Simulation {
     return out;
   }
 
-  std::int64_t ticks = 0;
-
  private:
   // Higher is better: a cleared board above all, a lost one below all; otherwise hit points
   // taken, blocks destroyed and balls gained, less the danger of what stays near the line.
   static double Value(const GameWnd& wnd, const AimBoard& board, const AimOutcome& out) {
     if (out.cleared) return 1e9 - out.ticks;
     double v = out.damage + 4.0 * out.destroyed + 6.0 * out.ballsGained;
-    const int balls = std::max(1, board.balls + out.ballsGained);
+    // What the descent brings next to the line must go soon: the closer, the dearer its
+    // remaining hit points.
     for (BlockBase* block : wnd.blocks.blocks_list) {
       HPBlock* hp = BlockMgr::AsHP(block);
       if (hp == nullptr || block->_Release() || hp->HP() <= 0) continue;
       const int row = block->index / 9 - (board.descends ? 1 : 0);
-      // Rounds this block has left before it reaches the line, and how much of a volley
-      // it would take.
-      const double share = static_cast<double>(hp->HP()) / balls;
-      if (row <= 1)
-        v -= 40.0 + 8.0 * share * balls;
-      else if (row == 2)
-        v -= 4.0 * share * balls / 3.0;
-      else if (row == 3)
-        v -= share * balls / 4.0;
+      const double left = hp->HP();
+      if (row <= 1) {
+        v -= 40.0 + 8.0 * left;
+      } else if (row == 2) {
+        v -= 4.0 * left / 3.0;
+      } else if (row == 3) {
+        v -= left / 4.0;
+      }
     }
     if (out.lost) v -= 1e8;
     return v;
