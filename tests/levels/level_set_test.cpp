@@ -122,7 +122,10 @@ TEST_F(LevelSetTest, TheSampleEndsAsRecorded) {
     const BotLevelResult r = PlayLevelOnScreen(l, BotLevelOptions{});
     ++played;
     ASSERT_TRUE(expected.count(l)) << "no record for level " << l;
-    EXPECT_EQ(OutcomeLine(r), expected[l]);
+    EXPECT_EQ(OutcomeLine(r), expected[l])
+        << "level " << l << " no longer plays as recorded; if the change is meant, check the "
+        << "whole set with level_check (make it again with level_gen if it no longer passes) "
+        << "and record the sample again";
     if (r.result == "won") {
       ++won;
       if (l > 3) {
