@@ -184,6 +184,7 @@ T* GComponent::StandIn(std::string_view name) {
   }
   made->SetName(name);
   made->SetVisible(false);
+  if (GComponent* com = made->AsCom()) com->MarkStandIn();
   T* raw = made.get();
   standIns_.push_back(std::move(made));
   return raw;
@@ -276,7 +277,11 @@ const std::string& GComponent::text() const {
 }
 
 void GComponent::SetText(std::string_view t) {
-  if (GObject* title = FindChild("title")) title->SetText(t);
+  if (GObject* title = FindChild("title")) {
+    title->SetText(t);
+  } else if (!t.empty() && !standIn_) {
+    ReportMissing("child", "title");  // the text has nowhere to show
+  }
 }
 
 const std::string& GComponent::icon() const {
@@ -285,7 +290,11 @@ const std::string& GComponent::icon() const {
 }
 
 void GComponent::SetIcon(std::string_view url) {
-  if (GObject* i = FindChild("icon")) i->SetIcon(url);
+  if (GObject* i = FindChild("icon")) {
+    i->SetIcon(url);
+  } else if (!url.empty() && !standIn_) {
+    ReportMissing("child", "icon");
+  }
 }
 
 void GComponent::OnSizeChanged(float oldWidth, float oldHeight) {

@@ -107,6 +107,14 @@ class GComponent : public GObject {
   bool opaque_ = false;
   bool clipping_ = false;
   bool batching_ = true;
+
+ public:
+  // A stand-in for something the package lacks (already logged): it asks for nothing more.
+  bool standIn() const { return standIn_; }
+  void MarkStandIn() { standIn_ = true; }
+
+ private:
+  bool standIn_ = false;
 };
 
 }  // namespace gui

@@ -188,6 +188,7 @@ std::unique_ptr<GObject> PackageBuilder::Create(std::string_view item, int depth
     auto empty = std::make_unique<GComponent>();
     empty->SetName(item);
     empty->SetResourceName(item);
+    empty->MarkStandIn();
     return empty;
   }
   const Json& def = it->second;
@@ -890,6 +891,7 @@ std::unique_ptr<GObject> UIPackage::CreateObject(std::string_view package, std::
     auto empty = std::make_unique<GComponent>();
     empty->SetName(item);
     empty->SetResourceName(item);
+    empty->MarkStandIn();
     return empty;
   }
   PackageBuilder b{*p, *p->data_};

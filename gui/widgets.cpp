@@ -476,6 +476,7 @@ std::unique_ptr<GObject> GList::MakeItem() {
     UIPackage::ReportMissing(name(), "default item", "(none)");
     auto o = std::make_unique<GComponent>();
     o->SetSize(100, 40);
+    o->MarkStandIn();
     return o;
   }
   return UIPackage::CreateObjectFromURL(defaultItem_);

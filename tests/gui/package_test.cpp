@@ -56,6 +56,14 @@ TEST_F(GuiTest, MissingNamesAreLoggedOnceWithTheComponentAndPlayGoesOn) {
          return dlg->GetController("state")->selectedIndex() == 0;
        },
        "Dialog: no page of controller \"state\" \"zzz\""},
+      {"text of a component without a title",
+       [&] {
+         dlg->GetCom("bar")->GetChild("bar")->SetText("x");  // a graph takes no text: no line
+         auto list = gui::UIPackage::CreateObject("Game", "ListWnd");
+         list->SetText("hello");
+         return list->text().empty();
+       },
+       "ListWnd: no child \"title\""},
       {"component", [&] { return gui::UIPackage::CreateObject("Game", "NoSuchWnd") != nullptr; },
        "Game: no component \"NoSuchWnd\""},
   };
