@@ -212,6 +212,12 @@ void PlaySession::FixedUpdate() {
   Aim(wnd, tick);
 }
 
+void PlaySession::Update() {
+  if (GameWnd::inst == nullptr) return;
+  if (MainScript::inst != nullptr && MainScript::inst->mainWnd) return;
+  GameWnd::inst->DrawUpdate(static_cast<int>(engine::Clock::inst().DeltaTime() * 1000.0));
+}
+
 void PlaySession::Aim(GameWnd& wnd, std::int64_t tick) {
   if (!WaitsForAim(wnd)) return;
   if (!options_.replayFile.empty()) {

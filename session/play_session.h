@@ -64,6 +64,8 @@ class PlaySession : public engine::Component {
   void Start() override;
   // After the game screen's tick: notes launches, decides the bot's aim, ends the game.
   void FixedUpdate() override;
+  // Each drawn frame: the game screen's frame update, until a main screen passes it on.
+  void Update() override;
   // The run is over (tick limit, window closed): a game still running is reported stopped.
   void Finish();
 
