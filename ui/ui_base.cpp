@@ -75,12 +75,12 @@ void UIBase::Init(std::string_view wndName) {
 }
 
 void UIBase::OnCloseBtn(gui::EventContext& context) {
+  if (gui::Timers::Exists(closeTimer_)) return;  // a close is already on its way
   // The click's objects may be gone by the time the delayed close runs: keep the context by
   // value and forget its pointers.
   closeContext_ = context;
   closeContext_.sender = nullptr;
   closeContext_.initiator = nullptr;
-  gui::Timers::Remove(closeTimer_);
   closeTimer_ = gui::Timers::CallLater(kCloseBtnDelay, [this] {
     closeTimer_ = 0;
     close(&closeContext_);

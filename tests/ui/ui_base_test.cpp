@@ -72,8 +72,9 @@ TEST_F(UiTest, TheCloseButtonClosesAfterAShortDelay) {
   TestWnd dlg("Dlg");
   Run(0.5f);
   Tap({550, 130});
-  Tap({550, 130});  // repeated clicks are harmless
-  Run(0.288f);
+  Run(0.096f);
+  Tap({550, 130});  // a second click neither closes twice nor puts the close off
+  Run(0.192f);
   EXPECT_FALSE(dlg.IsClosing());
   Run(0.032f);
   EXPECT_TRUE(dlg.IsClosing());
