@@ -17,6 +17,7 @@
 #include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/ui_base.h"
+#include "ui/ui_utils.h"
 #include "ui/wnd_registry.h"
 
 namespace interface_start {
@@ -79,6 +80,7 @@ class InterfaceClock final : public engine::Component {
     S().previewWnd.reset();
     S().started = false;
     gui::GRoot::inst().Reset();
+    UIUtils::ForgetFlights();
   }
 };
 

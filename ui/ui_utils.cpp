@@ -28,6 +28,10 @@ int UIUtils::ActionCoinsInFlight() {
   return g_actionCoins;
 }
 
+void UIUtils::ForgetFlights() {
+  g_actionCoins = 0;
+}
+
 void UIUtils::ShowCoin(std::function<void()> act, engine::Vector2 startPos, engine::Vector2 endPos,
                        const UIBase* wnd, std::string_view iconName, bool OnlyLayer) {
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(true);

@@ -36,4 +36,6 @@ class UIUtils {
 
   // Coins in flight that carry an action (touches stay refused while there are any).
   static int ActionCoinsInFlight();
+  // Forgets every flight (the interface is being taken down with its tweens and calls).
+  static void ForgetFlights();
 };

@@ -13,6 +13,7 @@
 #include "progress/my_data.h"
 #include "tests/support/test_util.h"
 #include "ui/ui_base.h"
+#include "ui/ui_utils.h"
 
 namespace uitest {
 
@@ -77,6 +78,7 @@ class UiTest : public ::testing::Test {
     gui::UIPackage::SetLanguage("English");
     gui::GRoot& root = gui::GRoot::inst();
     root.Reset();
+    UIUtils::ForgetFlights();
     root.SetDesignSize(640, 1136, 1.0f);
     root.SetSoundPlayer(&sounds_);
     root.SetSoundVolume(1.0f);
