@@ -153,8 +153,13 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
   AutoAim bot(options.aim);
   const std::int64_t maxTicks =
       static_cast<std::int64_t>(options.maxRounds + 1) * (options.aim.maxTicks + 1000);
+  // A game that stops asking for aims (a board held up above the line by a fixed block keeps
+  // descending by itself) is stopped once a round's worth of ticks has passed without one.
+  const std::int64_t maxWait = options.aim.maxTicks + 1000;
+  std::int64_t lastAim = 0;
   bool thresholds = false;
-  while (!wnd._IsGameOver && !wnd._IsFail && out.ticks < maxTicks) {
+  while (!wnd._IsGameOver && !wnd._IsFail && out.ticks < maxTicks &&
+         out.ticks - lastAim < maxWait) {
     input.Dispatch(&wnd);
     engine::Clock::inst().OnTick();
     wnd.Update(16);
@@ -162,6 +167,7 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
     const bool waiting = wnd.CanCtl() && !wnd.backPanelVisible && !wnd.isStopTime &&
                          !wnd._IsGameOver && !wnd._IsFail;
     if (!waiting) continue;
+    lastAim = out.ticks;
     if (!thresholds) {
       // The level has been laid out and its thresholds computed by now.
       thresholds = true;
