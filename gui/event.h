@@ -1,5 +1,6 @@
 #pragma once
 // Interface events: a context handed to listeners, and a small list of callbacks.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -32,15 +33,28 @@ struct EventContext {
 
 using EventCallback = std::function<void(EventContext&)>;
 
-// A list of callbacks. Add appends; Set replaces every earlier one.
+// A list of callbacks. Add appends; Set replaces every earlier one. Calling allocates
+// nothing: callbacks run in place, and a callback may change or free its own listener.
 class EventListener {
  public:
-  void Add(EventCallback cb) { callbacks_.push_back(std::move(cb)); }
+  EventListener() = default;
+  ~EventListener();
+  EventListener(const EventListener&) = delete;
+  EventListener& operator=(const EventListener&) = delete;
+
+  void Add(EventCallback cb) {
+    ++changes_;
+    callbacks_.push_back(std::move(cb));
+  }
   void Set(EventCallback cb) {
+    ++changes_;
     callbacks_.clear();
     callbacks_.push_back(std::move(cb));
   }
-  void Clear() { callbacks_.clear(); }
+  void Clear() {
+    ++changes_;
+    callbacks_.clear();
+  }
   bool IsEmpty() const { return callbacks_.empty(); }
   // Runs the callbacks in order. A callback may dispose the sender or anything else: once an
   // interface object has been disposed during the call, the remaining callbacks are skipped.
@@ -48,7 +62,14 @@ class EventListener {
   bool Call(EventContext& context) const;
 
  private:
-  std::vector<EventCallback> callbacks_;
+  // One running Call, innermost first; the destructor tells them all that the listener died.
+  struct Frame {
+    bool alive = true;
+    Frame* outer = nullptr;
+  };
+  mutable std::vector<EventCallback> callbacks_;
+  mutable Frame* calls_ = nullptr;
+  std::uint32_t changes_ = 0;  // counts Add, Set and Clear
 };
 
 }  // namespace gui

@@ -71,21 +71,37 @@ bool TakeDirty() {
   return d;
 }
 
+EventListener::~EventListener() {
+  for (Frame* f = calls_; f != nullptr; f = f->outer) f->alive = false;
+}
+
 bool EventListener::Call(EventContext& context) const {
   if (callbacks_.empty()) return true;
-  std::uint64_t before = g_disposals;
-  if (callbacks_.size() == 1) {
-    // The common case: keep a copy so that the callback survives its own listener.
-    EventCallback cb = callbacks_.front();
+  const std::uint64_t before = g_disposals;
+  Frame frame;
+  frame.outer = calls_;
+  calls_ = &frame;
+  bool ok = true;
+  for (std::size_t i = 0; i < callbacks_.size(); ++i) {
+    if (!callbacks_[i]) continue;  // running further out (a nested call)
+    // Moved out, not copied: the callback survives its listener's changes without a copy on
+    // the heap, and goes back in place when the listener is unchanged.
+    EventCallback cb = std::move(callbacks_[i]);
+    const std::uint32_t changes = changes_;
     cb(context);
-    return g_disposals == before;
+    if (!frame.alive) return false;  // the listener itself was freed: touch nothing of it
+    if (changes_ == changes) {
+      callbacks_[i] = std::move(cb);
+    } else {
+      break;  // the callback changed the listener: the list it ran from is gone
+    }
+    if (g_disposals != before) {
+      ok = false;
+      break;
+    }
   }
-  std::vector<EventCallback> copy = callbacks_;
-  for (auto& cb : copy) {
-    cb(context);
-    if (g_disposals != before) return false;
-  }
-  return true;
+  calls_ = frame.outer;
+  return ok && g_disposals == before;
 }
 
 GObject::GObject() = default;

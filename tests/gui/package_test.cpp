@@ -5,6 +5,7 @@
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -151,6 +152,38 @@ TEST_F(GuiTest, TouchesReachTheTopmostTouchableObject) {
   root.SetTouchable(false);
   Tap({20, 700});
   EXPECT_EQ(panelClicks, 2);
+}
+
+TEST_F(GuiTest, TouchesAllocateNothingAndListenersMayChangeWhileTheyRun) {
+  gui::GComponent* dlg = Open("Dialog");
+  gui::GObject* ok = dlg->GetChild("ok");
+  // A callback too large for std::function's own storage.
+  struct Big {
+    int* counter;
+    double pad[6];
+  };
+  int clicks = 0;
+  Big big{&clicks, {}};
+  ok->onClick.Add([big](gui::EventContext&) { ++*big.counter; });
+  Tap({320, 530});
+  testsupport::AllocationScope scope;
+  for (int i = 0; i < 10; ++i) {
+    gui::GRoot::inst().TouchBegin(0, {320, 530});
+    gui::GRoot::inst().TouchMove(0, {322, 531});
+    gui::GRoot::inst().TouchEnd(0, {320, 530});
+  }
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_EQ(clicks, 11);
+
+  // A callback that replaces its own listener: the new one answers the next click.
+  int replaced = 0;
+  ok->onClick.Set([&](gui::EventContext&) {
+    ok->onClick.Set([&](gui::EventContext&) { replaced += 10; });
+    ++replaced;
+  });
+  Tap({320, 530});
+  Tap({320, 530});
+  EXPECT_EQ(replaced, 11);
 }
 
 TEST_F(GuiTest, AClickThatDisposesItsWindowEndsTheDispatch) {
