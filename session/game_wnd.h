@@ -289,6 +289,8 @@ class GameWnd : public UIBase, public engine::TouchListener {
     gui::Controller* gameStart = nullptr;
     gui::Controller* gameModel = nullptr;
     gui::Controller* gameStatus = nullptr;
+    gui::GObject* switchBall = nullptr;  // "SwtichBall_Btn", usable only while aiming
+    gui::GObject* buffBtn = nullptr;     // "buffBtn", the same
     int shownLevel = -1;
     bool introPlaying = false;
   } ui_;

@@ -167,7 +167,9 @@ void GameWnd::CanCtl(bool value) {
 
 void GameWnd::Game_Start(int value) {
   _Start = value;
-  gameStartPage = value == 0 ? 0 : 1;
+  // A level starts on page 0, unless the player holds golden aims in bulk (a tool's unlock
+  // announcement belongs to the tool buttons).
+  gameStartPage = value == 0 && MyData::_OpenTarget() < 10000 ? 0 : 1;
   if (value == 0) {
     _CurAtkNum = 0;
     CtlIndex = 0;

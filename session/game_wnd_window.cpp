@@ -61,6 +61,8 @@ bool GameWnd::OpenWindow() {
   ui_.gameStart = w.GetController("GameStart");
   ui_.gameModel = w.GetController("GameModel");
   ui_.gameStatus = w.GetController("GameStatus");
+  ui_.switchBall = w.GetChild("SwtichBall_Btn");
+  ui_.buffBtn = w.GetChild("buffBtn");
   if (ui_.startCom != nullptr) {
     ui_.intro = ui_.startCom->GetTransition("show");
     ui_.level = ui_.startCom->GetTextField("LEVEL");
@@ -97,6 +99,9 @@ void GameWnd::SyncWindow() {
   SetPage(ui_.gameStart, gameStartPage);
   SetPage(ui_.gameModel, gameModelPage);
   SetPage(ui_.gameStatus, gameStatusPage);
+  for (gui::GObject* button : {ui_.switchBall, ui_.buffBtn}) {
+    if (button != nullptr && button->enabled() != _canCtl) button->SetEnabled(_canCtl);
+  }
   if (ui_.lv != nullptr && ui_.shownLevel != Level()) {
     ui_.shownLevel = Level();
     ui_.lv->SetText("Lv:" + std::to_string(ui_.shownLevel));
