@@ -143,9 +143,10 @@ class Session {
   }
 
   // One drawn frame: the answers of finished downloads first, then the frame calls.
-  void Frame(engine::Backend& backend) {
+  void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
     scene_->Frame();
+    if (!paint) return;
     if (engine::Canvas* canvas = backend.BeginFrame()) {
       DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
       interface_start::Draw(*canvas);
@@ -174,7 +175,8 @@ bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
   return canvas->SavePng(path);
 }
 
-void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks) {
+// `paint`: draw every frame (else the frames still run, but nothing is painted).
+void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks, bool paint) {
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   bool drawn = false;
@@ -185,7 +187,7 @@ void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks)
     // animations advance as they would at 62.5 frames a second.
     clock.BeginFrame(engine::Clock::kTickSeconds);
     session.Tick();
-    session.Frame(backend);
+    session.Frame(backend, paint);
     drawn = true;
   }
   if (!drawn) session.Frame(backend);  // --max-ticks 0 still shows the first frame
@@ -247,7 +249,9 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       return 1;
     }
     if (options.headless || backendOverride != nullptr) {
-      RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks));
+      // A command-line game without a screenshot is only played, not painted.
+      const bool paint = !options.Plays() || !options.screenshot.empty();
+      RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks), paint);
     } else {
       RunWindowed(session, *backend, options.TickLimit());
     }
