@@ -28,6 +28,7 @@ class GTextField;
 class Transition;
 }  // namespace gui
 #include "session/warring_mgr.h"
+#include "session/yin_dao_mgr.h"
 
 class GameWnd;
 
@@ -217,6 +218,7 @@ class GameWnd : public UIBase, public engine::TouchListener {
   std::unique_ptr<SpeedMgr> speedMgr;
   std::unique_ptr<WarringMgr> _WarringMgr;
   std::unique_ptr<ScorePraise> praise;
+  std::unique_ptr<YinDaoMgr> _YindaoMgr;  // the first-play guide, with the window only
 
   bool _canCtl = true;
   bool _OnTouch = false;

@@ -97,6 +97,9 @@ void GameWnd::OnIntroEnd() {
   Game_Start(0);
   blocks.ChangeLine();
   isStopTime = false;
+  if (_YindaoMgr && MyData::_GameModel == GameModel::Level && Level() == 1) {
+    _YindaoMgr->SetYindao(1);
+  }
   backPanelVisible = false;
 }
 

@@ -81,6 +81,7 @@ bool GameWnd::OpenWindow() {
   _WarringMgr = std::make_unique<WarringMgr>(ui_.boxs);
   praise =
       std::make_unique<ScorePraise>(effectRoot != nullptr ? effectRoot->GetCom("good") : nullptr);
+  _YindaoMgr = std::make_unique<YinDaoMgr>();
   PlaceBoard();
   SyncWindow();
   return true;

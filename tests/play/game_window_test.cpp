@@ -47,6 +47,8 @@ TEST_F(GameWindow, BoardFrameAimingAndStateOnTheWindow) {
   EXPECT_FALSE(wnd->Wnd->GetChild("backPanel")->visible());
   EXPECT_EQ(wnd->Wnd->GetController("GameStatus")->selectedIndex(), 0);
   EXPECT_EQ(wnd->Wnd->GetTextField("lv")->text(), "Lv:1");
+  // Level 1 starts with the first-play guide.
+  EXPECT_NE(wnd->_YindaoMgr->yindao(), nullptr);
 
   Shoot({0.0f, -1.0f});
   wnd->DrawUpdate(16);
