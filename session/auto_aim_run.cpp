@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/board_harness.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -15,25 +14,7 @@
 
 using engine::Vector2;
 
-namespace {
-
-// The automatic descent waits this long between two steps (ms of game time).
-constexpr int kBoxDownMs = 100;
-
-// One logic tick of the round as the game runs it: the balls move, game time advances and
-// the toolkit's delayed calls that fell due run. True when the last ball has landed.
-bool GameTick(BoardHarness& harness) {
-  const bool landed = harness.Tick();
-  engine::Clock::inst().OnTick();
-  gui::Timers::Update(static_cast<float>(engine::Clock::kTickSeconds));
-  return landed;
-}
-
-int TicksOf(int ms) {
-  return (ms + BoardHarness::kTickMs - 1) / BoardHarness::kTickMs;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<Vector2> TutorialDirection(int level) {
   const Vector2 t = Guidelines::TutorialDir(level);
@@ -44,91 +25,6 @@ std::optional<Vector2> TutorialDirection(int level) {
 std::string OutcomeLine(const BotLevelResult& r) {
   return std::to_string(r.level) + " " + r.result + " " + std::to_string(r.stars) + " " +
          std::to_string(r.score) + " " + std::to_string(r.rounds);
-}
-
-BotLevelResult PlayLevelWithBot(const LvData& data, int level, const BotLevelOptions& options) {
-  BotLevelResult out;
-  out.level = level;
-  out.result = "stopped";
-  if (GameWnd::inst != nullptr || MyData::inst == nullptr) {
-    engine::Log::Error("PlayLevelWithBot: needs the profile and no game screen alive");
-    return out;
-  }
-  // A level plays the same whatever was played before it: fresh pools, the clock at 0 and no
-  // delayed calls left over.
-  PoolsMgr::Inst().Clear();
-  engine::Clock::inst().Reset();
-  gui::Timers::Isolate timers;
-  MyData& profile = *MyData::inst;
-  MyData::_GameModel = GameModel::Level;
-  profile._Level = level;
-  engine::Random::Seed(options.seed * 1000003ull + static_cast<std::uint64_t>(level));
-
-  BoardHarness harness;
-  GameWnd& wnd = harness.wnd();
-  if (!harness.LayoutLevel(data, level)) return out;
-  profile.JsAllScore(wnd.blocks.GetAllBoxNum(), wnd.blocks.GetLastBoxNum());
-  out.star2 = profile._Star2;
-  out.star3 = profile._Star3;
-  out.maxScore = profile.MaxScore;
-  const bool descends = level > 3;
-
-  AutoAim bot(options.aim);
-  while (out.rounds < options.maxRounds) {
-    // A board standing high comes down by itself before the player aims, one row per step,
-    // and each step gives half the permanent balls again as temporary double-attack balls.
-    bool lost = false;
-    while (descends && wnd.blocks._LastHeight()) {
-      out.ticks += TicksOf(kBoxDownMs);
-      const std::uint64_t before = harness.Hash();
-      lost = harness.EndRound(true);
-      // A board held up by a fixed block comes no further: stop rather than give balls for
-      // ever.
-      if (lost || harness.Hash() == before) break;
-      const int n = (wnd._BallNum() - wnd._SubBallNum) / 2;
-      wnd._SubBallNum += n;
-      wnd.AddBall(n, true, true);
-    }
-    if (lost) {
-      out.result = "lost";
-      break;
-    }
-
-    AimBoard board = AutoAim::Capture(wnd);
-    if (wnd.CtlIndex == 0) board.tutorial = TutorialDirection(level);
-    const Vector2 dir = bot.Choose(board);
-    harness.Launch(dir);
-    ++out.rounds;
-    int t = 0;
-    while (!GameTick(harness) && ++t < options.aim.maxTicks) {
-    }
-    out.ticks += t + 1;
-
-    // The round ends: the temporary balls go, then the board moves down.
-    const bool lostNow = harness.EndRound(false);
-    (void)lostNow;
-    if (wnd._SubBallNum > 0) {
-      wnd._ballmgr.ClearBalls(wnd._SubBallNum);
-      wnd._SubBallNum = 0;
-    }
-    if (descends) {
-      bool lastPush = false;
-      if (wnd.blocks.DownBoxing(lastPush)) {
-        out.result = "lost";
-        break;
-      }
-      wnd.blocks.ClearLastLayerBuff();
-      wnd.blocks.ChangeLine();
-    }
-    if (wnd.blocks.GameOver()) {
-      out.result = "won";
-      break;
-    }
-  }
-  out.score = profile._Lv_Score;
-  if (out.result == "won") out.stars = std::max(1, profile.ShowStarNum());
-  out.thinkTicks = bot.ticks();
-  return out;
 }
 
 BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {

@@ -3,11 +3,10 @@
 // star thresholds. Reads any level file (the shipped set or a downloaded one).
 //
 //   level_check [--levels FILE] [--balls FILE] [--from N] [--to N] [--every K]
-//               [--expect FILE] [--write-expect FILE] [--harness] [--quiet]
+//               [--expect FILE] [--write-expect FILE] [--quiet]
 //
 // The levels are played on the game screen itself, the bot's aims sent as touches, as the
-// command line's autoplay plays them; --harness plays them with the bot's own round rules on
-// a board harness instead.
+// command line's autoplay plays them.
 // --write-expect records the outcomes in an expectations file; --expect compares against one
 // and exits 1 when any outcome differs. Exit 2 for bad flags or unreadable files.
 #include <chrono>
@@ -37,7 +36,6 @@ struct Args {
   std::string expect;
   std::string writeExpect;
   bool quiet = false;
-  bool harness = false;  // play with the bot's own round rules instead of the game screen
 };
 
 bool ReadFile(const std::string& path, std::string& out) {
@@ -71,8 +69,6 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (a == "--quiet") {
       args.quiet = true;
-    } else if (a == "--harness") {
-      args.harness = true;
     } else if (a == "--levels" && hasValue) {
       args.levels = argv[++i];
     } else if (a == "--balls" && hasValue) {
@@ -145,8 +141,7 @@ int main(int argc, char** argv) {
   std::int64_t gameTicks = 0, thinkTicks = 0;
   std::string record = "# level result stars score rounds\n";
   for (int l = args.from; l <= last; l += args.every) {
-    const BotLevelResult r =
-        args.harness ? PlayLevelWithBot(data, l, options) : PlayLevelOnScreen(l, options);
+    const BotLevelResult r = PlayLevelOnScreen(l, options);
     ++played;
     gameTicks += r.ticks;
     thinkTicks += r.thinkTicks;
