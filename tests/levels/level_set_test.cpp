@@ -101,6 +101,8 @@ TEST_F(LevelSetTest, TheFirstThreeLevelsSuitTheTutorialShot) {
     board.descends = false;
     AutoAim bot;
     const AimOutcome out = bot.Try(board, *TutorialDirection(l));
+    // The shot runs through the two-ball blocks laid on its path and breaks into the squares.
+    EXPECT_GE(out.ballsGained, 2) << "level " << l;
     EXPECT_GE(out.destroyed, 1) << "level " << l;
   }
 }
