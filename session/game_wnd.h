@@ -100,6 +100,8 @@ class GameWnd : public UIBase, public engine::TouchListener {
   void SyncWindow();
   // The game screen is drawn without batching.
   bool _IsBatching() const override { return false; }
+  // The base behaviour, and the tea-time countdown in the same language.
+  void InitLanguage() override;
   void Show() override;
   void Hide() override;
 
@@ -202,6 +204,10 @@ class GameWnd : public UIBase, public engine::TouchListener {
   void InitBallNum(int n);
   // All balls of the player.
   int _BallNum() const { return _ballmgr.Count(); }
+  // The game screen exists, is shown and is being played (its back panel is hidden).
+  static bool isOpen() { return inst != nullptr && inst->visible && !inst->backPanelVisible; }
+  // The game is being played: the back panel is hidden.
+  bool _GameIng() const { return !backPanelVisible; }
 
   WallMgr wallMgr;
   BlockMgr blocks;

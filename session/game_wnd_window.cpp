@@ -133,3 +133,13 @@ void GameWnd::Hide() {
   if (IsOpen()) UIBase::Hide();
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(true);
 }
+
+void GameWnd::InitLanguage() {
+  UIBase::InitLanguage();
+  if (!IsOpen()) return;
+  if (gui::GComponent* tea = Wnd->GetCom("_TeaTimeCom")) {
+    if (gui::Controller* language = tea->GetController("language")) {
+      language->SetSelectedPage(MyData::GetLanguage());
+    }
+  }
+}
