@@ -5,22 +5,10 @@
 
 #include "board/hp_block.h"
 #include "session/game_wnd.h"
+#include "session/game_wnd_target.h"
 #include "session/lv_data.h"
 
 namespace {
-
-class HarnessTarget : public LevelModelTarget {
- public:
-  explicit HarnessTarget(GameWnd& wnd) : wnd_(wnd) {}
-  void initBox(int balls) override { wnd_.initBox(balls); }
-  void AddData(int h, std::uint16_t index, int type, int num) override {
-    wnd_.AddData(h, index, static_cast<BlockType>(type), num);
-  }
-  void InitBlock() override { wnd_.InitBlock(); }
-
- private:
-  GameWnd& wnd_;
-};
 
 // One cell of a text board; false when it is not a cell.
 bool ParseCell(std::string_view cell, BoardHarness::Block& block, bool& empty) {
@@ -122,7 +110,7 @@ bool BoardHarness::LayoutLevel(const LvData& data, int level) {
   LevelRequest request;
   request.level = level;
   request.sumLevels = 2 * static_cast<int>(data.LvDatas.size());
-  HarnessTarget target(*wnd_);
+  GameWndTarget target(*wnd_);
   const bool built = BuildLevelModel(data, request, target);
   destroyedAtLayout_ = wnd_->brokenBoxes;
   return built;

@@ -4,25 +4,8 @@
 #include "engine/log.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "session/game_wnd_target.h"
 #include "session/lv_data.h"
-
-namespace {
-
-// The game screen's level hooks.
-class GameWndTarget : public LevelModelTarget {
- public:
-  explicit GameWndTarget(GameWnd& wnd) : wnd_(wnd) {}
-  void initBox(int balls) override { wnd_.initBox(balls); }
-  void AddData(int h, std::uint16_t index, int type, int num) override {
-    wnd_.AddData(h, index, static_cast<BlockType>(type), num);
-  }
-  void InitBlock() override { wnd_.InitBlock(); }
-
- private:
-  GameWnd& wnd_;
-};
-
-}  // namespace
 
 void GameLayout::UpdateLevel() {
   LvData* data = LvData::inst();
