@@ -24,10 +24,6 @@ struct Grid {
   int Height() const { return static_cast<int>(code.size()) - 1; }
 };
 
-bool TakesNumber(int code) {
-  return LevelCodes::TakesNumber(code);
-}
-
 int Clamp255(double v) {
   return std::clamp(static_cast<int>(std::lround(v)), 1, 255);
 }
@@ -196,7 +192,7 @@ LevelDraft MakeLevel(const Curve& curve, int level, double hpScale, int salt) {
     for (int col = 0; col < kColumns; ++col) {
       const int code = g.code[row][col];
       draft.unit.LvType.push_back(static_cast<std::uint8_t>(code));
-      if (code != 0 && TakesNumber(code)) {
+      if (code != 0 && LevelCodes::TakesNumber(code)) {
         draft.unit.LvNum.push_back(static_cast<std::uint8_t>(std::max(1, g.num[row][col])));
       }
     }
