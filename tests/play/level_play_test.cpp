@@ -61,6 +61,38 @@ TEST_F(LevelPlay, BrickOnTheLaunchLineLosesAboveLevelThree) {
   }
 }
 
+TEST_F(LevelPlay, TouchesThatDoNotLaunch) {
+  SetLevels({LevelFromText({". . . . 9 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  struct Case {
+    const char* what;
+    int finger;
+    Vector2 at;  // board units
+  };
+  for (const Case& c : {Case{"a second finger", 1, {318.0f, 300.0f}},
+                        Case{"below the touch limit", 0, {318.0f, 761.0f}}}) {
+    Touch(engine::TouchPhase::Began, c.at, c.finger);
+    Touch(engine::TouchPhase::Moved, c.at, c.finger);
+    Touch(engine::TouchPhase::Ended, c.at, c.finger);
+    Ticks(3);
+    EXPECT_EQ(wnd->CtlIndex, 0) << c.what;
+    EXPECT_TRUE(wnd->CanCtl()) << c.what;
+  }
+  // An aim that ends below the limit is cancelled: lifting the finger there launches nothing.
+  Touch(engine::TouchPhase::Began, {318.0f, 300.0f});
+  Touch(engine::TouchPhase::Moved, {318.0f, 761.0f});
+  Touch(engine::TouchPhase::Ended, {318.0f, 761.0f});
+  Ticks(3);
+  EXPECT_EQ(wnd->CtlIndex, 0);
+  // While the intro of the next game runs the board takes no aim.
+  wnd->SelectLv(1);
+  Shoot(kUp);
+  EXPECT_EQ(wnd->CtlIndex, 0);
+  ASSERT_TRUE(RunUntilAiming());
+  Shoot(kUp);
+  EXPECT_EQ(wnd->CtlIndex, 1);
+}
+
 TEST_F(LevelPlay, ExtraBallsRewardGivesTwentyBallsOncePerLevel) {
   const LvUnit board = LevelFromText({". . . . 90 . . . ."});
   SetLevels({board, board}, {5, 5});
