@@ -48,6 +48,7 @@ void GameWnd::Update(int tick) {
   const bool roundEnded = _ballmgr.Update(tick) && !_canCtl;
   if (roundEnded) {
     _ballmgr.ResetBallNum(endDot);
+    ++rounds;
     DownBoxing(true);
     GameOver();
     _BoxDownTime = 100;
@@ -93,7 +94,6 @@ void GameWnd::Clear() {
 
 void GameWnd::DownBoxing(bool clear_ball) {
   Clear();
-  ++rounds;
   if (_SubBallNum > 0 && clear_ball) {
     _ballmgr.ClearBalls(_SubBallNum);
     _SubBallNum = 0;

@@ -99,11 +99,13 @@ TEST_F(Rounds, AutomaticDescentGivesTemporaryDoubleBallsForOneRound) {
   // balls of the latest step hit twice.
   EXPECT_EQ(doubles, 20);
   EXPECT_STREQ(wnd->ballNumLab.text.data(), "x40+40");
+  EXPECT_EQ(wnd->rounds, 0);  // the steps are no rounds
 
   ASSERT_TRUE(Round(kUp));
   EXPECT_EQ(wnd->_BallNum(), 40);
   EXPECT_EQ(wnd->_SubBallNum, 0);
   EXPECT_FALSE(wnd->_IsFail);
+  EXPECT_EQ(wnd->rounds, 1);
 }
 
 TEST_F(Rounds, StarThresholdsAndTheScoreOfARound) {
