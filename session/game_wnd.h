@@ -1,8 +1,12 @@
 #pragma once
 // The game screen: the window on which both game modes are played. It owns the board (walls,
-// blocks, balls) through its managers. This file holds the board's side of the screen: the
-// operations that balls and blocks call when they hit, land, fire or appear, and the
-// look-ups passed through to the managers.
+// blocks, balls) through its managers and runs the round cycle on the logic tick: the player
+// aims while the game waits, a release launches every ball, the first to land fixes the next
+// launch point, and when all have landed the round ends (descent, cleared board, loss).
+// The board's side (game_wnd.cpp): what balls and blocks call when they hit, land, fire or
+// appear. The round (game_wnd_round.cpp), aiming (game_wnd_aim.cpp), level start and end
+// (game_wnd_level.cpp) and the window of the package (game_wnd_window.cpp) follow. Without the
+// package the screen runs headless: the simulation never needs the window.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,6 +22,8 @@
 #include "session/score_praise.h"
 #include "session/speed_mgr.h"
 #include "session/wall_mgr.h"
+#include "session/warring_mgr.h"
+#include "session/yin_dao_mgr.h"
 #include "ui/ui_base.h"
 
 namespace gui {
@@ -27,8 +33,6 @@ class GObject;
 class GTextField;
 class Transition;
 }  // namespace gui
-#include "session/warring_mgr.h"
-#include "session/yin_dao_mgr.h"
 
 class GameWnd;
 
@@ -88,8 +92,6 @@ class GameWnd : public UIBase, public engine::TouchListener {
   // block manager.
   void Push(BlockBase* block);
 
-  // --- The round cycle ---
-
   // --- The window ---
 
   // Builds the window "GameWnd" of the package and gives the managers its children; false
@@ -104,6 +106,8 @@ class GameWnd : public UIBase, public engine::TouchListener {
   void InitLanguage() override;
   void Show() override;
   void Hide() override;
+
+  // --- The round cycle ---
 
   // The 16 ms logic tick: balls, round end, automatic descent, speed-up.
   void Update(int tick) override;
