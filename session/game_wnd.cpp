@@ -75,8 +75,7 @@ void GameWnd::AddBall(Ball* temp, bool v) {
   _ballmgr.AddBall(temp, v, Vector2{}, false);
 }
 
-void GameWnd::AddBall(int num, bool /*isEffect*/, bool isBoxDownEffect) {
-  // (The add-ball effect and the "+n" label belong to the screen's pictures.)
+void GameWnd::AddBall(int num, bool isEffect, bool isBoxDownEffect) {
   Ball* last = nullptr;
   for (int i = 0; i < num; ++i) {
     Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
@@ -88,6 +87,7 @@ void GameWnd::AddBall(int num, bool /*isEffect*/, bool isBoxDownEffect) {
   }
   if (last != nullptr) last->Show();
   InitBallNum(_ballmgr.Count());
+  if (isEffect) ShowPlus(num, isBoxDownEffect);
 }
 
 void GameWnd::AddScore() {

@@ -251,6 +251,7 @@ class GameWnd : public UIBase, public engine::TouchListener {
   int _SubBallNum = 0;
   int downCount = 0;
   int _BoxDownTime = 100;
+  int addHieght = 0;  // offset of stacked "+n" texts
   Vector2 endDot{318.0f, 733.0f};
   Vector2 launch_dir{0.0f, -1.0f};
   Vector2 lastAimTouch;  // board position of the last touch that aimed
@@ -289,6 +290,9 @@ class GameWnd : public UIBase, public engine::TouchListener {
   void HitBuffed(BuffEffect effect);
   // Where the board's frame stands, from the window's "boxs".
   void PlaceBoard();
+  // The "+n" label over the launch point, a quarter of a second after balls were added
+  // (stacked upwards for the steps of an automatic descent). Only with the window.
+  void ShowPlus(int num, bool stacked);
   // The window's children (null while headless).
   struct WindowParts {
     gui::GComponent* boxs = nullptr;
@@ -303,6 +307,8 @@ class GameWnd : public UIBase, public engine::TouchListener {
     gui::Controller* gameStatus = nullptr;
     gui::GObject* switchBall = nullptr;  // "SwtichBall_Btn", usable only while aiming
     gui::GObject* buffBtn = nullptr;     // "buffBtn", the same
+    gui::GComponent* showNum = nullptr;  // "showNum": its title shows "+n"
+    gui::Transition* showNumEffect = nullptr;
     int shownLevel = -1;
     bool introPlaying = false;
   } ui_;

@@ -1,12 +1,14 @@
 // The game screen as a window of the package: its children found by name, the small managers
 // given their interface objects, the board painted inside "boxs", and the screen's state shown
 // on the controllers and labels every frame.
+#include <algorithm>
 #include <string>
 
 #include "engine/clock.h"
 #include "engine/screen.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
+#include "gui/timers.h"
 #include "gui/transition.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
@@ -69,6 +71,8 @@ bool GameWnd::OpenWindow() {
   }
   if (ui_.boxs != nullptr) {
     ui_.ballNum = ui_.boxs->GetTextField("title");
+    ui_.showNum = ui_.boxs->GetCom("showNum");
+    if (ui_.showNum != nullptr) ui_.showNumEffect = ui_.showNum->GetTransition("show");
     // Above the grid picture, below the labels and the drag area.
     const int at = ui_.boxs->numChildren() > 0 ? 1 : 0;
     ui_.boxs->AddChildAt(std::make_unique<BoardLayer>(*this), at);
@@ -142,4 +146,23 @@ void GameWnd::InitLanguage() {
       language->SetSelectedPage(MyData::GetLanguage());
     }
   }
+}
+
+void GameWnd::ShowPlus(int num, bool stacked) {
+  if (!IsOpen() || ui_.showNum == nullptr) return;
+  if (stacked) addHieght -= 15;
+  const Vector2 at{std::min(endDot.x, kLabelMaxX), endDot.y - 75.0f};
+  std::weak_ptr<const int> alive = LifeToken();
+  gui::Timers::CallLater(0.25f, [this, alive, num, stacked, at] {
+    if (alive.expired() || !IsOpen()) return;
+    float y = at.y;
+    if (stacked) {
+      addHieght += 15;
+      y -= static_cast<float>(addHieght + 10);
+    }
+    ui_.showNum->SetText("+" + std::to_string(num));
+    ui_.showNum->SetXY(at.x, y);
+    ui_.showNum->SetVisible(true);
+    if (ui_.showNumEffect != nullptr) ui_.showNumEffect->Play();
+  });
 }

@@ -58,6 +58,15 @@ TEST_F(GameWindow, BoardFrameAimingAndStateOnTheWindow) {
   wnd->DrawUpdate(16);
   EXPECT_EQ(wnd->Wnd->GetController("GameStatus")->selectedIndex(), 0);
   EXPECT_EQ(HpAt(At(4, 1)), 2);  // three balls straight up, one point each
+  // Balls added with the effect show "+n" over the launch point a quarter second later.
+  gui::GComponent* plus = boxs->GetCom("showNum");
+  wnd->AddBall(5, true, false);
+  gui::GRoot::inst().Advance(0.1f);
+  EXPECT_FALSE(plus->visible());
+  gui::GRoot::inst().Advance(0.2f);
+  EXPECT_TRUE(plus->visible());
+  EXPECT_EQ(plus->GetTextField("title")->text(), "+5");
+  EXPECT_EQ(wnd->_BallNum(), 8);
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
 }
 
