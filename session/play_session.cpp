@@ -11,6 +11,7 @@
 #include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/game_wnd.h"
+#include "session/lv_data.h"
 #include "session/main_script.h"
 
 namespace {
@@ -143,6 +144,16 @@ void PlaySession::Start() {
       options_.seed = replay_.seed;
     }
     if (!error_.empty()) {
+      engine::Log::Error(error_);
+      done_ = true;
+      return;
+    }
+  }
+  if (!options_.endless) {
+    const LvData* data = LvData::inst();
+    if (data == nullptr || data->LevelOf(options_.level) == nullptr ||
+        options_.level > MyData::SUM_LV) {
+      error_ = "there is no level " + std::to_string(options_.level) + " in the level set";
       engine::Log::Error(error_);
       done_ = true;
       return;

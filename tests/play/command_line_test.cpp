@@ -70,7 +70,8 @@ TEST(CommandLine, BadGamesAreRefused) {
   for (const Case& c :
        {Case{"--replay " + files.File("bad.txt"), 1},
         Case{"--replay " + files.File("missing.txt"), 1}, Case{"--level 0 --autoplay", 2},
-        Case{"--level 2 --endless", 2}, Case{"--autoplay --replay " + files.File("bad.txt"), 2},
+        Case{"--level 99999 --autoplay", 1}, Case{"--level 2 --endless", 2},
+        Case{"--autoplay --replay " + files.File("bad.txt"), 2},
         Case{"--record a --replay b", 2}}) {
     const Outcome run = Play(c.flags);
     ASSERT_TRUE(WIFEXITED(run.status)) << c.flags;
