@@ -207,9 +207,26 @@ IPool* PoolsGeneral::Get() {
   return item;
 }
 
-PoolsMgr& PoolsMgr::Inst() {
+PoolsMgr*& PoolsMgr::Current() {
   static PoolsMgr instance;
-  return instance;
+  static PoolsMgr* current = &instance;
+  return current;
+}
+
+PoolsMgr& PoolsMgr::Inst() {
+  return *Current();
+}
+
+PoolsMgr::Isolate::Isolate() : outer_(Current()) {
+  auto* own = new PoolsMgr();
+  own->factories_ = outer_->factories_;
+  own->outer_ = outer_;
+  Current() = own;
+}
+
+PoolsMgr::Isolate::~Isolate() {
+  delete Current();
+  Current() = outer_;
 }
 
 IPool* PoolsMgr::Get(PoolType type) {
@@ -255,7 +272,10 @@ void PoolsMgr::ResetValue(IPool* pools) {
 void PoolsMgr::SetFactory(PoolType type, PoolFactory factory) {
   int value = static_cast<int>(type);
   if (value < kFirst || value >= kFirst + kCount) return;
-  Inst().factories_[Slot(type)] = factory;
+  // A class registered inside an Isolate scope serves the sets outside it too.
+  for (PoolsMgr* set = Current(); set != nullptr; set = set->outer_) {
+    set->factories_[Slot(type)] = factory;
+  }
 }
 
 void PoolsMgr::Clear() {

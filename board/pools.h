@@ -136,11 +136,29 @@ class PoolsMgr {
   // Drops every pool and the objects they made (tests, and the end of the program).
   void Clear();
 
+  // While one lives, every call above works on a separate set of pools with the same classes:
+  // a simulation run aside from the game takes nothing from the game's pools and gives nothing
+  // back to them. When it ends the game's pools are in use again, untouched, and the separate
+  // ones go with every object they made (none may still be in use). Scopes nest.
+  class Isolate {
+   public:
+    Isolate();
+    ~Isolate();
+    Isolate(const Isolate&) = delete;
+    Isolate& operator=(const Isolate&) = delete;
+
+   private:
+    PoolsMgr* outer_;
+  };
+
  private:
+  static PoolsMgr*& Current();
+
   static constexpr int kFirst = -3;
   static constexpr int kCount = 46;
   static std::size_t Slot(PoolType type) { return static_cast<std::size_t>(int(type) - kFirst); }
 
   std::array<std::unique_ptr<PoolBase>, kCount> dic;
   std::array<PoolFactory, kCount> factories_{};
+  PoolsMgr* outer_ = nullptr;  // the set in use before an Isolate scope
 };

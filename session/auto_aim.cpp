@@ -26,7 +26,7 @@ constexpr float kSnapDegrees = 2.5f;
 
 // Everything a simulated volley could change outside its own board, set aside while it runs
 // and put back afterwards: the game screen and layout instances, the random generator, the
-// game clock, the toolkit's delayed calls and the running score.
+// game clock, the toolkit's delayed calls, the object pools and the running score.
 class SimulationScope {
  public:
   explicit SimulationScope(std::uint64_t seed)
@@ -66,6 +66,7 @@ class SimulationScope {
   engine::Clock clock_;
   int score_[5] = {};
   gui::Timers::Isolate timers_;
+  PoolsMgr::Isolate pools_;
 };
 
 int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {

@@ -8,7 +8,8 @@
 //
 // Thinking leaves the live game exactly as it was: the game screen instance, the board layout
 // instance, the live blocks and balls, the random generator, the game clock, the toolkit's
-// delayed calls and the running score are all restored before Choose returns. The choice
+// delayed calls and the running score are all restored before Choose returns, and the private
+// board takes its balls and blocks from pools of its own. The choice
 // itself is deterministic: the same board and options give the same direction.
 #include <cstdint>
 #include <optional>

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "board/board_harness.h"
+#include "board/pools.h"
 #include "engine/clock.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
@@ -153,15 +154,15 @@ TEST_F(AutoAimTest, TheTutorialDirectionIsTakenWhenTheAimIsNearIt) {
 
 // Thinking must not touch the game it thinks about: the live screen stays the instance, its
 // blocks and balls stay as they were, the random generator, the game clock, the delayed
-// calls and the score are as before, and the round played afterwards is the round that
-// would have been played without thinking.
+// calls, the pools and the score are as before, and the round played afterwards is the round
+// that would have been played without thinking.
 TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
   const char* rows =
       ". 3 . 5 . 7 . 2 .\n"
       "4 . 6 . 8 . 3 . 2\n"
       ". . . 9 9 9 . . .\n";
   const Vector2 dir{0.35f, -0.9f};
-  auto play = [&](bool think) {
+  auto play = [&](bool think) -> std::pair<std::uint64_t, int> {
     engine::Random::Seed(99);
     BoardHarness live;
     EXPECT_TRUE(live.LayoutText(rows, 12));
@@ -173,6 +174,17 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       const std::int64_t ticks = engine::Clock::inst().Ticks();
       gui::Timers::CallLater(5.0f, [] {});
       const int pending = gui::Timers::PendingCount();
+      // The pools, as the live board left them (every ball is out on the board).
+      PoolBase* balls = PoolsMgr::Inst().Find(PoolType::Ball);
+      PoolBase* squares = PoolsMgr::Inst().Find(PoolType::ZfxBlock);
+      if (balls == nullptr || squares == nullptr) {
+        ADD_FAILURE() << "the live board made no pools";
+        return std::make_pair(std::uint64_t{0}, 0);
+      }
+      const int ballsMade = balls->CreateCount();
+      const int ballsWaiting = balls->Waiting();
+      const int squaresMade = squares->CreateCount();
+      const int squaresWaiting = squares->Waiting();
       AutoAim bot;
       const AimBoard board = AutoAim::Capture(live.wnd());
       EXPECT_EQ(board.balls, 12);
@@ -188,6 +200,11 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       EXPECT_EQ(gui::Timers::PendingCount(), pending);
       EXPECT_EQ(profile->_Lv_Score, 40);
       EXPECT_EQ(profile->CtrlIndex, 3);
+      EXPECT_EQ(PoolsMgr::Inst().Find(PoolType::Ball), balls);
+      EXPECT_EQ(balls->CreateCount(), ballsMade);
+      EXPECT_EQ(balls->Waiting(), ballsWaiting);
+      EXPECT_EQ(squares->CreateCount(), squaresMade);
+      EXPECT_EQ(squares->Waiting(), squaresWaiting);
       gui::Timers::Clear();
     }
     live.Launch(dir);
