@@ -9,6 +9,7 @@
 #include "gui/timers.h"
 #include "gui/tween.h"
 #include "gui/ui_package.h"
+#include "tests/support/interface_util.h"
 #include "tests/support/test_util.h"
 
 namespace guitest {
@@ -64,34 +65,19 @@ class GuiTest : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(dir_.File("Game"));
     testsupport::WriteBytes(dir_.File("Game/10_test.json"), kPackage);
-    gui::UIPackage::RemoveAllPackages();
-    gui::UIPackage::SetAssetRoot(dir_.Path());
-    gui::UIPackage::ClearMissingNames();
-    gui::UIPackage::SetLanguage("English");
-    gui::GRoot::inst().Reset();
-    gui::GRoot::inst().SetDesignSize(640, 1136, 1.0f);
-    pkg_ = gui::UIPackage::AddPackage("UI/Game");
+    pkg_ = testsupport::LoadGamePackage(dir_.Path());
     ASSERT_NE(pkg_, nullptr);
   }
-  void TearDown() override {
-    gui::GRoot::inst().Reset();
-    gui::UIPackage::RemoveAllPackages();
-    gui::UIPackage::ClearMissingNames();
-  }
+  void TearDown() override { testsupport::UnloadPackages(); }
   // Creates a component of the package and adds it to the root.
   gui::GComponent* Open(const char* name) {
     auto o = gui::UIPackage::CreateObject("Game", name);
     return static_cast<gui::GComponent*>(gui::GRoot::inst().AddChild(std::move(o)));
   }
   // A tap: touch begins and ends at one point.
-  static void Tap(engine::Vector2 p) {
-    gui::GRoot::inst().TouchBegin(0, p);
-    gui::GRoot::inst().TouchEnd(0, p);
-  }
+  static void Tap(engine::Vector2 p) { testsupport::Tap(p); }
   // Advances the toolkit's game time in 16 ms steps.
-  static void Run(float seconds) {
-    for (float t = 0; t < seconds - 1e-4f; t += 0.016f) gui::GRoot::inst().Advance(0.016f);
-  }
+  static void Run(float seconds) { testsupport::RunInterface(seconds); }
 
   testsupport::TempDir dir_;
   gui::UIPackage* pkg_ = nullptr;

@@ -16,6 +16,7 @@
 #include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
+#include "tests/support/interface_util.h"
 #include "tests/support/test_util.h"
 
 namespace {
@@ -225,12 +226,8 @@ class PackageNames : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
-    pkg_ = gui::UIPackage::AddPackage("UI/Game");
+    pkg_ = testsupport::LoadGamePackage();
     ASSERT_NE(pkg_, nullptr);
-    gui::GRoot::inst().Reset();
-    gui::GRoot::inst().SetDesignSize(640, 1136, 1.0f);
-    gui::UIPackage::ClearMissingNames();
   }
   void TearDown() override { gui::GRoot::inst().Reset(); }
 

@@ -7,6 +7,7 @@
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "tests/play/play_fixture.h"
+#include "tests/support/interface_util.h"
 
 namespace playtest {
 namespace {
@@ -14,19 +15,12 @@ namespace {
 class GameWindow : public PlayFixture {
  protected:
   GameWindow() {
-    gui::UIPackage::RemoveAllPackages();
-    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
-    gui::UIPackage::ClearMissingNames();
-    gui::UIPackage::SetLanguage("English");
     engine::Screen::inst().Reset();
-    gui::GRoot::inst().Reset();
-    gui::GRoot::inst().SetDesignSize(640, 1136, 1.0f);
-    gui::UIPackage::AddPackage("UI/Game");
+    testsupport::LoadGamePackage();
   }
   ~GameWindow() override {
     wnd.reset();
-    gui::GRoot::inst().Reset();
-    gui::UIPackage::RemoveAllPackages();
+    testsupport::UnloadPackages();
   }
 };
 

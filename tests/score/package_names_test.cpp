@@ -12,13 +12,12 @@
 #include "session/score_praise.h"
 #include "session/speed_mgr.h"
 #include "session/warring_mgr.h"
+#include "tests/support/interface_util.h"
 
 namespace {
 
 TEST(ManagerNamesTest, TheGameScreenHasWhatTheManagersAskFor) {
-  gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
-  ASSERT_NE(gui::UIPackage::AddPackage("Game"), nullptr);
-  gui::UIPackage::ClearMissingNames();
+  ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
   std::unique_ptr<gui::GObject> made = gui::UIPackage::CreateObject("Game", "GameWnd");
   gui::GComponent* wnd = made->AsCom();
   ASSERT_NE(wnd, nullptr);

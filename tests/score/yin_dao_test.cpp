@@ -7,15 +7,13 @@
 #include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "session/yin_dao_mgr.h"
+#include "tests/support/interface_util.h"
 
 namespace {
 
 TEST(YinDaoTest, TheFirstTouchAnywhereRemovesTheGuide) {
-  gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
-  ASSERT_NE(gui::UIPackage::AddPackage("Game"), nullptr);
+  ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
   gui::GRoot& root = gui::GRoot::inst();
-  root.Reset();
-  root.SetDesignSize(640, 1136, 1.0f);
   // The screen under the guide, where the finger lands.
   auto screen = std::make_unique<gui::GComponent>();
   screen->SetSize(640, 1136);

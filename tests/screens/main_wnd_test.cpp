@@ -17,6 +17,7 @@
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
+#include "tests/support/interface_util.h"
 #include "tests/support/test_util.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
@@ -28,13 +29,7 @@ namespace {
 class MainWndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gui::UIPackage::RemoveAllPackages();
-    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
-    gui::UIPackage::ClearMissingNames();
-    gui::GRoot& root = gui::GRoot::inst();
-    root.Reset();
-    root.SetDesignSize(640, 1136, 1.0f);
-    ASSERT_NE(gui::UIPackage::AddPackage("Game"), nullptr);
+    ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
     UIBase::offxy = {320, 568};
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     MyData::Links() = ProfileLinks::Defaults();

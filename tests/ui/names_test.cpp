@@ -21,23 +21,13 @@ const char* const kLanguages[] = {"English", "ChineseSimplified", "ChineseTradit
 class GamePackage : public ::testing::Test {
  protected:
   void SetUp() override {
-    gui::UIPackage::RemoveAllPackages();
-    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_SOURCE_DIR) + "/assets/ui");
-    gui::UIPackage::ClearMissingNames();
-    gui::GRoot& root = gui::GRoot::inst();
-    root.Reset();
-    root.SetDesignSize(640, 1136, 1.0f);
     UIBase::offxy = {320, 568};
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     MyData::Links() = ProfileLinks::Defaults();
-    pkg_ = gui::UIPackage::AddPackage("UI/Game");
+    pkg_ = testsupport::LoadGamePackage();
     ASSERT_NE(pkg_, nullptr);
   }
-  void TearDown() override {
-    gui::GRoot::inst().Reset();
-    gui::UIPackage::RemoveAllPackages();
-    gui::UIPackage::ClearMissingNames();
-  }
+  void TearDown() override { testsupport::UnloadPackages(); }
   static std::string Missing() {
     std::string all;
     for (const std::string& line : gui::UIPackage::MissingNames()) all += line + "\n";

@@ -11,6 +11,7 @@
 #include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
+#include "tests/support/interface_util.h"
 #include "tests/support/test_util.h"
 #include "ui/ui_base.h"
 #include "ui/ui_utils.h"
@@ -72,17 +73,11 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(dir_.File("Game"));
     testsupport::WriteBytes(dir_.File("Game/10_test.json"), kPackage);
-    gui::UIPackage::RemoveAllPackages();
-    gui::UIPackage::SetAssetRoot(dir_.Path());
-    gui::UIPackage::ClearMissingNames();
-    gui::UIPackage::SetLanguage("English");
-    gui::GRoot& root = gui::GRoot::inst();
-    root.Reset();
     UIUtils::ForgetFlights();
-    root.SetDesignSize(640, 1136, 1.0f);
+    ASSERT_NE(testsupport::LoadGamePackage(dir_.Path()), nullptr);
+    gui::GRoot& root = gui::GRoot::inst();
     root.SetSoundPlayer(&sounds_);
     root.SetSoundVolume(1.0f);
-    ASSERT_NE(gui::UIPackage::AddPackage("Game"), nullptr);
     UIBase::offxy = {320, 568};
     engine::Random::Seed(7);
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
@@ -94,13 +89,8 @@ class UiTest : public ::testing::Test {
     gui::UIPackage::RemoveAllPackages();
     gui::UIPackage::ClearMissingNames();
   }
-  static void Tap(engine::Vector2 p) {
-    gui::GRoot::inst().TouchBegin(0, p);
-    gui::GRoot::inst().TouchEnd(0, p);
-  }
-  static void Run(float seconds) {
-    for (float t = 0; t < seconds - 1e-4f; t += 0.016f) gui::GRoot::inst().Advance(0.016f);
-  }
+  static void Tap(engine::Vector2 p) { testsupport::Tap(p); }
+  static void Run(float seconds) { testsupport::RunInterface(seconds); }
 
   testsupport::TempDir dir_;
   SoundLog sounds_;
