@@ -193,7 +193,10 @@ bool BlockMgr::DescendOnce(bool& lastPush) {
   downblocks.clear();
   for (BlockBase* block : blocks_list) {
     const short key = block->index;
-    if (block->DownBoxing(static_cast<short>(key - 9))) Erase(key, block);
+    if (block->DownBoxing(static_cast<short>(key - 9))) {
+      Erase(key, block);
+      _BoardMoved = true;
+    }
     downblocks.push_back(block);
     const bool hp = AsHP(block) != nullptr;
     if (key <= 17 && hp) lost = true;
@@ -203,14 +206,17 @@ bool BlockMgr::DescendOnce(bool& lastPush) {
   for (BlockBase* block : downblocks) Add(block, true);
   if (!LastCengHaveBlock()) {
     const int old = MaxHeight;
+    const std::size_t before = blocks_list.size();
     MaxHeight += 1;
     UpdateLoadBlock(old, false);
+    if (blocks_list.size() != before) _BoardMoved = true;
   }
   return lost;
 }
 
 bool BlockMgr::DownBoxing(bool& lastPush) {
   lastPush = false;
+  _BoardMoved = false;
   bool lost = DescendOnce(lastPush);
   // An empty board descends again until the next rows come into view (bounded, in case a
   // model row can never be taken).

@@ -122,6 +122,9 @@ class BlockMgr {
   BlockLinkMgr _LinkMgr;
   ModelMgr _ModelMgr;
   int MaxHeight = DefultHeight;
+  // Whether the last DownBoxing changed the board: a block moved down or a new row came in.
+  // A board held up by fixed blocks does not change.
+  bool _BoardMoved = false;
   std::vector<BlockBase*> blocks_list;
   std::vector<BlockBase*> downblocks;
   std::vector<BlockBase*> PreBlocksList;

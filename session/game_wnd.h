@@ -251,6 +251,9 @@ class GameWnd : public UIBase, public engine::TouchListener {
   int _SubBallNum = 0;
   int downCount = 0;
   int _BoxDownTime = 100;
+  // The automatic descent changed nothing during this wait (fixed blocks hold the board up):
+  // it stops until the next launch, so the game waits for the player again.
+  bool autoDescentStalled = false;
   int addHieght = 0;  // offset of stacked "+n" texts
   Vector2 endDot{318.0f, 733.0f};
   Vector2 launch_dir{0.0f, -1.0f};

@@ -76,6 +76,7 @@ void GameWnd::DrawUpdate(int ms) {
 
 void GameWnd::ScreenOnClick() {
   isFirstDowning = true;
+  autoDescentStalled = false;
   CanCtl(false);
   speedMgr->UpdateSpeed(0, false);
   ++CtlIndex;
@@ -135,15 +136,19 @@ bool GameWnd::RowOneHasBrick() const {
 
 void GameWnd::AutoDescent(int tick) {
   if (IsTutorialLevel() || MyData::_GameModel == GameModel::EndLess) return;
-  if (!blocks._LastHeight()) return;
+  if (!blocks._LastHeight() || autoDescentStalled) return;
   backPanelVisible = true;
   _BoxDownTime -= tick;
   if (_BoxDownTime <= 0) {
     _BoxDownTime = 100;
     DownBoxing(false);
-    if (!_IsFail) BlockDown();
+    if (blocks._BoardMoved) {
+      if (!_IsFail) BlockDown();
+    } else {
+      autoDescentStalled = true;
+    }
   }
-  if (!_canCtl || !blocks._LastHeight()) backPanelVisible = _IsFail;
+  if (!_canCtl || !blocks._LastHeight() || autoDescentStalled) backPanelVisible = _IsFail;
 }
 
 void GameWnd::BlockDown() {

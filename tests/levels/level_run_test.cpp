@@ -1,6 +1,6 @@
-// A level played by the bot on the game screen from a level file: a level that cannot end
-// (a fixed block left alone above the line keeps the board coming down by itself) is stopped
-// instead of running on.
+// A level played by the bot on the game screen from a level file: a fixed block left alone
+// high on the board stops the automatic descent (it can never come down), so the game waits
+// for the next shot and the level can still be won.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,10 +47,11 @@ class LevelRunTest : public ::testing::Test {
   std::unique_ptr<LvData> data;
 };
 
-TEST_F(LevelRunTest, ABoardHeldUpByAFixedBlockIsStopped) {
+TEST_F(LevelRunTest, ABoardHeldUpByAFixedBlockWaitsForTheNextShot) {
   data->LvDatas[3] = Level4(26, 200, 7);
   const BotLevelResult r = PlayLevelOnScreen(4, BotLevelOptions{});
-  EXPECT_EQ(r.result, "stopped");
+  EXPECT_EQ(r.result, "won");
+  EXPECT_GT(r.rounds, 1);
   EXPECT_LT(r.ticks, 100000);
 }
 
