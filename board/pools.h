@@ -7,30 +7,38 @@
 #include <string_view>
 #include <vector>
 
-// The pooled kinds. The block kinds carry the block codes, so a code read from a level is
-// used directly as a pool kind.
+#include "board/block_type.h"
+
+namespace pool_codes {
+constexpr std::int8_t Code(BlockType t) {
+  return static_cast<std::int8_t>(t);
+}
+}  // namespace pool_codes
+
+// The pooled kinds. The block kinds take their values from the block codes, so a code read
+// from a level is used directly as a pool kind.
 enum class PoolType : std::int8_t {
-  BuffBlock = -3,
-  HPBlock = -2,
-  WallBlock = -1,
-  BlankBlock = 0,
-  ZfxBlock = 1,
-  ZfxBlockDouble = 2,
-  LeftDownTrigngle = 3,
-  RightDownTrigngle = 4,
-  RightUpTrigngle = 5,
-  LeftUpTrigngle = 6,
-  BombOnePai = 7,
-  BombOneRow = 8,
-  BombShiZi = 9,
-  Bomb3x3 = 10,
-  AtkOnePai = 18,
-  AtkOneRow = 19,
-  AtkShiZi = 20,
-  AddBlock = 21,
-  RandomDirBlock = 24,
-  ShowAddBlock = 25,
-  FixedBlock = 26,
+  BuffBlock = pool_codes::Code(BlockType::BuffBlock),
+  HPBlock = pool_codes::Code(BlockType::HPBlock),
+  WallBlock = pool_codes::Code(BlockType::WallBlock),
+  BlankBlock = pool_codes::Code(BlockType::BlankBlock),
+  ZfxBlock = pool_codes::Code(BlockType::ZfxBlock),
+  ZfxBlockDouble = pool_codes::Code(BlockType::ZfxBlockDouble),
+  LeftDownTrigngle = pool_codes::Code(BlockType::LeftDownTrigngle),
+  RightDownTrigngle = pool_codes::Code(BlockType::RightDownTrigngle),
+  RightUpTrigngle = pool_codes::Code(BlockType::RightUpTrigngle),
+  LeftUpTrigngle = pool_codes::Code(BlockType::LeftUpTrigngle),
+  BombOnePai = pool_codes::Code(BlockType::BombOnePai),
+  BombOneRow = pool_codes::Code(BlockType::BombOneRow),
+  BombShiZi = pool_codes::Code(BlockType::BombShiZi),
+  Bomb3x3 = pool_codes::Code(BlockType::Bomb3x3),
+  AtkOnePai = pool_codes::Code(BlockType::AtkOnePai),
+  AtkOneRow = pool_codes::Code(BlockType::AtkOneRow),
+  AtkShiZi = pool_codes::Code(BlockType::AtkShiZi),
+  AddBlock = pool_codes::Code(BlockType::AddBlock),
+  RandomDirBlock = pool_codes::Code(BlockType::RandomDirBlock),
+  ShowAddBlock = pool_codes::Code(BlockType::ShowAddBlock),
+  FixedBlock = pool_codes::Code(BlockType::FixedBlock),
   ZfxEffect = 27,
   SjxEffect = 28,
   StarEffect = 29,
