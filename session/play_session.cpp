@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/clock.h"
+#include "engine/data_folder.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "progress/my_data.h"
@@ -32,15 +33,6 @@ template <class Int>
 bool ReadInt(const std::string& text, Int& out) {
   auto r = std::from_chars(text.data(), text.data() + text.size(), out);
   return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
 }
 
 }  // namespace
@@ -112,10 +104,10 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
 }
 
 std::optional<std::uint64_t> PlaySession::ReplaySeed(const std::string& path) {
-  std::string text;
+  const std::optional<std::string> text = engine::ReadFile(path);
   std::string error;
   AimRecord record;
-  if (!ReadFile(path, text) || !AimRecord::Parse(text, record, error)) return std::nullopt;
+  if (!text || !AimRecord::Parse(*text, record, error)) return std::nullopt;
   return record.seed;
 }
 
@@ -134,10 +126,10 @@ PlaySession::~PlaySession() {
 
 void PlaySession::Start() {
   if (!options_.replayFile.empty()) {
-    std::string text;
-    if (!ReadFile(options_.replayFile, text)) {
+    const std::optional<std::string> text = engine::ReadFile(options_.replayFile);
+    if (!text) {
       error_ = "cannot read the aim file " + options_.replayFile;
-    } else if (AimRecord::Parse(text, replay_, error_)) {
+    } else if (AimRecord::Parse(*text, replay_, error_)) {
       // The file says which game it holds and with which seed.
       options_.endless = replay_.endless;
       options_.level = replay_.level;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_folder.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/auto_aim_run.h"
@@ -37,15 +38,6 @@ struct Args {
   std::string writeExpect;
   bool quiet = false;
 };
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 bool ParseInt(const char* text, int& out) {
   char* end = nullptr;
@@ -87,14 +79,13 @@ int main(int argc, char** argv) {
   }
   if (args.every < 1 || args.from < 1) return Usage("--from and --every must be at least 1");
 
-  std::string levelText;
-  std::string ballText;
-  if (!ReadFile(args.levels, levelText)) return Usage(("cannot read " + args.levels).c_str());
-  auto levels = ParseLevelFile(levelText);
+  const std::optional<std::string> levelText = engine::ReadFile(args.levels);
+  if (!levelText) return Usage(("cannot read " + args.levels).c_str());
+  auto levels = ParseLevelFile(*levelText);
   if (!levels) return Usage(("not a level file: " + args.levels).c_str());
   std::vector<std::uint8_t> balls;
-  if (ReadFile(args.balls, ballText)) {
-    if (auto parsed = ParseBallFile(ballText)) balls = *parsed;
+  if (const std::optional<std::string> ballText = engine::ReadFile(args.balls)) {
+    if (auto parsed = ParseBallFile(*ballText)) balls = *parsed;
   } else {
     std::fprintf(stderr, "level_check: no ball counts (%s): every level starts with 66\n",
                  args.balls.c_str());
@@ -112,9 +103,9 @@ int main(int argc, char** argv) {
 
   std::map<int, std::string> expected;
   if (!args.expect.empty()) {
-    std::string text;
-    if (!ReadFile(args.expect, text)) return Usage(("cannot read " + args.expect).c_str());
-    std::istringstream in(text);
+    const std::optional<std::string> text = engine::ReadFile(args.expect);
+    if (!text) return Usage(("cannot read " + args.expect).c_str());
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;

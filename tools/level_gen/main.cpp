@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_folder.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/auto_aim_run.h"
@@ -40,15 +41,6 @@ struct Made {
   double scale = 1.0;
   int attempts = 0;
 };
-
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 // Whether the bot's game fits the level: won, and past level 3 not over in one round nor
 // faster than the curve asks.
@@ -141,10 +133,10 @@ int main(int argc, char** argv) {
       return Usage("unknown flag or missing value: " + a);
     }
   }
-  std::string text;
-  if (!ReadFile(curvePath, text)) return Usage("cannot read " + curvePath);
+  const std::optional<std::string> text = engine::ReadFile(curvePath);
+  if (!text) return Usage("cannot read " + curvePath);
   std::string error;
-  auto curve = ParseCurve(text, error);
+  auto curve = ParseCurve(*text, error);
   if (!curve) return Usage(curvePath + ": " + error);
   if (count == 0) count = curve->levels;
 
