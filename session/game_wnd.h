@@ -43,12 +43,15 @@ struct GameWndHooks {
   void (*onFail)(GameWnd&) = nullptr;        // a loss: the continue or result screen
   void (*onGameOver)(GameWnd&) = nullptr;    // a cleared level: the result screen
   void (*startEndless)(GameWnd&) = nullptr;  // the endless game's own start
+  // The shop over the game, with its entry index and first page (3, 0: coins are short;
+  // 3, 1: the ball skins).
+  void (*openShop)(int entry, int page) = nullptr;
 };
 
 class GameWnd : public UIBase, public engine::TouchListener {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
-  static constexpr float kLabelMaxX = 560.0f;  // the ball-count label's x is capped here
+  static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
   // Where the board container "boxs" stands in the 640 x 1136 design.
   static constexpr Vector2 kBoxsOrigin = GameLayout::kOrigin;
 
