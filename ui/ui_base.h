@@ -89,6 +89,9 @@ class UIBase {
   void Init(std::string_view wndName);
   // close(nullptr).
   void Close() { close(nullptr); }
+  // Applies the current language to every window that exists, shown or hidden, and to the
+  // items made from now on (after the player picked another language).
+  static void InitLanguageAll();
   // Centres every open window on offxy again (after the screen changed size).
   static void RefitAll();
   // Gives a window component the design size (640 x 1136) and centres it on offxy.
