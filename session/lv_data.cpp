@@ -164,7 +164,7 @@ void LvData::ScheduleRefresh() {
                                        timesave(save - 1);
                                    });
         },
-        kBallCache);
+        kBallCache, [](const std::string& text) { return ParseBallFile(text).has_value(); });
   });
   delays_.Add(now_, kLevelDelaySeconds, [this, alive] {
     DownloadJson::DownJson(
@@ -178,7 +178,7 @@ void LvData::ScheduleRefresh() {
                                        timesave(save - 1);
                                    });
         },
-        kLevelCache);
+        kLevelCache, [](const std::string& text) { return ParseLevelFile(text).has_value(); });
   });
 }
 
@@ -188,20 +188,22 @@ void LvData::GetMap(const std::string& url, std::function<void(const DownloadedP
     return;
   }
   const std::string remote = server_ + "/php/img/map/32/" + url + ".png";
+  const std::string localPath = folder_ + "/" + url + ".png";
   std::weak_ptr<bool> alive = alive_;
-  DownloadJson::DownImg(folder_ + "/" + url + ".png",
-                        [alive, remote, act](const DownloadedPicture* local) {
-                          if (!alive.lock()) return;
-                          if (local) {
-                            act(local);
-                            return;
-                          }
-                          DownloadJson::DownImg(remote, [act](const DownloadedPicture* picture) {
-                            // Saving the picture as PNG waits for the toolkit's picture type; none
-                            // arrives yet.
-                            if (picture) act(picture);
+  DownloadJson::DownImg(localPath, [alive, remote, act, localPath](const DownloadedPicture* local) {
+    if (!alive.lock()) return;
+    if (local) {
+      act(local);
+      return;
+    }
+    DownloadJson::DownImg(remote,
+                          [alive, act, local = localPath](const DownloadedPicture* picture) {
+                            if (!picture || !alive.lock()) return;
+                            // Kept as the PNG it came as; the next look-up finds it locally.
+                            engine::WriteFileAtomic(local, picture->png);
+                            act(picture);
                           });
-                        });
+  });
 }
 
 int LvData::BallsOf(int level) const {
