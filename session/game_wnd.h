@@ -48,7 +48,7 @@ struct GameWndHooks {
 class GameWnd : public UIBase, public engine::TouchListener {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
-  static constexpr float kLabelMaxX = 560.0f;  // the ball-count label's x is capped here
+  static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
   // Where the board container "boxs" stands in the 640 x 1136 design.
   static constexpr Vector2 kBoxsOrigin = GameLayout::kOrigin;
 

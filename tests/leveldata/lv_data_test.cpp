@@ -69,8 +69,8 @@ TEST_F(LevelData, StartLoadsTheCacheFilesAndAsksForTheHelpRecord) {
 }
 
 TEST_F(LevelData, BrokenCacheFilesKeepTheDataInUse) {
-  ASSERT_TRUE(engine::WriteFileAtomic(folder.File("LvDatav2"),
-                                      R"({"target":[{"LvNum":[1],"LvType":[99,0,0,0,0,0,0,0,0]}]})"));
+  ASSERT_TRUE(engine::WriteFileAtomic(
+      folder.File("LvDatav2"), R"({"target":[{"LvNum":[1],"LvType":[99,0,0,0,0,0,0,0,0]}]})"));
   ASSERT_TRUE(engine::WriteFileAtomic(folder.File("Ballv2"), "garbage"));
   testsupport::ErrorLines errors;
   data.Start();
