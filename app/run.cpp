@@ -25,6 +25,7 @@
 #include "platform/sdk_utils.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
+#include "platform/language_setting.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -78,6 +79,10 @@ class Session {
     engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
                                                  : engine::SettingsStore::InMemory());
     LoadConfig(options);
+    // The language is resolved afresh for every run: the flag, else the stored choice, else
+    // the desktop's locale.
+    LanguageSetting::Forget();
+    if (!options.language.empty()) LanguageSetting::UseForRun(options.language);
     const engine::Config& config = engine::Config::inst();
 
     std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
