@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/board_view.h"
+#include "app/save_notice.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -146,16 +147,25 @@ class Session {
   void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
     scene_->Frame();
+    const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);
+    saveNotice_.Update(engine::SettingsStore::inst(), frameMs);
     if (!paint) return;
     if (engine::Canvas* canvas = backend.BeginFrame()) {
-      DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
-      interface_start::Draw(*canvas);
+      DrawFrame(*canvas);
       backend.EndFrame();
     }
   }
 
+  // The whole picture of a frame: the board, the interface, and the notices over them.
+  void DrawFrame(engine::Canvas& canvas) const {
+    DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
+    interface_start::Draw(canvas);
+    saveNotice_.Draw(canvas, engine::Screen::inst());
+  }
+
  private:
   std::unique_ptr<engine::Scene> scene_;
+  SaveNotice saveNotice_;
 };
 
 // A game played from the command line has ended.
@@ -163,15 +173,14 @@ bool GameDone() {
   return PlaySession::inst != nullptr && PlaySession::inst->Done();
 }
 
-bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
+bool WriteScreenshot(const std::string& path, engine::Backend& backend, const Session& session) {
   if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend)) {
     return headless->SaveLastFrame(path);
   }
   // A window's pixels go back to SDL after each frame: draw the last frame again offscreen.
   auto canvas = engine::Canvas::Create(backend.Width(), backend.Height());
   if (!canvas) return false;
-  DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
-  interface_start::Draw(*canvas);
+  session.DrawFrame(*canvas);
   return canvas->SavePng(path);
 }
 
@@ -260,7 +269,8 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       PlaySession::inst->Finish();
       if (!PlaySession::inst->Error().empty()) status = 1;
     }
-    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend)) status = 1;
+    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend, session))
+      status = 1;
   }
   backend->Close();
   return status;
