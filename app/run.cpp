@@ -25,6 +25,7 @@
 #include "gui/ui_package.h"
 #include "platform/sdk_utils.h"
 #include "progress/my_data.h"
+#include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -101,6 +102,8 @@ class Session {
     // interface through the bridge.
     scene_ = std::make_unique<engine::Scene>();
     engine::GameObject& main = scene_->CreateObject("main");
+    // The timer service first: windows register their timers from the start.
+    main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
