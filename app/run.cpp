@@ -76,8 +76,14 @@ class Session {
   bool Start(const AppOptions& options, engine::Backend& backend) {
     if (!engine::DataFolder::Init(options.dataDir)) return false;
     auto storePath = engine::DataFolder::FilePath("settings.db");
-    engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
-                                                 : engine::SettingsStore::InMemory());
+    if (!options.replayFile.empty()) {
+      // A replay plays on a copy of the profile in memory: it never writes the player's store.
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::CopyInMemory(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    } else {
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    }
     LoadConfig(options);
     const engine::Config& config = engine::Config::inst();
 
@@ -272,8 +278,16 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       PlaySession::inst->Finish();
       if (!PlaySession::inst->Error().empty()) status = 1;
     }
-    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend, session))
-      status = 1;
+    if (!options.screenshot.empty()) {
+      // A picture of a window the package does not hold would show nothing of it.
+      if (!options.window.empty() && !interface_start::PreviewFound()) {
+        engine::Log::Error("ninefold: the interface package has no window \"" + options.window +
+                           "\"; no picture written");
+        status = 1;
+      } else if (!WriteScreenshot(options.screenshot, *backend, session)) {
+        status = 1;
+      }
+    }
   }
   backend->Close();
   return status;

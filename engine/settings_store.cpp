@@ -229,6 +229,15 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   return std::make_unique<FileSettingsStore>(path);
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::CopyInMemory(const std::string& path) {
+  std::string reason;
+  OpenFailure failure = OpenFailure::None;
+  auto store = SqliteSettingsStore::Connect(":memory:", 0, reason, failure);
+  StoredValues values;
+  if (SqliteSettingsStore::ReadAll(path, values)) store->Replace(values);
+  return store;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   std::string reason;
   OpenFailure failure = OpenFailure::None;

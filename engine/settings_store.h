@@ -27,6 +27,9 @@ class SettingsStore {
   // untouched and the store starts in memory with the file's values when they can be read.
   // Either way, one error line.
   static std::unique_ptr<SettingsStore> Open(const std::string& path);
+  // A store in memory that starts with the values of the store at `path` (none when it cannot
+  // be read); the file is only read, never written.
+  static std::unique_ptr<SettingsStore> CopyInMemory(const std::string& path);
   // A store that lives in memory only (tests, tools).
   static std::unique_ptr<SettingsStore> InMemory();
   virtual ~SettingsStore() = default;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -110,6 +111,43 @@ inline std::string RunInChild(Trouble trouble, const std::function<std::string()
   ::waitpid(child, &st, 0);
   if (status != nullptr) *status = st;
   return report;
+}
+
+}  // namespace hostile
+
+namespace hostile {
+
+inline const std::string kProgram = std::string(NINEFOLD_BINARY_DIR) + "/app/ninefold";
+
+struct GameRun {
+  int exitCode = -1;  // -1 when the program did not exit by itself
+  std::string out;    // standard output
+  std::string err;    // standard error
+};
+
+// Runs the game headless with `flags` on the data folder `data` (time-limited: a run that
+// hangs is killed and reported with exit code -1). `env` goes before the command.
+inline GameRun RunGame(const std::string& data, const std::string& flags,
+                       const std::string& env = "") {
+  const std::string errFile = data + "/stderr.txt";
+  const std::string command = env + " timeout -s KILL 60 " + kProgram + " --headless --data-dir " +
+                              data + " " + flags + " 2>" + errFile;
+  GameRun run;
+  int status = -1;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) run.out += buf;
+    status = ::pclose(pipe);
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 137) run.exitCode = WEXITSTATUS(status);
+  FILE* err = std::fopen(errFile.c_str(), "r");
+  if (err != nullptr) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, err) != nullptr) run.err += buf;
+    std::fclose(err);
+  }
+  std::remove(errFile.c_str());
+  return run;
 }
 
 }  // namespace hostile
