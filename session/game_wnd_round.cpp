@@ -1,6 +1,7 @@
 // The game screen's round cycle: the logic tick, the launch, the round end with the descent,
 // the automatic descent of a board whose blocks stand far up, and the two state setters.
 #include "board/hp_block.h"
+#include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "ui/continue_wnd.h"
@@ -81,6 +82,7 @@ void GameWnd::ScreenOnClick() {
   speedMgr->UpdateSpeed(0, false);
   ++CtlIndex;
   _ballmgr.LaunchInit(launch_dir);
+  ChengJiuData::UpdatePushBallNum(1);
   if (MyData::_OpenTarget() > 0) MyData::Set_OpenTarget(MyData::_OpenTarget() - 1);
   _WarringMgr->CloseWarring();
 }
