@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/language_setting.h"
+
 namespace {
 
 enum class ValueKind { None, Count, Seed, Text };
@@ -12,10 +14,23 @@ struct FlagRow {
   std::string_view name;
   ValueKind kind;
   std::string_view metavar;
-  std::string_view help;
+  std::string help;
   // Stores the parsed value; `count` is set for Count and Seed, `text` for Text.
   std::function<void(AppOptions&, std::uint64_t count, const std::string& text)> apply;
 };
+
+// "English, ChineseSimplified, ..." for the help of --language.
+const std::string& LanguageNames() {
+  static const std::string names = [] {
+    std::string all;
+    for (std::string_view name : LanguageSetting::Lge) {
+      if (!all.empty()) all += ", ";
+      all += name;
+    }
+    return all;
+  }();
+  return names;
+}
 
 const std::vector<FlagRow>& Flags() {
   static const std::vector<FlagRow> flags = {
@@ -63,6 +78,9 @@ const std::vector<FlagRow>& Flags() {
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
       {"--replay", ValueKind::Text, "FILE", "play the aims of a recorded game back",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.replayFile = t; }},
+      {"--language", ValueKind::Text, "NAME",
+       "start in the interface language NAME, in any case, without storing it: " + LanguageNames(),
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.language = t; }},
   };
   return flags;
 }
@@ -159,6 +177,15 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
   if (o.level && o.endless) result.error = Fail("flags --level and --endless exclude each other");
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
     result.error = Fail("flags --record and --replay exclude each other");
+  }
+  if (!o.language.empty()) {
+    std::string known = LanguageSetting::FindName(o.language);
+    if (known.empty()) {
+      result.error =
+          Fail("flag --language needs one of " + LanguageNames() + ", not '" + o.language + "'");
+      return result;
+    }
+    result.options.language = known;
   }
   if (o.autoplay && !o.replayFile.empty()) {
     result.error = Fail("flags --autoplay and --replay exclude each other");

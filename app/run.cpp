@@ -22,10 +22,12 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
+#include "platform/language_setting.h"
 #include "platform/sdk_utils.h"
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
+#include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -95,6 +97,10 @@ class Session {
     engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
                                                  : engine::SettingsStore::InMemory());
     LoadConfig(options);
+    // The language is resolved afresh for every run: the flag, else the stored choice, else
+    // the desktop's locale.
+    LanguageSetting::Forget();
+    if (!options.language.empty()) LanguageSetting::UseForRun(options.language);
     const engine::Config& config = engine::Config::inst();
 
     std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
@@ -123,6 +129,8 @@ class Session {
     // interface through the bridge.
     scene_ = std::make_unique<engine::Scene>();
     engine::GameObject& main = scene_->CreateObject("main");
+    // The timer service first: windows register their timers from the start.
+    main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();

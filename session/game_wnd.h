@@ -47,10 +47,10 @@ struct GameWndHooks {
 
 class GameWnd : public UIBase, public engine::TouchListener {
  public:
-  static constexpr float btm = 747.0f;         // the launch line, board units
+  static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
   static constexpr float kLabelMaxX = 560.0f;  // the ball-count label's x is capped here
   // Where the board container "boxs" stands in the 640 x 1136 design.
-  static constexpr Vector2 kBoxsOrigin{0.0f, 200.0f};
+  static constexpr Vector2 kBoxsOrigin = GameLayout::kOrigin;
 
   // The single game screen (null until created).
   static GameWnd* inst;
@@ -255,7 +255,7 @@ class GameWnd : public UIBase, public engine::TouchListener {
   // it stops until the next launch, so the game waits for the player again.
   bool autoDescentStalled = false;
   int addHieght = 0;  // offset of stacked "+n" texts
-  Vector2 endDot{318.0f, 733.0f};
+  Vector2 endDot = GameLayout::kStartPoint;
   Vector2 launch_dir{0.0f, -1.0f};
   Vector2 lastAimTouch;  // board position of the last touch that aimed
 

@@ -16,6 +16,7 @@
 #include "session/board_painter.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
+#include "ui/screen_links.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void GameWnd::SyncWindow() {
   }
   if (ui_.lv != nullptr && ui_.shownLevel != Level()) {
     ui_.shownLevel = Level();
-    ui_.lv->SetText("Lv:" + std::to_string(ui_.shownLevel));
+    ui_.lv->SetText(ScreenText("Lv") + std::to_string(ui_.shownLevel));
   }
   if (ui_.ballNum != nullptr) {
     SetShown(ui_.ballNum, ballNumLab.visible);
@@ -120,7 +121,7 @@ void GameWnd::SyncWindow() {
   }
   // The intro plays its transition while the tick counts it down.
   if (introMs > 0 && !ui_.introPlaying && ui_.intro != nullptr) {
-    if (ui_.level != nullptr) ui_.level->SetText("LEVEL " + std::to_string(Level()));
+    if (ui_.level != nullptr) ui_.level->SetText(ScreenText("LEVEL") + std::to_string(Level()));
     ui_.introPlaying = true;
     ui_.intro->Play([this] { ui_.introPlaying = false; });
   }
@@ -141,6 +142,8 @@ void GameWnd::Hide() {
 void GameWnd::InitLanguage() {
   UIBase::InitLanguage();
   if (!IsOpen()) return;
+  // The level label is written again in the new language at the next sync.
+  ui_.shownLevel = -1;
   if (gui::GComponent* tea = Wnd->GetCom("_TeaTimeCom")) {
     if (gui::Controller* language = tea->GetController("language")) {
       language->SetSelectedPage(MyData::GetLanguage());

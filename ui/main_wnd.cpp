@@ -202,8 +202,10 @@ void MainWnd::OnShopCoinWnd() {
 }
 
 void MainWnd::OnSetting() {
-  // The settings tab selects its page by itself; a second press does nothing.
-  if (!SelectPage(3, true)) return;
+  // The settings tab selects its page by itself; a second press does nothing, unless the
+  // window it opened has been closed since.
+  const bool closedSince = _SettingWnd && !_SettingWnd->IsOpen();
+  if (!SelectPage(3, true) && !closedSince) return;
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
   ClosePage();
   if (!Open(_SettingWnd)) _SettingWnd = Links().OpenWnd("SettingWnd", 0, 0);

@@ -29,6 +29,16 @@ void UIBase::RefitAll() {
   }
 }
 
+void UIBase::InitLanguageAll() {
+  gui::UIPackage::SetLanguage(MyData::GetLanguage());
+  // A window's refresh may open or drop another: walk a copy, skipping the dropped.
+  const std::vector<UIBase*> windows = Windows();
+  for (UIBase* w : windows) {
+    if (std::find(Windows().begin(), Windows().end(), w) == Windows().end()) continue;
+    if (w->Wnd != nullptr) w->InitLanguage();
+  }
+}
+
 UIBase::~UIBase() {
   std::erase(Windows(), this);
   gui::Timers::Remove(closeTimer_);

@@ -89,6 +89,9 @@ class UIBase {
   void Init(std::string_view wndName);
   // close(nullptr).
   void Close() { close(nullptr); }
+  // Applies the current language to every window that exists, shown or hidden, and to the
+  // items made from now on (after the player picked another language).
+  static void InitLanguageAll();
   // Makes every open window fill the root again and centres it on offxy (after the screen
   // changed size).
   static void RefitAll();

@@ -11,6 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "platform/language_setting.h"
 #include "tests/support/alloc_counter.h"
 
 namespace {
@@ -487,6 +488,7 @@ TEST_F(MyDataTest, LevelCountRefreshesTheLevelList) {
 TEST_F(MyDataTest, LanguageIsTheStoredChoiceElseEnglish) {
   EXPECT_EQ(MyData::GetLanguage(), "English");
   store().SetString("lge", "Korean");
+  LanguageSetting::Forget();  // a restart
   EXPECT_EQ(MyData::GetLanguage(), "Korean");
 }
 

@@ -7,6 +7,7 @@
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
+#include "platform/language_setting.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ using uitest::TestWnd;
 using uitest::UiTest;
 
 TEST_F(UiTest, AWindowIsCreatedFullScreenOnTopWithItsLanguage) {
-  engine::SettingsStore::inst().SetString("lge", "French");
+  LanguageSetting::SetLanguage("French");
   TestWnd first("Plain");
   TestWnd dlg("Dlg");
   ASSERT_TRUE(dlg.IsOpen());
@@ -124,7 +125,7 @@ TEST_F(UiTest, ShowAfterHideBringsTheWindowToTheTopInTheCurrentLanguage) {
   TestWnd other("Plain");
   dlg.Hide();
   EXPECT_FALSE(dlg.Wnd->visible());
-  engine::SettingsStore::inst().SetString("lge", "French");
+  LanguageSetting::SetLanguage("French");
   dlg.Show();
   gui::GRoot& root = gui::GRoot::inst();
   EXPECT_TRUE(dlg.Wnd->visible());
