@@ -19,6 +19,8 @@ GameWnd::GameWnd() {
   speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
   _WarringMgr = std::make_unique<WarringMgr>(nullptr);
   praise = std::make_unique<ScorePraise>(nullptr);
+  roundStart.blocks.reserve(128);
+  MakeItems();
 }
 
 GameWnd::~GameWnd() {
