@@ -173,7 +173,8 @@ bool GameWnd::RunTool(Input input, bool replayed) {
     case Input::AdsBtn:
       return false;
     default: {
-      if (!ToolReady()) return false;
+      const ItemMgr* button = items[static_cast<std::size_t>(item)].get();
+      if (!ToolReady() || (button != nullptr && !button->enabled)) return false;
       // In endless mode the payment and the board it changed are stored together, so that a
       // process killed right after paying keeps both or neither.
       engine::SettingsGroup group(engine::SettingsStore::inst());

@@ -75,7 +75,8 @@ void ItemMgr::Update(int num, int sendNum) {
 void ItemMgr::Apply() {
   if (_Btn == nullptr) return;
   if (_Status != nullptr && _Status->selectedIndex() != page) _Status->SetSelectedIndex(page);
-  if (_Btn->enabled() != enabled) _Btn->SetEnabled(enabled);
+  // A locked button is greyed; it keeps its touches so that a tap never aims beneath it.
+  if (_Btn->grayed() == enabled) _Btn->SetGrayed(!enabled);
   if (page == 0) {
     if (lock_font != nullptr) {
       lock_font->SetText(ScreenText("LEVEL") + std::to_string(_LockLv));

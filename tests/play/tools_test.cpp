@@ -16,6 +16,7 @@
 #include "tests/play/play_fixture.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/test_util.h"
+#include "ui/screen_links.h"
 
 namespace playtest {
 namespace {
@@ -39,13 +40,24 @@ class Tools : public PlayFixture {
     });
     SetLevels({unit, unit, unit, unit}, {12, 12, 12, 12});
     profile->Set_OpenMaxLevel(4);
+    // The shop the game asks for.
+    saved_ = ScreenLinks::inst().OpenShop;
+    ScreenLinks::inst().OpenShop = [this](int entry, int page) {
+      shopAsked.push_back({entry, page});
+      return std::unique_ptr<UIBase>();
+    };
     // No tools in stock unless a test gives some.
     for (const auto set : {&MyData::SetBomNum, &MyData::SetAddBallNum, &MyData::SetOneLineNum,
                            &MyData::SetTaotaoNum}) {
       (profile.get()->*set)(0);
     }
   }
-  ~Tools() override { TaskMgr::_BomNum = TaskMgr::_AddBallNum = 0; }
+  ~Tools() override {
+    TaskMgr::_BomNum = TaskMgr::_AddBallNum = 0;
+    ScreenLinks::inst().OpenShop = saved_;
+  }
+  std::vector<std::pair<int, int>> shopAsked;
+  std::function<std::unique_ptr<UIBase>(int, int)> saved_;
 
   // FNV-1a over every block (tile, kind, hit points), the balls, the launch point and score.
   std::uint64_t Hash() const {
@@ -134,7 +146,10 @@ TEST_F(Tools, EachToolIsPaidFreeThenOwnedThenCoinsAndWithoutCoinsNothingIsUsed) 
     PastCooldown();
     EXPECT_EQ(Hash(), before);
     EXPECT_EQ(profile->_Coin(), 5);
-    EXPECT_TRUE(wnd->toolTip.visible) << "the player reads why";
+    EXPECT_EQ(shopAsked, (std::vector<std::pair<int, int>>{{3, 0}}));
+    shopAsked.clear();
+    // Without a shop window the player reads why nothing happened.
+    EXPECT_TRUE(wnd->toolTip.visible);
     EXPECT_EQ(wnd->toolTip.text, "NoCoins");
   }
 }
@@ -219,7 +234,7 @@ TEST_F(Tools, UndoWithoutEnoughCoinsChangesNothing) {
   wnd->PreGroup();
   EXPECT_EQ(profile->_Coin(), MyData::BACK_COIN - 1);
   EXPECT_FALSE(wnd->IsPre);
-  EXPECT_EQ(wnd->toolTip.text, "NoCoins");
+  EXPECT_EQ(shopAsked.size(), 1u);
   ASSERT_TRUE(RunUntilAiming());
   EXPECT_EQ(wnd->rounds, 1);
 }
