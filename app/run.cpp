@@ -22,10 +22,10 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
+#include "platform/language_setting.h"
 #include "platform/sdk_utils.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
-#include "platform/language_setting.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -46,7 +46,8 @@ void LoadConfig(const AppOptions& options) {
   config.Load(path);
 }
 
-// Touches for the game screen's aiming first, then for the interface root.
+// Touches for a game screen without a window (it aims with them directly), then for the
+// interface root.
 class GameTouches final : public engine::TouchListener {
  public:
   GameTouches(engine::TouchListener& game, engine::TouchListener* root)
@@ -139,8 +140,9 @@ class Session {
     // finger marker of the board picture.
     engine::TouchListener* root =
         interface_start::Started() ? &interface_start::Touches() : nullptr;
-    // A game screen in play aims with them, and its buttons get them through the root.
-    if (GameWnd::inst != nullptr && GameWnd::inst->visible) {
+    // A game screen with its window aims through the window's drag panel, reached through the
+    // root like every button; one without a window takes them directly.
+    if (GameWnd::inst != nullptr && GameWnd::inst->visible && !GameWnd::inst->IsOpen()) {
       GameTouches both(*GameWnd::inst, root);
       engine::Input::inst().Dispatch(&both);
     } else {

@@ -356,13 +356,14 @@ void BlockMgr::SaveEndlessData(bool isFail, bool must) {
   data.BlockNumArr.clear();
   if (!isFail) {
     data.BlockTypeArr.assign(GameLayout::kTiles, 0);
-    // Tile order, as the rebuild hands the numbers out, so that every number comes back to
-    // its own block.
-    for (int i = _Bom2Line; i < _Bom2Line + GameLayout::kTiles; ++i) {
+    // Entry j is rebuilt at tile j + 9, so the board from row 1 up is stored at tile - 9 and
+    // comes back where it stood (row 0 never holds a brick). Tile order, as the rebuild hands
+    // the numbers out, so that every number comes back to its own block.
+    for (int i = _BomLine; i < _BomLine + GameLayout::kTiles; ++i) {
       BlockBase* block = At(i);
       if (block == nullptr) continue;
       const int code = static_cast<int>(block->_Type());
-      data.BlockTypeArr[static_cast<std::size_t>(i - _Bom2Line)] = static_cast<std::uint8_t>(code);
+      data.BlockTypeArr[static_cast<std::size_t>(i - _BomLine)] = static_cast<std::uint8_t>(code);
       if (LevelCodes::TakesNumber(code)) data.BlockNumArr.push_back(block->GetCfgNum());
     }
   }

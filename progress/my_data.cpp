@@ -126,7 +126,14 @@ void MyData::_Start() {
     ballData_.Add(_DefultBallIndex, std::string(_DefultBallName));
   }
   Call(Links().ComleteBall, static_cast<int>(ballData_.Count()));
-  SetCurBall(Store().GetInt("BallIndex", _DefultBallIndex));
+  const int stored = Store().GetInt("BallIndex", _DefultBallIndex);
+  // A broken owned list has had its error line; the choice then falls back with it.
+  const bool listBroken = !balls && !Store().GetString("BallData").empty();
+  if (!listBroken && (!IsBallIndex(stored) || !ballData_.Contains(stored))) {
+    engine::Log::Error("MyData: the stored ball skin " + std::to_string(stored) +
+                       " is not an owned skin; the default skin is in use");
+  }
+  SetCurBall(stored);
   InitEndLess();
   target_btn = Store().GetInt("_OpenTargetBtn", 0) == 1;
 }

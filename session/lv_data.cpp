@@ -1,5 +1,6 @@
 #include "session/lv_data.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -220,10 +221,11 @@ const LvUnit* LvData::LevelOf(int level) const {
 
 namespace {
 
-// Walks one board: `types` one code per tile, `nums` the numbers of the numbered tiles.
+// Walks one board: `types` one code per tile, `nums` the numbers of the numbered tiles, each
+// raised to at least `minNumber`.
 template <typename Num>
 void WalkTiles(const std::vector<std::uint8_t>& types, const std::vector<Num>& nums,
-               LevelModelTarget& target) {
+               LevelModelTarget& target, int minNumber = 0) {
   std::size_t k = 0;
   bool reportedShort = false;
   const std::size_t tiles = std::min(types.size(), kMaxLevelTiles);
@@ -239,6 +241,7 @@ void WalkTiles(const std::vector<std::uint8_t>& types, const std::vector<Num>& n
         reportedShort = true;
       }
       ++k;
+      number = std::max(number, minNumber);
     }
     if (!LevelCodes::IsKnown(c)) {
       engine::Log::Error("unknown block code " + std::to_string(c) + " skipped");
@@ -256,7 +259,9 @@ bool BuildLevelModel(const LvData& data, const LevelRequest& request, LevelModel
     return false;
   }
   if (request.endless) {
-    WalkTiles(request.endlessTypes, request.endlessNums, target);
+    // A saved brick is alive: saves made before double squares rounded their half up can hold
+    // a 0, which would come back as a brick that never breaks.
+    WalkTiles(request.endlessTypes, request.endlessNums, target, 1);
   } else {
     const LvUnit* unit = data.LevelOf(request.level);
     if (!unit) {

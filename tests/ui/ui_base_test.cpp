@@ -15,15 +15,15 @@ namespace {
 using uitest::TestWnd;
 using uitest::UiTest;
 
-TEST_F(UiTest, AWindowIsCreatedFullScreenOnTopWithItsLanguage) {
+TEST_F(UiTest, AWindowIsCreatedAtDesignSizeOnTopWithItsLanguage) {
   LanguageSetting::SetLanguage("French");
   TestWnd first("Plain");
   TestWnd dlg("Dlg");
   ASSERT_TRUE(dlg.IsOpen());
   gui::GRoot& root = gui::GRoot::inst();
   EXPECT_EQ(root.GetChildIndex(dlg.Wnd), root.numChildren() - 1);
-  EXPECT_EQ(dlg.Wnd->width(), root.width());
-  EXPECT_EQ(dlg.Wnd->height(), root.height());
+  EXPECT_EQ(dlg.Wnd->width(), 640);
+  EXPECT_EQ(dlg.Wnd->height(), 1136);
   // Centred on the window offset.
   EXPECT_EQ(dlg.Wnd->LocalToGlobal({320, 568}), UIBase::offxy);
   EXPECT_EQ(dlg.Wnd->GetChild("label")->text(), "Salut");
