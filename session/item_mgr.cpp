@@ -7,8 +7,8 @@
 #include "gui/timers.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
+#include "progress/game_model.h"
 #include "progress/my_data.h"
-#include "session/game_model.h"
 #include "ui/screen_links.h"
 
 namespace {
