@@ -26,6 +26,7 @@ struct BotLevelResult {
   int star3 = 0;                // score for three stars
   int maxScore = 0;             // the level's reference score
   std::int64_t thinkTicks = 0;  // ticks the bot simulated while choosing
+  int longestRound = 0;         // logic ticks from an aim to the next wait for one, at most
 };
 
 // The tutorial direction of the first shot of levels 1 to 3 (board units, y up negative).
