@@ -9,6 +9,10 @@
 #include "engine/vector2.h"
 #include "session/auto_aim.h"
 
+// The longest round a level of the set may take with the bot, in logic ticks (two minutes of
+// game time): a level whose balls wander longer than that is made again.
+inline constexpr int kLongestLevelRound = 7500;
+
 struct BotLevelOptions {
   AutoAim::Options aim;
   int maxRounds = 120;     // a level still going after this many rounds is stopped

@@ -129,13 +129,14 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   int played = 0, won = 0, lost = 0, stopped = 0, oneRound = 0, mismatches = 0;
   int starCount[4] = {};
-  int longestRound = 0, longestRoundLevel = 0;
+  int longestRound = 0, longestRoundLevel = 0, tooLong = 0;
   std::int64_t gameTicks = 0, thinkTicks = 0;
   std::string record = "# level result stars score rounds\n";
   for (int l = args.from; l <= last; l += args.every) {
     const BotLevelResult r = PlayLevelOnScreen(l, options);
     ++played;
     gameTicks += r.ticks;
+    if (r.longestRound > kLongestLevelRound) ++tooLong;
     if (r.longestRound > longestRound) {
       longestRound = r.longestRound;
       longestRoundLevel = l;
@@ -179,8 +180,10 @@ int main(int argc, char** argv) {
               starCount[2], starCount[3]);
   std::printf("won in a single round after level 3: %d; identical levels: %d\n", oneRound,
               duplicates);
-  std::printf("longest round: %d ticks (%.1f s of game time), level %d\n", longestRound,
-              longestRound * 0.016, longestRoundLevel);
+  std::printf(
+      "longest round: %d ticks (%.1f s of game time), level %d; levels with a round over "
+      "%d ticks: %d\n",
+      longestRound, longestRound * 0.016, longestRoundLevel, kLongestLevelRound, tooLong);
   std::printf("time %.2f s; %lld game ticks and %lld simulated by the bot: %.0f ticks/s\n", seconds,
               static_cast<long long>(gameTicks), static_cast<long long>(thinkTicks),
               seconds > 0 ? static_cast<double>(gameTicks + thinkTicks) / seconds : 0.0);
