@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/board_view.h"
+#include "app/save_notice.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -22,8 +23,10 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
+#include "platform/language_setting.h"
 #include "platform/sdk_utils.h"
 #include "progress/my_data.h"
+#include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -44,7 +47,8 @@ void LoadConfig(const AppOptions& options) {
   config.Load(path);
 }
 
-// Touches for the game screen's aiming first, then for the interface root.
+// Touches for a game screen without a window (it aims with them directly), then for the
+// interface root.
 class GameTouches final : public engine::TouchListener {
  public:
   GameTouches(engine::TouchListener& game, engine::TouchListener* root)
@@ -74,9 +78,19 @@ class Session {
   bool Start(const AppOptions& options, engine::Backend& backend) {
     if (!engine::DataFolder::Init(options.dataDir)) return false;
     auto storePath = engine::DataFolder::FilePath("settings.db");
-    engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
-                                                 : engine::SettingsStore::InMemory());
+    if (!options.replayFile.empty()) {
+      // A replay plays on a copy of the profile in memory: it never writes the player's store.
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::CopyInMemory(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    } else {
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    }
     LoadConfig(options);
+    // The language is resolved afresh for every run: the flag, else the stored choice, else
+    // the desktop's locale.
+    LanguageSetting::Forget();
+    if (!options.language.empty()) LanguageSetting::UseForRun(options.language);
     const engine::Config& config = engine::Config::inst();
 
     std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
@@ -100,6 +114,8 @@ class Session {
     // interface through the bridge.
     scene_ = std::make_unique<engine::Scene>();
     engine::GameObject& main = scene_->CreateObject("main");
+    // The timer service first: windows register their timers from the start.
+    main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
@@ -131,8 +147,9 @@ class Session {
     // finger marker of the board picture.
     engine::TouchListener* root =
         interface_start::Started() ? &interface_start::Touches() : nullptr;
-    // A game screen in play aims with them, and its buttons get them through the root.
-    if (GameWnd::inst != nullptr && GameWnd::inst->visible) {
+    // A game screen with its window aims through the window's drag panel, reached through the
+    // root like every button; one without a window takes them directly.
+    if (GameWnd::inst != nullptr && GameWnd::inst->visible && !GameWnd::inst->IsOpen()) {
       GameTouches both(*GameWnd::inst, root);
       engine::Input::inst().Dispatch(&both);
     } else {
@@ -146,16 +163,25 @@ class Session {
   void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
     scene_->Frame();
+    const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);
+    saveNotice_.Update(engine::SettingsStore::inst(), frameMs);
     if (!paint) return;
     if (engine::Canvas* canvas = backend.BeginFrame()) {
-      DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
-      interface_start::Draw(*canvas);
+      DrawFrame(*canvas);
       backend.EndFrame();
     }
   }
 
+  // The whole picture of a frame: the board, the interface, and the notices over them.
+  void DrawFrame(engine::Canvas& canvas) const {
+    DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
+    interface_start::Draw(canvas);
+    saveNotice_.Draw(canvas, engine::Screen::inst());
+  }
+
  private:
   std::unique_ptr<engine::Scene> scene_;
+  SaveNotice saveNotice_;
 };
 
 // A game played from the command line has ended.
@@ -163,15 +189,14 @@ bool GameDone() {
   return PlaySession::inst != nullptr && PlaySession::inst->Done();
 }
 
-bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
+bool WriteScreenshot(const std::string& path, engine::Backend& backend, const Session& session) {
   if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend)) {
     return headless->SaveLastFrame(path);
   }
   // A window's pixels go back to SDL after each frame: draw the last frame again offscreen.
   auto canvas = engine::Canvas::Create(backend.Width(), backend.Height());
   if (!canvas) return false;
-  DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
-  interface_start::Draw(*canvas);
+  session.DrawFrame(*canvas);
   return canvas->SavePng(path);
 }
 
@@ -260,7 +285,16 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       PlaySession::inst->Finish();
       if (!PlaySession::inst->Error().empty()) status = 1;
     }
-    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend)) status = 1;
+    if (!options.screenshot.empty()) {
+      // A picture of a window the package does not hold would show nothing of it.
+      if (!options.window.empty() && !interface_start::PreviewFound()) {
+        engine::Log::Error("ninefold: the interface package has no window \"" + options.window +
+                           "\"; no picture written");
+        status = 1;
+      } else if (!WriteScreenshot(options.screenshot, *backend, session)) {
+        status = 1;
+      }
+    }
   }
   backend->Close();
   return status;

@@ -2,6 +2,7 @@
 
 #include "board/ball.h"
 #include "board/board_fx.h"
+#include "board/game_layout.h"
 #include "engine/clock.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
@@ -28,7 +29,8 @@ bool BuffBlock::TriggerFor(const Ball& ball, Vector2& hitPos, Vector2& normal,
 
 bool BuffBlock::EndsInside(const Ball& ball) const {
   const Vector2 p = ball.endPos;
-  return p.x > _Pos.x - 68.0f && p.x < _Pos.x && p.y > _Pos.y - 68.0f && p.y < _Pos.y;
+  constexpr float kCell = GameLayout::PX;
+  return p.x > _Pos.x - kCell && p.x < _Pos.x && p.y > _Pos.y - kCell && p.y < _Pos.y;
 }
 
 bool BuffBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {

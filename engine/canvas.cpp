@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "engine/data_folder.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/text_layout.h"
@@ -392,12 +394,18 @@ void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color, f
 
 bool Canvas::SavePng(const std::string& path) {
   cairo_surface_flush(Surf(surface_));
-  cairo_status_t st = cairo_surface_write_to_png(Surf(surface_), path.c_str());
+  // Encoded in memory and written in one step: a failed or killed write leaves no half file.
+  std::string bytes;
+  auto append = [](void* out, const unsigned char* data, unsigned int size) {
+    static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), size);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  cairo_status_t st = cairo_surface_write_to_png_stream(Surf(surface_), append, &bytes);
   if (st != CAIRO_STATUS_SUCCESS) {
     Log::Error("canvas: cannot write PNG " + path + ": " + cairo_status_to_string(st));
     return false;
   }
-  return true;
+  return WriteFileAtomic(path, bytes);
 }
 
 // Image -----------------------------------------------------------------------------------

@@ -75,8 +75,8 @@ std::string Http::Resolve(const std::string& url) const {
   return joined + url;
 }
 
-void Http::GetText(const std::string& url, TextCallback done) {
-  Enqueue(Job{Resolve(url), std::move(done)});
+void Http::GetText(const std::string& url, TextCallback done, std::size_t maxBodyBytes) {
+  Enqueue(Job{Resolve(url), std::move(done), maxBodyBytes});
 }
 
 void Http::GetFile(const std::string& url, const std::string& path, FileCallback done) {
@@ -126,14 +126,14 @@ void Http::WorkerLoop() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    HttpResponse response = Fetch(job.url);
+    HttpResponse response = Fetch(job.url, job.maxBodyBytes);
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     finished_.push_back(Finished{std::move(response), std::move(job.done)});
   }
 }
 
-HttpResponse Http::Fetch(const std::string& url) {
+HttpResponse Http::Fetch(const std::string& url, std::size_t maxBodyBytes) {
   static std::once_flag curlInit;
   std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -143,8 +143,10 @@ HttpResponse Http::Fetch(const std::string& url) {
     response.error = "cannot start a request";
     return response;
   }
-  Transfer transfer{&response.body, options_.maxBodyBytes, false, &abort_};
-  char errorText[CURL_ERROR_SIZE] = {};
+  const std::size_t limit = maxBodyBytes != 0 && maxBodyBytes < options_.maxBodyBytes
+                                ? maxBodyBytes
+                                : options_.maxBodyBytes;
+  Transfer transfer{&response.body, limit, false, &abort_};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -160,7 +162,8 @@ HttpResponse Http::Fetch(const std::string& url) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  // A server that announces a longer answer is refused before its body is read.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
 
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
@@ -169,7 +172,9 @@ HttpResponse Http::Fetch(const std::string& url) {
   if (transfer.tooLong) {
     response.error = "answer too long";
   } else if (rc != CURLE_OK) {
-    response.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+    // libcurl's own message names the host and port; the generic text keeps addresses out of
+    // the log.
+    response.error = rc == CURLE_FILESIZE_EXCEEDED ? "answer too long" : curl_easy_strerror(rc);
   } else if (response.status < 200 || response.status >= 300) {
     response.error = "HTTP status " + std::to_string(response.status);
   } else {

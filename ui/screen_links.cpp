@@ -4,6 +4,9 @@
 
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
+#include "ui/language_wnd.h"
+#include "ui/main_wnd.h"
+#include "ui/shop_wnd.h"
 #include "ui/ui_base.h"
 
 ScreenLinks ScreenLinks::Defaults() {
@@ -19,8 +22,21 @@ ScreenLinks ScreenLinks::Defaults() {
   links.OnShowBigBanner = [] {};
   links.RemoveBigBanner = [] {};
   links.OnShowBannerBtm = [] {};
-  links.OpenShop = [](int, int) { return std::unique_ptr<UIBase>(); };
-  links.OpenWnd = [](std::string_view, int, int) { return std::unique_ptr<UIBase>(); };
+  links.OpenShop = [](int entry, int page) -> std::unique_ptr<UIBase> {
+    return std::make_unique<ShopWnd>(entry, page);
+  };
+  links.OpenWnd = [](std::string_view name, int, int) -> std::unique_ptr<UIBase> {
+    // Until the settings window is built, its tab leads straight to the language window.
+    if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
+    if (name == "SettingWnd") {
+      auto wnd = std::make_unique<LanguageWnd>();
+      wnd->afterClose = [] {
+        if (MainWnd::inst != nullptr) MainWnd::inst->OnHome();
+      };
+      return wnd;
+    }
+    return nullptr;
+  };
   links.Event = [](std::string_view, std::string_view) {};
   links.FailLevel = [](std::string_view, int) {};
   links.UseTool = [](std::string_view, int, int) {};
