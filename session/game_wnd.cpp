@@ -10,6 +10,7 @@ GameWnd* GameWnd::inst = nullptr;
 
 GameWnd::GameWnd() {
   inst = this;
+  BoardHost::inst = this;
   boxs.origin = kBoxsOrigin;
   GameLayout::inst = &layout;
   layout.Start();
@@ -27,6 +28,7 @@ GameWnd::~GameWnd() {
   for (WallBlock* wall : wallMgr.wallBlocks) PoolsMgr::Reset(wall);
   if (GameLayout::inst == &layout) GameLayout::inst = nullptr;
   if (inst == this) inst = nullptr;
+  if (BoardHost::inst == this) BoardHost::inst = nullptr;
 }
 
 BlockBase* GameWnd::AttackBox(short index, Ball* ball, int SubNum) {

@@ -13,6 +13,7 @@
 
 #include "board/ball_mgr.h"
 #include "board/block_mgr.h"
+#include "board/board_host.h"
 #include "board/box_picture.h"
 #include "board/game_layout.h"
 #include "engine/input.h"
@@ -51,7 +52,7 @@ struct GameWndHooks {
   void (*openShop)(int entry, int page) = nullptr;
 };
 
-class GameWnd : public UIBase, public engine::TouchListener {
+class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
   static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
@@ -71,11 +72,11 @@ class GameWnd : public UIBase, public engine::TouchListener {
   // A ball (or an effect, with no ball) hits tile `index` (0..3: the walls left, right, top,
   // bottom) for SubNum hit points; the block at that tile index, or null. A ball at the bottom
   // wall lands unless its shield bounces it.
-  BlockBase* AttackBox(short index, Ball* ball, int SubNum);
+  BlockBase* AttackBox(short index, Ball* ball, int SubNum) override;
   // Hits one block: only hit-point blocks take damage; a destroyed one leaves the board.
   void AttackSingleBox(BlockBase* block, int SubNum);
   // Queues a special block for removal at the end of the round (each tile once).
-  void ReleaseBuff(short index);
+  void ReleaseBuff(short index) override;
   // A special block fires: the blocks `selector` accepts take 1 hit point (Atk) or 9999
   // (Bomb); RandomDir hits nothing.
   template <class Selector>
@@ -83,20 +84,21 @@ class GameWnd : public UIBase, public engine::TouchListener {
     blocks.ReleaseBuff(selector, effect, BuffedBlock);
     HitBuffed(effect);
   }
+  void ReleaseBuff(BlockSelector selector, BuffEffect effect) override;
   // Removes the block at `index` now.
-  void RemoveBuff(short index);
+  void RemoveBuff(short index) override;
   // Adds a ball released by an add-ball block (at the end; placed at (0, 0) only when v).
-  void AddBall(Ball* temp, bool v);
+  void AddBall(Ball* temp, bool v) override;
   // Adds num balls at the launch point (temporary double-attack balls at the front when
   // isBoxDownEffect); only the last added is visible.
   void AddBall(int num, bool isEffect, bool isBoxDownEffect);
   // A hit-point block was destroyed: it scores for the current round.
-  void AddScore();
+  void AddScore() override;
   // Flags the special-block sound for this frame.
-  void PlayAudioBuff() { soundBuff = true; }
+  void PlayAudioBuff() override { soundBuff = true; }
   // Draws a block into the board: a wall goes to the wall manager, any other block to the
   // block manager.
-  void Push(BlockBase* block);
+  void Push(BlockBase* block) override;
 
   // --- The window ---
 
@@ -191,12 +193,30 @@ class GameWnd : public UIBase, public engine::TouchListener {
   std::array<char, 16> downCountLab{'0'};
 
   // Look-ups passed through.
-  bool GetBlock(short index, BlockBase*& block) const { return blocks.TryGetValue(index, block); }
+  bool GetBlock(short index, BlockBase*& block) const override {
+    return blocks.TryGetValue(index, block);
+  }
   bool GetBlock(int tilex, int tiley, BlockBase*& block) const {
     return blocks.TryGetValue(static_cast<short>(tilex + 9 * tiley), block);
   }
-  WallBlock* GetWall(int i) const { return wallMgr[i]; }
-  BlockLink* GetLink(int tilex, int tiley) { return blocks.GetLink(tilex, tiley); }
+  WallBlock* GetWall(int i) const override { return wallMgr[i]; }
+  BlockLink* GetLink(int tilex, int tiley) override { return blocks.GetLink(tilex, tiley); }
+
+  // --- The board's host: the rest of what the board asks (game_wnd_host.cpp) ---
+  BallMgr& Balls() override { return _ballmgr; }
+  BoardFx& Fx() override { return blocks.fx; }
+  const BoardRoot* Root() const override { return &boxs; }
+  Vector2 LaunchPoint() const override { return endDot; }
+  int BallCount() const override { return _ballmgr.Count(); }
+  int DownCount() const override { return downCount; }
+  float BallSpeed() const override;
+  int BallDiameter() const override { return SkinDiameter(); }
+  int CurrentLevel() const override;
+  bool IsEndless() const override;
+  int StepScore() const override;
+  int RoundScore() const override;
+  EndlessBoard* SavedEndless() override;
+  void StoreEndless() override;
   void AddData(int h, std::uint16_t index, BlockType type, int num) {
     blocks.AddData(h, index, type, num);
   }

@@ -1,9 +1,12 @@
 #include "ui/screen_links.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
+#include "progress/shop.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/shop_wnd.h"
@@ -44,8 +47,10 @@ ScreenLinks ScreenLinks::Defaults() {
   links.PlayOneShot = [](std::string_view) {};
   links.Dida = [](bool) {};
   links.Zhadao = [] {};
-  links.LeiJiaoCoin = [] { return 75; };
-  links.AddCoinVideo = [] {};
+  // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
+  auto coinVideos = std::make_shared<int>(0);
+  links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
+  links.AddCoinVideo = [coinVideos] { *coinVideos = std::min(*coinVideos, 5) + 1; };
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};

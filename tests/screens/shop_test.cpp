@@ -2,6 +2,7 @@
 // the free coins and the golden aim offer, the refresh timer, and the ways in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +153,18 @@ TEST_F(ShopTest, VideoSkinsAndFreeCoinsAreGivenOnlyForAWatchedVideo) {
   testsupport::RunInterface(UIUtils::kCoinFlight + 0.1f);  // paid when the coin lands
   EXPECT_EQ(profile->_Coin(), coins + 75);
   EXPECT_EQ(videosShown, 4);
+  // Each watched coin video adds 5 to what a newly built shop offers, up to 100.
+  for (int watched = 2, offer = 80; watched <= 7; ++watched, offer = std::min(offer + 5, 100)) {
+    shop.reset();
+    gui::GRoot::inst().Reset();
+    OpenShop(3, ShopWnd::kFreeCoinsPage);
+    free = shop->Wnd->GetCom("shopPanel")->GetButton("freePanel");
+    EXPECT_EQ(free->GetChild("tongji")->text(), std::to_string(offer)) << watched;
+    const int before = profile->_Coin();
+    Click(free);
+    testsupport::RunInterface(UIUtils::kCoinFlight + 0.1f);
+    EXPECT_EQ(profile->_Coin(), before + offer) << watched;
+  }
 }
 
 TEST_F(ShopTest, GoldenAimOfferBuysOnceAndSwitchesTheRenewal) {
