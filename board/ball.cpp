@@ -6,6 +6,7 @@
 
 #include "board/block_base.h"
 #include "board/board_host.h"
+#include "board/game_layout.h"
 #include "board/wall_block.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -159,8 +160,9 @@ void Ball::BreakFlatLoop() {
   flatContacts = 0;
   // Flying along a row: downwards, towards the bottom line. Along a column: towards the
   // middle of the board. A ball still flat after one tilt is tilted again a few contacts on.
+  constexpr float middle = (GameLayout::kLeftFace + GameLayout::kRightFace) / 2.0f;
   const Vector2 tilt =
-      horizontal ? Vector2{0.0f, kTilt} : Vector2{_Pos.x < kBoardMiddleX ? kTilt : -kTilt, 0.0f};
+      horizontal ? Vector2{0.0f, kTilt} : Vector2{_Pos.x < middle ? kTilt : -kTilt, 0.0f};
   _dir = NormalizeOrZero(_dir + tilt);
 }
 

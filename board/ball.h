@@ -152,8 +152,6 @@ class Ball : public Circle, public IPool {
   void CheckWarning();
   // After a contact: counts flat contacts in a row and tilts the ball after kFlatContacts.
   void BreakFlatLoop();
-  // x of the middle of the play field (between the side walls' faces at 10 and 630).
-  static constexpr float kBoardMiddleX = 320.0f;
   // The bootstrap's base speed (1 unit per ms without one).
   static float BaseSpeed();
   // Diameter of the skin every player owns, used when no game hosts the ball.

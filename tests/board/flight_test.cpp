@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "board/board_harness.h"
 #include "board/hp_block.h"
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {
