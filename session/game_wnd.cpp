@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "board/hp_block.h"
+#include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 
 GameWnd* GameWnd::inst = nullptr;
@@ -19,6 +20,8 @@ GameWnd::GameWnd() {
   speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
   _WarringMgr = std::make_unique<WarringMgr>(nullptr);
   praise = std::make_unique<ScorePraise>(nullptr);
+  roundStart.blocks.reserve(128);
+  MakeItems();
 }
 
 GameWnd::~GameWnd() {
@@ -33,7 +36,12 @@ GameWnd::~GameWnd() {
 
 BlockBase* GameWnd::AttackBox(short index, Ball* ball, int SubNum) {
   BlockBase* block = nullptr;
-  if (blocks.TryGetValue(index, block)) AttackSingleBox(block, SubNum);
+  if (blocks.TryGetValue(index, block)) {
+    const int broken = brokenBoxes;
+    AttackSingleBox(block, SubNum);
+    // Blocks a ball destroys count for the tasks; those of beams and bombs do not.
+    if (ball != nullptr && brokenBoxes != broken) ChengJiuData::UpdateBreakBoxNum(1);
+  }
   if (index == GameLayout::DownWall && ball != nullptr && ball->SubBuff()) Land(*ball);
   if (index < GameLayout::DownWall || (index == GameLayout::DownWall && ball != nullptr)) {
     wallMgr.Play(index);
