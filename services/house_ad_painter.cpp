@@ -130,12 +130,12 @@ void HouseAdPainter::DrawBanner(engine::Canvas& canvas, float x, float y, float 
     // A strip: a small picture on the left, the card's title and line beside it.
     const int kind = ((card % kCards) + kCards) % kCards;
     for (int i = 0; i < 3; ++i)
-      canvas.FillRoundedRect(x + 14 + i * 26, y + h * 0.3f, 22, 22, 4, kBrickColors[i + kind]);
-    canvas.FillCircle(x + 52, y + h * 0.75f, 7, kInk);
-    engine::TextLayout& title = Text(5, kCardTexts[kind].title, 24, w - 150, true);
-    canvas.DrawText(title, x + 110, y + 12, kGold);
-    canvas.DrawText(Text(6, kCardTexts[kind].line, 18, w - 150, false), x + 110,
-                    y + 16 + title.Size().height, kInk);
+      canvas.FillRoundedRect(x + 14 + i * 26, y + h * 0.2f, 22, 22, 4, kBrickColors[i + kind]);
+    canvas.FillCircle(x + 52, y + h * 0.78f, 6, kInk);
+    engine::TextLayout& title = Text(5, kCardTexts[kind].title, h * 0.32f, w - 150, true);
+    canvas.DrawText(title, x + 110, y + h * 0.06f, kGold);
+    canvas.DrawText(Text(6, kCardTexts[kind].line, h * 0.25f, w - 150, false), x + 110,
+                    y + h * 0.08f + title.Size().height, kInk);
   } else {
     DrawCard(canvas, x, y, w, h, card);
   }

@@ -270,7 +270,7 @@ LocalAdNetwork::Box LocalAdNetwork::CloseButton() {
 
 LocalAdNetwork::Box LocalAdNetwork::BannerBox(AdFormat format, AdEdge edge) {
   if (format == AdFormat::MediumRectangle) return {95.0f, 120.0f, 450.0f, 375.0f};
-  constexpr float kHeight = 90.0f;
+  constexpr float kHeight = 60.0f;
   return {0.0f, edge == AdEdge::Top ? 0.0f : 1136.0f - kHeight, 640.0f, kHeight};
 }
 
