@@ -1,5 +1,6 @@
 #include "app/board_view.h"
 
+#include "board/game_layout.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
 #include "engine/input.h"
@@ -44,7 +45,7 @@ void DrawBoardFrame(engine::Canvas& canvas, const engine::Screen& screen,
   canvas.Scale(s, s);
   canvas.FillRect(0, 0, engine::Screen::kDesignWidth, engine::Screen::kDesignHeight, kDesignArea);
   canvas.Save();
-  canvas.Translate(kBoardOriginX, kBoardOriginY);
+  canvas.Translate(GameLayout::kOrigin.x, GameLayout::kOrigin.y);
   DrawBoard(canvas);
   canvas.Restore();
   if (input.IsDown()) {

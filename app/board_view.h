@@ -7,10 +7,6 @@ class Input;
 class Screen;
 }  // namespace engine
 
-// Top-left of the board container in design units (the board's own frame starts there).
-inline constexpr float kBoardOriginX = 0.0f;
-inline constexpr float kBoardOriginY = 200.0f;
-
 // Draws one whole frame: the background, the board, and the finger while it is down.
 void DrawBoardFrame(engine::Canvas& canvas, const engine::Screen& screen,
                     const engine::Input& input);

@@ -23,7 +23,8 @@ services::NativeSettings NativeFromConfig(const engine::Config& config) {
   services::NativeSettings native;
   native.notchHeight = config.NotchHeight();
   native.platformVersion = config.PlatformVersion();
-  native.storePage = config.GetString("store_page");
+  native.storePage = config.StorePage();
+  native.packageName = config.PackageName();
   native.analyticsKey = config.GetString("analytics_key");
   // Sending needs an account; a configured endpoint without a key uses the desktop's own.
   if (native.analyticsKey.empty() && !config.GetString("analytics_endpoint").empty())

@@ -4,18 +4,38 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/language_setting.h"
+
 namespace {
 
 enum class ValueKind { None, Count, Seed, Text };
+
+// The largest value of a count that the game holds in an int (levels, rounds).
+constexpr std::uint64_t kIntMax = 2147483647;
+constexpr std::uint64_t kInt64Max = static_cast<std::uint64_t>(INT64_MAX);
 
 struct FlagRow {
   std::string_view name;
   ValueKind kind;
   std::string_view metavar;
-  std::string_view help;
+  std::string help;
   // Stores the parsed value; `count` is set for Count and Seed, `text` for Text.
   std::function<void(AppOptions&, std::uint64_t count, const std::string& text)> apply;
+  std::uint64_t max = kInt64Max;  // largest value of a Count
 };
+
+// "English, ChineseSimplified, ..." for the help of --language.
+const std::string& LanguageNames() {
+  static const std::string names = [] {
+    std::string all;
+    for (std::string_view name : LanguageSetting::Lge) {
+      if (!all.empty()) all += ", ";
+      all += name;
+    }
+    return all;
+  }();
+  return names;
+}
 
 const std::vector<FlagRow>& Flags() {
   static const std::vector<FlagRow> flags = {
@@ -44,7 +64,8 @@ const std::vector<FlagRow>& Flags() {
       {"--level", ValueKind::Count, "N", "play level N (from 1) and print its result line",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.level = static_cast<std::int64_t>(n);
-       }},
+       },
+       kIntMax},
       {"--endless", ValueKind::None, "", "play the endless mode and print its result line",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.endless = true; }},
       {"--autoplay", ValueKind::None, "", "let the bot aim every round",
@@ -52,7 +73,8 @@ const std::vector<FlagRow>& Flags() {
       {"--rounds", ValueKind::Count, "N", "stop the game after N rounds",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.rounds = static_cast<std::int64_t>(n);
-       }},
+       },
+       kIntMax},
       {"--record", ValueKind::Text, "FILE", "write the aims of the game to FILE",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
       {"--replay", ValueKind::Text, "FILE", "play the aims of a recorded game back",
@@ -61,6 +83,9 @@ const std::vector<FlagRow>& Flags() {
        "play without adverts (headless runs never show any; the configuration's \"ads\": false "
        "does the same)",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.noAds = true; }},
+      {"--language", ValueKind::Text, "NAME",
+       "start in the interface language NAME, in any case, without storing it: " + LanguageNames(),
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.language = t; }},
   };
   return flags;
 }
@@ -129,9 +154,9 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
     std::uint64_t number = 0;
     switch (row->kind) {
       case ValueKind::Count:
-        if (!ParseUnsigned(*value, static_cast<std::uint64_t>(INT64_MAX), number)) {
-          result.error =
-              Fail("flag " + name + " needs a non-negative integer, not '" + *value + "'");
+        if (!ParseUnsigned(*value, row->max, number)) {
+          result.error = Fail("flag " + name + " needs an integer from 0 to " +
+                              std::to_string(row->max) + ", not '" + *value + "'");
           return result;
         }
         break;
@@ -157,6 +182,15 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
   if (o.level && o.endless) result.error = Fail("flags --level and --endless exclude each other");
   if (!o.recordFile.empty() && !o.replayFile.empty()) {
     result.error = Fail("flags --record and --replay exclude each other");
+  }
+  if (!o.language.empty()) {
+    std::string known = LanguageSetting::FindName(o.language);
+    if (known.empty()) {
+      result.error =
+          Fail("flag --language needs one of " + LanguageNames() + ", not '" + o.language + "'");
+      return result;
+    }
+    result.options.language = known;
   }
   if (o.autoplay && !o.replayFile.empty()) {
     result.error = Fail("flags --autoplay and --replay exclude each other");

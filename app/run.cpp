@@ -9,6 +9,7 @@
 
 #include "app/board_view.h"
 #include "app/desktop_services.h"
+#include "app/save_notice.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -23,9 +24,14 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
+#include "platform/download_json.h"
+#include "platform/language_setting.h"
+#include "platform/log_collect.h"
 #include "platform/sdk_utils.h"
+#include "platform/version_notice.h"
 #include "progress/my_data.h"
 #include "services/native_layer.h"
+#include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -46,7 +52,8 @@ void LoadConfig(const AppOptions& options) {
   config.Load(path);
 }
 
-// Touches for the game screen's aiming first, then for the interface root.
+// Touches for a game screen without a window (it aims with them directly), then for the
+// interface root.
 class GameTouches final : public engine::TouchListener {
  public:
   GameTouches(engine::TouchListener& game, engine::TouchListener* root)
@@ -74,6 +81,28 @@ class PanelsFirst final : public engine::TouchListener {
   services::OverlayStack& panels_;
   engine::TouchListener* next_;
 };
+// Sanitizer builds keep their own report of a fatal signal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnFatalSignalReports = false;
+#else
+constexpr bool kOwnFatalSignalReports = true;
+#endif
+
+// The downloader, the crash-log reporter with the store's version check, and the notice that
+// tells the player about a newer version.
+void AddPlatformServices(engine::GameObject& main, const engine::Config& config) {
+  main.AddComponent<DownloadJson>();
+  VersionNotice& notice = main.AddComponent<VersionNotice>();
+  LogCollectSetup crash;
+  crash.endpoint = config.CrashLogEndpoint();
+  crash.storeHost = config.StorePage();
+  crash.packageName = config.PackageName();
+  if (!engine::DataFolder::Path().empty())
+    crash.queueFolder = engine::DataFolder::Path() + "/crashlog";
+  crash.catchFatalSignals = kOwnFatalSignalReports;
+  crash.onNewerVersion = [&notice](float newest) { notice.Tell(newest); };
+  main.AddComponent<LogCollect>(std::move(crash));
+}
 
 // Everything a run sets up, torn down in reverse order when it ends.
 class Session {
@@ -92,9 +121,19 @@ class Session {
   bool Start(const AppOptions& options, engine::Backend& backend) {
     if (!engine::DataFolder::Init(options.dataDir)) return false;
     auto storePath = engine::DataFolder::FilePath("settings.db");
-    engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
-                                                 : engine::SettingsStore::InMemory());
+    if (!options.replayFile.empty()) {
+      // A replay plays on a copy of the profile in memory: it never writes the player's store.
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::CopyInMemory(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    } else {
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    }
     LoadConfig(options);
+    // The language is resolved afresh for every run: the flag, else the stored choice, else
+    // the desktop's locale.
+    LanguageSetting::Forget();
+    if (!options.language.empty()) LanguageSetting::UseForRun(options.language);
     const engine::Config& config = engine::Config::inst();
 
     std::uint64_t seed = options.seed ? *options.seed : std::random_device{}();
@@ -125,7 +164,10 @@ class Session {
     scene_ = std::make_unique<engine::Scene>();
     engine::GameObject& main = scene_->CreateObject("main");
     services_->Attach(desktop, main, backend);
+    // The timer service first: windows register their timers from the start.
+    main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
+    AddPlatformServices(main, config);
     // The native layer's first answers (the notch, the OS version) arrive on the main thread
     // before the first tick, so the interface is there for the first touches.
     services_->Native()->Deliver();
@@ -165,8 +207,9 @@ class Session {
     // finger marker of the board picture.
     engine::TouchListener* root =
         interface_start::Started() ? &interface_start::Touches() : nullptr;
-    // A game screen in play aims with them, and its buttons get them through the root.
-    if (GameWnd::inst != nullptr && GameWnd::inst->visible) {
+    // A game screen with its window aims through the window's drag panel, reached through the
+    // root like every button; one without a window takes them directly.
+    if (GameWnd::inst != nullptr && GameWnd::inst->visible && !GameWnd::inst->IsOpen()) {
       GameTouches both(*GameWnd::inst, root);
       PanelsFirst touches(services_->Overlays(), &both);
       engine::Input::inst().Dispatch(&touches);
@@ -183,22 +226,28 @@ class Session {
     engine::Http::Pump();
     services_->Frame(backend);
     scene_->Frame();
+    const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);
+    saveNotice_.Update(engine::SettingsStore::inst(), frameMs);
     if (!paint) return;
     if (engine::Canvas* canvas = backend.BeginFrame()) {
-      Draw(*canvas);
+      DrawFrame(*canvas);
       backend.EndFrame();
     }
   }
 
-  void Draw(engine::Canvas& canvas) const {
+  // The whole picture of a frame: the board, the interface, the notices over them, and the
+  // panels of the services (adverts, the consent form) on top.
+  void DrawFrame(engine::Canvas& canvas) const {
     DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
     interface_start::Draw(canvas);
+    saveNotice_.Draw(canvas, engine::Screen::inst());
     services_->Draw(canvas);
   }
 
  private:
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::Scene> scene_;
+  SaveNotice saveNotice_;
 };
 
 // A game played from the command line has ended.
@@ -213,7 +262,7 @@ bool WriteScreenshot(const std::string& path, engine::Backend& backend, const Se
   // A window's pixels go back to SDL after each frame: draw the last frame again offscreen.
   auto canvas = engine::Canvas::Create(backend.Width(), backend.Height());
   if (!canvas) return false;
-  session.Draw(*canvas);
+  session.DrawFrame(*canvas);
   return canvas->SavePng(path);
 }
 
@@ -305,8 +354,16 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       PlaySession::inst->Finish();
       if (!PlaySession::inst->Error().empty()) status = 1;
     }
-    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend, session))
-      status = 1;
+    if (!options.screenshot.empty()) {
+      // A picture of a window the package does not hold would show nothing of it.
+      if (!options.window.empty() && !interface_start::PreviewFound()) {
+        engine::Log::Error("ninefold: the interface package has no window \"" + options.window +
+                           "\"; no picture written");
+        status = 1;
+      } else if (!WriteScreenshot(options.screenshot, *backend, session)) {
+        status = 1;
+      }
+    }
   }
   backend->Close();
   return status;

@@ -23,7 +23,7 @@ constexpr int kHp = 1000000000;  // bricks that never break: the scene stays the
 // Bricks fill rows 4 to 9; the balls fly in rows 0 to 3 below them and bounce off their faces,
 // the side walls and (shielded) the bottom line.
 constexpr int kFirstBrickRow = 4;
-constexpr float kFlyTop = 748.0f - 68.0f * kFirstBrickRow;  // y of the bricks' lower faces
+constexpr float kFlyTop = GameLayout::GetPos(0, kFirstBrickRow).y;  // y of the bricks' lower faces
 
 // A direction that is not too flat, so that balls keep crossing the free rows.
 Vector2 RandomDir() {
@@ -73,9 +73,10 @@ struct Box2DScene {
       fd.filter.categoryBits = 0x0001;
       statics->CreateFixture(&fd);
     };
-    for (int row = kFirstBrickRow; row <= 9; ++row) {
-      for (int col = 0; col < 9; ++col) {
-        box(624.0f - 68.0f * col - 34.0f, 748.0f - 68.0f * row - 34.0f, 33.0f, 33.0f);
+    for (int row = kFirstBrickRow; row <= GameLayout::MaxVis; ++row) {
+      for (int col = 0; col < GameLayout::row; ++col) {
+        const Vector2 centre = GameLayout::CellCentre(col, row);
+        box(centre.x, centre.y, 33.0f, 33.0f);
       }
     }
     box(0.0f, 374.0f, 10.0f, 374.0f);    // left wall, inner face x = 10

@@ -1,5 +1,6 @@
 #include "board/block_base.h"
 
+#include "board/game_layout.h"
 #include "engine/log.h"
 #include "session/game_wnd.h"
 
@@ -79,9 +80,9 @@ engine::Vector3 BlockBase::WordPos() const {
 
 void BlockBase::UpdateIndex(short _index) {
   index = _index;
-  x = index % 9;
-  y = index / 9;
-  _Pos = {static_cast<float>(624 - 68 * x), static_cast<float>(748 - 68 * y)};
+  x = GameLayout::Column(index);
+  y = GameLayout::Row(index);
+  _Pos = GameLayout::GetPos(x, y);
   if (index >= 90) {
     y = 9;
     index = static_cast<short>(x + 81);

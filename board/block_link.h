@@ -3,6 +3,8 @@
 // it, so that a ball finds the blocks of its 3 x 3 neighbourhood in constant time.
 #include <array>
 
+#include "board/game_layout.h"
+
 class BlockBase;
 
 // The nine directions as (column, row) offsets. Columns grow to the left and rows upwards,
@@ -50,8 +52,8 @@ class BlockLink {
 // Owns the 99 links (9 columns x 11 rows) in index order x + 9y. Built once, never rewired.
 class BlockLinkMgr {
  public:
-  static constexpr int kColumns = 9;
-  static constexpr int kRows = 11;
+  static constexpr int kColumns = GameLayout::row;
+  static constexpr int kRows = GameLayout::MaxLine;
   static constexpr int kCount = kColumns * kRows;
 
   BlockLinkMgr();

@@ -6,6 +6,7 @@
 
 #include "board/bomb_block.h"
 #include "board/buff_block.h"
+#include "board/game_layout.h"
 #include "board/hp_block.h"
 #include "engine/log.h"
 #include "progress/my_data.h"
@@ -164,7 +165,8 @@ void BlockMgr::UpdateLoadBlock(int defult, bool isNoneAddBlock) {
       BlockData* record = (*row)[i];
       const int tile = record->_Index;
       // A record above row 9 waits until row 9 of its column is free.
-      if (tile / 9 > 9 && At(81 + tile % 9) != nullptr) {
+      if (GameLayout::Row(tile) > GameLayout::MaxVis &&
+          At(GameLayout::GetIndex(GameLayout::Column(tile), GameLayout::MaxVis)) != nullptr) {
         heldBack = true;
         continue;
       }
@@ -193,7 +195,7 @@ bool BlockMgr::DescendOnce(bool& lastPush) {
   downblocks.clear();
   for (BlockBase* block : blocks_list) {
     const short key = block->index;
-    if (block->DownBoxing(static_cast<short>(key - 9))) {
+    if (block->DownBoxing(static_cast<short>(key - GameLayout::row))) {
       Erase(key, block);
       _BoardMoved = true;
     }
@@ -276,8 +278,8 @@ int BlockMgr::GetLastBoxNum() const {
 }
 
 bool BlockMgr::LastCengHaveBlock() const {
-  for (int i = 81; i <= 89; ++i) {
-    if (At(i) != nullptr) return true;
+  for (int col = 0; col < GameLayout::row; ++col) {
+    if (At(GameLayout::GetIndex(col, GameLayout::MaxVis)) != nullptr) return true;
   }
   return false;
 }
@@ -353,14 +355,15 @@ void BlockMgr::SaveEndlessData(bool isFail, bool must) {
   data.BlockTypeArr.clear();
   data.BlockNumArr.clear();
   if (!isFail) {
-    data.BlockTypeArr.assign(99, 0);
-    // Tile order, as the rebuild hands the numbers out, so that every number comes back to
-    // its own block.
-    for (int i = _Bom2Line; i < _Bom2Line + 99; ++i) {
+    data.BlockTypeArr.assign(GameLayout::kTiles, 0);
+    // Entry j is rebuilt at tile j + 9, so the board from row 1 up is stored at tile - 9 and
+    // comes back where it stood (row 0 never holds a brick). Tile order, as the rebuild hands
+    // the numbers out, so that every number comes back to its own block.
+    for (int i = _BomLine; i < _BomLine + GameLayout::kTiles; ++i) {
       BlockBase* block = At(i);
       if (block == nullptr) continue;
       const int code = static_cast<int>(block->_Type());
-      data.BlockTypeArr[static_cast<std::size_t>(i - _Bom2Line)] = static_cast<std::uint8_t>(code);
+      data.BlockTypeArr[static_cast<std::size_t>(i - _BomLine)] = static_cast<std::uint8_t>(code);
       if (LevelCodes::TakesNumber(code)) data.BlockNumArr.push_back(block->GetCfgNum());
     }
   }

@@ -10,6 +10,7 @@
 #include "board/block_base.h"
 #include "board/block_link.h"
 #include "board/board_fx.h"
+#include "board/game_layout.h"
 #include "session/model_mgr.h"
 
 class HPBlock;
@@ -145,8 +146,8 @@ class BlockMgr {
  private:
   // Tile indices that can hold a block: row 9 down to three rows below the board, which
   // blocks pass through only on their way out.
-  static constexpr int kLowest = -27;
-  static constexpr int kHighest = 98;
+  static constexpr int kLowest = -3 * GameLayout::row;
+  static constexpr int kHighest = GameLayout::kTiles - 1;
   static bool InTable(int index) { return index >= kLowest && index <= kHighest; }
   BlockBase*& Slot(int index) { return table_[static_cast<std::size_t>(index - kLowest)]; }
   BlockBase* At(int index) const {

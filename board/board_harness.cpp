@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 
+#include "board/game_layout.h"
 #include "board/hp_block.h"
 #include "session/game_wnd.h"
 #include "session/game_wnd_target.h"
@@ -65,7 +66,7 @@ void BoardHarness::Place(int balls, int radius) {
 
 void BoardHarness::Layout(std::span<const Block> blocks, int balls, int radius) {
   for (const Block& b : blocks) {
-    wnd_->AddData(b.index / 9, static_cast<std::uint16_t>(b.index), b.type, b.num);
+    wnd_->AddData(GameLayout::Row(b.index), static_cast<std::uint16_t>(b.index), b.type, b.num);
   }
   wnd_->InitBlock();
   Place(balls, radius);
@@ -88,17 +89,17 @@ bool BoardHarness::LayoutText(std::string_view rows, int balls, int radius) {
     }
     if (!cells.empty()) lines.push_back(std::move(cells));
   }
-  if (lines.empty() || lines.size() > 9) return false;
+  if (lines.empty() || lines.size() > GameLayout::MaxVis) return false;
   std::vector<Block> blocks;
   for (std::size_t r = 0; r < lines.size(); ++r) {
-    if (lines[r].size() != 9) return false;
+    if (lines[r].size() != GameLayout::row) return false;
     const int row = static_cast<int>(lines.size() - r);
-    for (int c = 0; c < 9; ++c) {
+    for (int c = 0; c < GameLayout::row; ++c) {
       Block block;
       bool empty = false;
       if (!ParseCell(lines[r][static_cast<std::size_t>(c)], block, empty)) return false;
       if (empty) continue;
-      block.index = static_cast<short>((8 - c) + 9 * row);
+      block.index = GameLayout::GetIndex(GameLayout::row - 1 - c, row);
       blocks.push_back(block);
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/board_fx.h"
+#include "board/game_layout.h"
 
 void BombOnePai::HP(int v) {
   hp_change = _hp != 0 ? 2 : 1;
@@ -38,18 +39,16 @@ bool Bomb3x3::Contain(const BlockBase* block) const {
          std::abs(block->y - y) <= 1;
 }
 
-void BombOnePai::CellEffect(float ax, float ay) {
-  PlayFx(PoolType::BomBoxEffect, {ax - 33.0f, ay - 33.0f});
+void BombOnePai::CellEffect(Vector2 anchor) {
+  PlayFx(PoolType::BomBoxEffect, {anchor.x - 33.0f, anchor.y - 33.0f});
 }
 
 void BombOnePai::RowEffects(int _Y) {
-  const float ay = static_cast<float>(748 - 68 * _Y);
-  for (int col = 0; col < 9; ++col) CellEffect(static_cast<float>(624 - 68 * col), ay);
+  for (int col = 0; col < GameLayout::row; ++col) CellEffect(GameLayout::GetPos(col, _Y));
 }
 
 void BombOnePai::ColumnEffects(int _X) {
-  const float ax = static_cast<float>(624 - 68 * _X);
-  for (int r = 0; r < 11; ++r) CellEffect(ax, static_cast<float>(748 - 68 * r));
+  for (int r = 0; r < GameLayout::MaxLine; ++r) CellEffect(GameLayout::GetPos(_X, r));
 }
 
 void BombShiZi::Effects() const {
@@ -60,7 +59,7 @@ void BombShiZi::Effects() const {
 void Bomb3x3::Effects() const {
   for (int i = -1; i <= 1; ++i) {
     for (int j = -1; j <= 1; ++j) {
-      CellEffect(static_cast<float>(624 - 68 * (x + i)), static_cast<float>(748 - 68 * (y + j)));
+      CellEffect(GameLayout::GetPos(x + i, y + j));
     }
   }
 }

@@ -25,8 +25,8 @@ class BombOnePai : public ZfxBlock {
   static void AddBuffs(int _Y, Func&& func);
 
  protected:
-  // The explosion effect on the cell with anchor (ax, ay), on or off the board.
-  static void CellEffect(float ax, float ay);
+  // The explosion effect on the cell with this anchor, on or off the board.
+  static void CellEffect(Vector2 anchor);
   static void RowEffects(int _Y);
   static void ColumnEffects(int _X);
   virtual void Effects() const { RowEffects(y); }

@@ -2,6 +2,7 @@
 
 #include "board/ball.h"
 #include "board/board_fx.h"
+#include "board/game_layout.h"
 #include "engine/clock.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
@@ -24,7 +25,8 @@ bool BuffBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& over
   overlap = 0.0f;
   if (!BoxVisible() || _Release() || ball.status != BallStatus::On) return false;
   const Vector2 p = ball.endPos;
-  if (p.x > _Pos.x - 68.0f && p.x < _Pos.x && p.y > _Pos.y - 68.0f && p.y < _Pos.y) {
+  constexpr float kCell = GameLayout::PX;
+  if (p.x > _Pos.x - kCell && p.x < _Pos.x && p.y > _Pos.y - kCell && p.y < _Pos.y) {
     AddBuff(ball);
     CanRelease();
   }

@@ -6,18 +6,10 @@
 
 GameLayout* GameLayout::inst = nullptr;
 
-Vector2 GameLayout::GetPos(int num_x, int num_y) {
-  return {static_cast<float>(624 - PX * num_x), static_cast<float>(height - PX * num_y)};
-}
-
 Vector2 GameLayout::GetPos(int index, int& num_x, int& num_y, Vector2 /*pos*/) {
-  num_y = index / row;
-  num_x = index % row;
+  num_y = Row(index);
+  num_x = Column(index);
   return GetPos(num_x, num_y);
-}
-
-short GameLayout::GetIndex(int x, int y) {
-  return static_cast<short>(x + row * y);
 }
 
 void GameLayout::SetWall(WallBlock& wall, short wallIndex) {

@@ -5,6 +5,7 @@
 #include "board/ball.h"
 #include "board/block_base.h"
 #include "board/common_utils.h"
+#include "board/game_layout.h"
 #include "board/wall_block.h"
 
 namespace TarnUtils {
@@ -16,7 +17,7 @@ namespace {
 // floor(value / -68 + offset) in single precision, clamped at 0 below (and far above, so that
 // a wild position never overflows an int).
 int Tile(float value, float offset) {
-  float t = std::floor(value / -68.0f + offset);
+  float t = std::floor(value / static_cast<float>(-GameLayout::PX) + offset);
   if (!(t >= 0.0f)) return 0;
   if (t > 1.0e6f) return 1000000;
   return static_cast<int>(t);
@@ -24,11 +25,11 @@ int Tile(float value, float offset) {
 }  // namespace
 
 int Utils::TileX(Vector2 pos) {
-  return Tile(pos.x, 9.0f);
+  return Tile(pos.x, static_cast<float>(GameLayout::row));
 }
 
 int Utils::TileY(Vector2 pos) {
-  return Tile(pos.y, 11.0f);
+  return Tile(pos.y, static_cast<float>(GameLayout::MaxLine));
 }
 
 bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList& hitIndexs,

@@ -11,12 +11,13 @@ class ZfxBlock : public HPBlock {
   bool DownBoxing(short _index) override;
 };
 
-// Twice the level's number in hit points; saves half of them.
+// Twice the level's number in hit points; saves half of them, rounded up, because the rebuild
+// doubles the saved number: a brick with 1 hit point left comes back with 2, never with 0.
 class ZfxBlockDouble : public ZfxBlock {
  public:
   BlockType _Type() const override { return BlockType::ZfxBlockDouble; }
   BlockBase* SetValue(int _num, int _index) override;
-  int GetCfgNum() override { return HP() / 2; }
+  int GetCfgNum() override { return (HP() + 1) / 2; }
 };
 
 // A square that never moves down.

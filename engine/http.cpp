@@ -75,8 +75,8 @@ std::string Http::Resolve(const std::string& url) const {
   return joined + url;
 }
 
-void Http::GetText(const std::string& url, TextCallback done) {
-  Enqueue(Job{Resolve(url), std::move(done)});
+void Http::GetText(const std::string& url, TextCallback done, std::size_t maxBodyBytes) {
+  Enqueue(Job{Resolve(url), std::move(done), maxBodyBytes});
 }
 
 void Http::GetFile(const std::string& url, const std::string& path, FileCallback done) {
@@ -152,8 +152,10 @@ HttpResponse Http::Fetch(const Job& job) {
     response.error = "cannot start a request";
     return response;
   }
-  Transfer transfer{&response.body, options_.maxBodyBytes, false, &abort_};
-  char errorText[CURL_ERROR_SIZE] = {};
+  const std::size_t limit = job.maxBodyBytes != 0 && job.maxBodyBytes < options_.maxBodyBytes
+                                ? job.maxBodyBytes
+                                : options_.maxBodyBytes;
+  Transfer transfer{&response.body, limit, false, &abort_};
   curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
   curl_slist* headers = nullptr;
   if (job.post) {
@@ -180,7 +182,8 @@ HttpResponse Http::Fetch(const Job& job) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  // A server that announces a longer answer is refused before its body is read.
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
 
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
@@ -190,7 +193,9 @@ HttpResponse Http::Fetch(const Job& job) {
   if (transfer.tooLong) {
     response.error = "answer too long";
   } else if (rc != CURLE_OK) {
-    response.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+    // libcurl's own message names the host and port; the generic text keeps addresses out of
+    // the log.
+    response.error = rc == CURLE_FILESIZE_EXCEEDED ? "answer too long" : curl_easy_strerror(rc);
   } else if (response.status < 200 || response.status >= 300) {
     response.error = "HTTP status " + std::to_string(response.status);
   } else {

@@ -18,7 +18,7 @@ struct HttpResponse {
   bool ok = false;    // a 2xx answer arrived in full
   long status = 0;    // the HTTP status, 0 when no answer came
   std::string body;   // the answer's bytes (also for an error status)
-  std::string error;  // why it failed, for the log; empty when ok
+  std::string error;  // why it failed, for the log (never names the address); empty when ok
 };
 
 class Http {
@@ -45,8 +45,9 @@ class Http {
   const std::string& BaseUrl() const { return baseUrl_; }
 
   // GET `url`: an absolute http:// or https:// address, or a path joined to the base URL.
-  // `done` runs once, from a later Pump().
-  void GetText(const std::string& url, TextCallback done);
+  // `done` runs once, from a later Pump(). `maxBodyBytes` (when not 0) lowers the longest
+  // answer accepted for this request below the client's own limit.
+  void GetText(const std::string& url, TextCallback done, std::size_t maxBodyBytes = 0);
   // GET `url` and, on success, replace the file `path` with the body (atomically, from Pump on
   // the main thread). `done(true)` once stored; on failure the file is left as it was.
   void GetFile(const std::string& url, const std::string& path, FileCallback done);
@@ -76,6 +77,7 @@ class Http {
   struct Job {
     std::string url;  // empty: fail without a request
     TextCallback done;
+    std::size_t maxBodyBytes = 0;  // 0: the client's limit
     bool post = false;
     std::string body = {};  // POST only
     std::string contentType = {};

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures for the canvas.
 #include <memory>
+#include <string_view>
 
 #include "engine/canvas.h"
 
@@ -12,6 +13,9 @@ class Image {
  public:
   // A transparent picture; nullptr when w or h is not positive.
   static std::unique_ptr<Image> Create(int width, int height);
+  // The picture of a PNG file's bytes; nullptr when they are not a whole PNG or the picture is
+  // wider or taller than `maxSide` pixels (checked before anything is decoded).
+  static std::unique_ptr<Image> DecodePng(std::string_view bytes, int maxSide = 4096);
   ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/asset_pack.h"
 #include "engine/data_folder.h"
 #include "engine/http.h"
+#include "engine/image.h"
 #include "engine/log.h"
 
 namespace {
@@ -21,17 +23,39 @@ class OfflineTransport : public DownloadTransport {
 // The engine's HTTP client; an error status counts as a failure whatever its body holds.
 class EngineTransport : public DownloadTransport {
  public:
-  explicit EngineTransport(engine::Http& http) : http_(http) {}
+  EngineTransport(engine::Http& http, std::size_t maxBytes) : http_(http), maxBytes_(maxBytes) {}
   void Get(const std::string& url, std::function<void(HttpAnswer)> done) override {
-    http_.GetText(url, [done = std::move(done)](const engine::HttpResponse& response) {
-      done(HttpAnswer{response.ok, response.ok ? response.body : std::string()});
-    });
+    http_.GetText(
+        url,
+        [done = std::move(done)](const engine::HttpResponse& response) {
+          done(
+              HttpAnswer{response.ok, response.ok ? response.body : std::string(), response.error});
+        },
+        maxBytes_);
   }
   void Pump() override { http_.DeliverFinished(); }
 
  private:
   engine::Http& http_;
+  std::size_t maxBytes_;
 };
+
+// The text a cache file or a downloaded body stands for: a packed asset file's first text
+// asset, any other content as it is. Nullopt, with the reason, for a damaged pack.
+std::optional<std::string> TextOf(const std::string& content, std::string& why) {
+  if (!engine::LooksPacked(content)) return content;
+  return engine::FirstTextAsset(content, &why);
+}
+
+std::shared_ptr<DownloadedPicture> Decode(std::string png) {
+  std::unique_ptr<engine::Image> image =
+      engine::Image::DecodePng(png, DownloadJson::kMaxPictureSide);
+  if (!image) return nullptr;
+  auto picture = std::make_shared<DownloadedPicture>();
+  picture->image = std::move(image);
+  picture->png = std::move(png);
+  return picture;
+}
 
 bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -50,8 +74,8 @@ bool KeepInUrl(unsigned char c) {
 
 }  // namespace
 
-std::unique_ptr<DownloadTransport> MakeEngineTransport(engine::Http& http) {
-  return std::make_unique<EngineTransport>(http);
+std::unique_ptr<DownloadTransport> MakeEngineTransport(engine::Http& http, std::size_t maxBytes) {
+  return std::make_unique<EngineTransport>(http, maxBytes);
 }
 
 std::unique_ptr<DownloadTransport> MakeOfflineTransport() {
@@ -132,7 +156,8 @@ void DownloadJson::StartRequest(const std::string& url, std::function<void(HttpA
       });
 }
 
-void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std::string& name) {
+void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std::string& name,
+                            ContentCheck check) {
   DownloadJson* self = inst();
   if (!self) {
     engine::Log::Warning("download not started: no downloader");
@@ -141,8 +166,7 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
   if (name.empty()) {
     const std::string absolute = NormaliseUrl(url);
     if (absolute.empty()) {
-      ++self->pending_;
-      self->Finish([fun = std::move(fun)] { fun(std::string()); });
+      self->Answer(std::move(fun), std::string());
       return;
     }
     self->StartRequest(absolute, [fun = std::move(fun)](HttpAnswer answer) {
@@ -151,24 +175,38 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     return;
   }
   // The name comes from the caller (and may come from a remote record): it must stay a plain
-  // file name inside the data folder.
+  // file name inside the data folder, checked before it is joined to the folder.
   std::optional<std::string> path = engine::JoinSafe(self->dataFolder_, name);
   if (!path) {
     engine::Log::Error("download refused: cache name is not a plain file name in the data folder");
-    ++self->pending_;
-    self->Finish([fun = std::move(fun)] { fun(std::string()); });
+    self->Answer(std::move(fun), std::string());
     return;
   }
   if (!IsHttpUrl(url)) {
-    ++self->pending_;
-    self->Finish([fun = std::move(fun)] { fun(std::string()); });
+    engine::Log::Error("download of \"" + name + "\" not started: no content server address");
+    self->Answer(std::move(fun), std::string());
     return;
   }
-  self->StartRequest(url, [fun = std::move(fun), path = std::move(*path)](HttpAnswer answer) {
+  self->StartRequest(url, [fun = std::move(fun), check = std::move(check), name,
+                           path = std::move(*path)](HttpAnswer answer) {
     if (!answer.ok) {
+      engine::Log::Error("download of \"" + name + "\" failed: " +
+                         (answer.error.empty() ? std::string("no answer") : answer.error));
       fun(std::string());
       return;
     }
+    std::string why;
+    std::optional<std::string> text = TextOf(answer.body, why);
+    if (!text) {
+      engine::Log::Error("download of \"" + name + "\" refused: " + why);
+      fun(std::string());
+      return;
+    }
+    if (check && !check(*text)) {
+      fun(std::string());
+      return;
+    }
+    // Written beside the cache file and renamed over it: a kill leaves the old file whole.
     if (!engine::WriteFileAtomic(path, answer.body)) {
       fun(std::string());
       return;
@@ -177,38 +215,69 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
   });
 }
 
+void DownloadJson::Send(const std::string& url, std::function<void(bool)> done) {
+  DownloadJson* self = inst();
+  if (!self) return;
+  const std::string absolute = NormaliseUrl(url);
+  if (absolute.empty()) {
+    ++self->pending_;
+    self->Finish([done = std::move(done)] { done(false); });
+    return;
+  }
+  self->StartRequest(absolute, [done = std::move(done)](HttpAnswer answer) { done(answer.ok); });
+}
+
 void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const std::string&) {
   DownloadJson* self = inst();
   if (!self) {
     engine::Log::Warning("asset load not started: no downloader");
     return;
   }
+  auto unpack = [](const std::string& content) {
+    std::string why;
+    std::optional<std::string> text = TextOf(content, why);
+    if (!text) engine::Log::Error("packed asset refused: " + why);
+    return text.value_or(std::string());
+  };
   constexpr std::string_view kFile = "file://";
   if (url.compare(0, kFile.size(), kFile) == 0) {
-    std::optional<std::string> text = engine::ReadFile(url.substr(kFile.size()));
-    ++self->pending_;
-    self->Finish([fun = std::move(fun), text = text.value_or(std::string())] { fun(text); });
+    std::optional<std::string> content = engine::ReadFile(url.substr(kFile.size()));
+    self->Answer(std::move(fun), content ? unpack(*content) : std::string());
     return;
   }
   if (!IsHttpUrl(url)) {
-    ++self->pending_;
-    self->Finish([fun = std::move(fun)] { fun(std::string()); });
+    self->Answer(std::move(fun), std::string());
     return;
   }
-  self->StartRequest(url, [fun = std::move(fun)](HttpAnswer answer) {
-    fun(answer.ok ? answer.body : std::string());
+  self->StartRequest(url, [fun = std::move(fun), unpack](HttpAnswer answer) {
+    fun(answer.ok ? unpack(answer.body) : std::string());
   });
 }
 
-void DownloadJson::DownImg(const std::string&, PictureCallback fun) {
+void DownloadJson::DownImg(const std::string& url, PictureCallback fun) {
   DownloadJson* self = inst();
   if (!self) {
     engine::Log::Warning("picture download not started: no downloader");
     return;
   }
-  // Pictures come with the toolkit's picture type; until then every request answers null.
-  ++self->pending_;
-  self->Finish([fun = std::move(fun)] { fun(nullptr); });
+  if (!IsHttpUrl(url)) {
+    // A local file (the picture cache).
+    std::shared_ptr<DownloadedPicture> picture;
+    if (std::optional<std::string> png = engine::ReadFile(url)) picture = Decode(std::move(*png));
+    ++self->pending_;
+    self->Finish([fun = std::move(fun), picture] { fun(picture.get()); });
+    return;
+  }
+  self->StartRequest(NormaliseUrl(url), [fun = std::move(fun)](HttpAnswer answer) {
+    std::shared_ptr<DownloadedPicture> picture;
+    if (answer.ok) picture = Decode(std::move(answer.body));
+    fun(picture.get());
+  });
+}
+
+void DownloadJson::Answer(TextCallback fun, std::string text) {
+  ++pending_;
+  Finish([fun = std::move(fun), text = std::move(text)] { fun(text); });
 }
 
 void DownloadJson::Update() {

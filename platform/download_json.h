@@ -5,6 +5,13 @@
 // Update() (never inside the call). Failure is the empty text (or a null picture). When no
 // downloader exists no request can start: the call logs one warning and the callback is
 // dropped. Requests still pending when the downloader is destroyed are dropped unanswered.
+//
+// Cache files: a download is kept only when it is whole (the transport saw all of it, and a
+// packed asset file checks its lengths and checksums), no longer than the transport's limit,
+// and accepted by the caller's check; it is then written to a temporary file and renamed over
+// the cache file. Anything else is refused with one error line (naming the cache file, never
+// the address) and the cache file stays as it was.
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -14,12 +21,15 @@
 
 namespace engine {
 class Http;
-}
+class Image;
+}  // namespace engine
 
-// One answer of the HTTP transport: ok is false on a network error or an HTTP error status.
+// One answer of the HTTP transport: ok is false on a network error, an HTTP error status, an
+// answer cut off or longer than allowed.
 struct HttpAnswer {
   bool ok = false;
-  std::string body;
+  std::string body = {};
+  std::string error = {};  // why it failed, without the address; empty when ok
 };
 
 // What the downloader needs of HTTP. The transport may answer from Pump() or from Get() itself;
@@ -33,18 +43,29 @@ class DownloadTransport {
   virtual void Pump() {}
 };
 
+// The longest answer the game's downloads accept (level data is a few hundred kilobytes).
+inline constexpr std::size_t kMaxDownloadBytes = 8u << 20;
+
 // A transport with no network: every request fails.
 std::unique_ptr<DownloadTransport> MakeOfflineTransport();
-// The transport over an engine HTTP client (the game uses engine::Http::inst()).
-std::unique_ptr<DownloadTransport> MakeEngineTransport(engine::Http& http);
+// The transport over an engine HTTP client (the game uses engine::Http::inst()); answers longer
+// than `maxBytes` fail.
+std::unique_ptr<DownloadTransport> MakeEngineTransport(engine::Http& http,
+                                                       std::size_t maxBytes = kMaxDownloadBytes);
 
-// A decoded picture (the toolkit's picture type comes later; none is produced yet).
-struct DownloadedPicture;
+// A decoded picture and the PNG bytes it came from (kept to save it in the cache).
+struct DownloadedPicture {
+  std::shared_ptr<engine::Image> image;
+  std::string png;
+};
 
 class DownloadJson : public engine::Component {
  public:
   using TextCallback = std::function<void(const std::string&)>;
   using PictureCallback = std::function<void(const DownloadedPicture*)>;
+  // Tells whether a downloaded text may replace the cache file; logs its own refusal (one
+  // error line) when it answers false.
+  using ContentCheck = std::function<bool(const std::string& text)>;
 
   // The text a stored cache file answers with.
   static constexpr const char* kStored = "11";
@@ -61,14 +82,23 @@ class DownloadJson : public engine::Component {
   static DownloadJson* inst();
 
   // Without a name: the body of `url` as text. With a name: stores the body unchanged as the
-  // cache file `name` in the data folder (written atomically) and answers "11". A name that is
-  // not a plain file name is refused with one error line and the empty text.
-  static void DownJson(const std::string& url, TextCallback fun, const std::string& name = {});
-  // The text of a packed asset: "file://" + path reads a local file (on the desktop the packed
-  // asset is the JSON text itself); an http(s) address is downloaded. `name` is not used.
+  // cache file `name` in the data folder and answers "11", once it is whole and `check` (when
+  // given) accepts its text (a packed file's first text asset, else the body itself). A name
+  // that is not a plain file name is refused before anything is asked. Every refusal of a
+  // file is one error line and the empty text; the cache file is left as it was.
+  static void DownJson(const std::string& url, TextCallback fun, const std::string& name = {},
+                       ContentCheck check = {});
+  // The text of a packed asset: "file://" + path reads a local file, an http(s) address is
+  // downloaded. A packed asset file answers its first text asset (a damaged one the empty text,
+  // with one error line); any other file answers its whole text. `name` is not used.
   static void LoadABJson(const std::string& url, TextCallback fun, const std::string& name = {});
-  // A picture from a remote address or a local file. Pictures are not decoded yet: always null.
+  // A GET whose answer only tells whether it arrived with a 2xx status (a report sent to a
+  // server); the address is escaped as for a text. Nothing is logged either way.
+  static void Send(const std::string& url, std::function<void(bool delivered)> done);
+  // A PNG picture from a remote address or a local file path; null when it cannot be had or is
+  // not a PNG of at most kMaxPictureSide pixels a side.
   static void DownImg(const std::string& url, PictureCallback fun);
+  static constexpr int kMaxPictureSide = 4096;
 
   // Once per drawn frame: lets the transport deliver and runs the callbacks of finished requests.
   void Update() override;
@@ -85,6 +115,8 @@ class DownloadJson : public engine::Component {
 
  private:
   void Finish(std::function<void()> call);
+  // Answers `fun` with `text` on the next Update, without a request.
+  void Answer(TextCallback fun, std::string text);
   void StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer);
 
   std::string dataFolder_;

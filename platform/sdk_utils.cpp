@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/saturating.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "platform/analyse_utils.h"
@@ -38,7 +39,7 @@ void ISDKUtils::SetAbOpen(bool b) {
   engine::SettingsStore& store = engine::SettingsStore::inst();
   int count = store.GetInt("OpenScreenNum", 0);
   if (b) {
-    ++count;
+    count = engine::SaturatingAdd(count, 1);
     store.SetInt("OpenScreenNum", count);
   }
   SetAdOpen(b && count > 3);

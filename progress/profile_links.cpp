@@ -3,6 +3,7 @@
 #include "engine/settings_store.h"
 #include "gui/groot.h"
 #include "gui/ui_package.h"
+#include "platform/language_setting.h"
 #include "session/main_script.h"
 
 ProfileLinks ProfileLinks::Defaults() {
@@ -27,10 +28,6 @@ ProfileLinks ProfileLinks::Defaults() {
   links.TargetIcon = [] {};
   links.RefreshLevelList = [] {};
   links.ExtraBallBonusRunning = [] { return false; };
-  // The player's stored choice, else English (the bridge adds the system language later).
-  links.GetLanguage = [] {
-    std::string chosen = engine::SettingsStore::inst().GetString("lge");
-    return chosen.empty() ? std::string("English") : chosen;
-  };
+  links.GetLanguage = [] { return LanguageSetting::GetLanguage(); };
   return links;
 }

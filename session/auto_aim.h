@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/block_type.h"
+#include "board/game_layout.h"
 #include "engine/vector2.h"
 
 class GameWnd;
@@ -42,7 +43,7 @@ struct AimBoard {
   int doubleBalls = 0;           // of them, double-attack balls (listed first)
   int shield = 0;                // shield charges of every ball
   int radius = 0;                // ball radius, 0 for the skin in use
-  engine::Vector2 launch{318.0f, 733.0f};
+  engine::Vector2 launch = GameLayout::kStartPoint;
   bool descends = true;  // the board moves down a row after the round (endless, or above 3)
   // The tutorial direction a first shot snaps to, when it is within its snapping angle.
   std::optional<engine::Vector2> tutorial;

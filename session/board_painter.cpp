@@ -24,6 +24,7 @@ using engine::Color;
 using engine::Image;
 
 constexpr float kPx = GameLayout::PX;
+constexpr float kDesignWidth = 640.0f;
 constexpr int kColours = 7;  // colour classes of the hit points (hp mod 7)
 
 // The look of the field.
@@ -658,10 +659,10 @@ void BoardPainter::DrawGuide(Canvas& c, const Guidelines& guide, int skin) {
 void BoardPainter::DrawFlashes(Canvas& c, const BoardView& view) {
   // The visible part of each wall: left, right, top, bottom.
   static constexpr std::array<std::array<float, 4>, 4> kRects = {{
-      {0, 0, 10, 748},
-      {630, 0, 10, 748},
-      {0, -20, 640, 20},
-      {0, 748, 640, 60},
+      {0, 0, GameLayout::kLeftFace, GameLayout::height},
+      {GameLayout::kRightFace, 0, kDesignWidth - GameLayout::kRightFace, GameLayout::height},
+      {0, -20, kDesignWidth, 20},
+      {0, GameLayout::height, kDesignWidth, 60},
   }};
   for (int i = 0; i < 4; ++i) {
     const float a = FlashAlpha(i, view.time);
@@ -675,6 +676,9 @@ void BoardPainter::DrawWarning(Canvas& c, const BoardView& view) {
   if (!view.warning) return;
   const float a = WarningAlpha(view.time);
   // The lowest row, next to the launch line, glows red.
-  c.FillRect(10, GameLayout::height - kPx, 620, kPx, kDanger.WithAlpha(0.25f * a));
-  c.DrawLine({10, GameWnd::btm}, {630, GameWnd::btm}, 4.0f, kDanger.WithAlpha(a));
+  constexpr float kLeft = GameLayout::kLeftFace;
+  constexpr float kRight = GameLayout::kRightFace;
+  c.FillRect(kLeft, GameLayout::height - kPx, kRight - kLeft, kPx, kDanger.WithAlpha(0.25f * a));
+  c.DrawLine({kLeft, GameLayout::kLaunchLine}, {kRight, GameLayout::kLaunchLine}, 4.0f,
+             kDanger.WithAlpha(a));
 }

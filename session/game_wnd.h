@@ -26,7 +26,10 @@
 #include "session/yin_dao_mgr.h"
 #include "ui/ui_base.h"
 
+class BoardPainterHost;
+
 namespace gui {
+struct EventContext;
 class Controller;
 class GComponent;
 class GObject;
@@ -43,14 +46,17 @@ struct GameWndHooks {
   void (*onFail)(GameWnd&) = nullptr;        // a loss: the continue or result screen
   void (*onGameOver)(GameWnd&) = nullptr;    // a cleared level: the result screen
   void (*startEndless)(GameWnd&) = nullptr;  // the endless game's own start
+  // The shop over the game, with its entry index and first page (3, 0: coins are short;
+  // 3, 1: the ball skins).
+  void (*openShop)(int entry, int page) = nullptr;
 };
 
 class GameWnd : public UIBase, public engine::TouchListener {
  public:
-  static constexpr float btm = 747.0f;         // the launch line, board units
-  static constexpr float kLabelMaxX = 560.0f;  // the ball-count label's x is capped here
+  static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
+  static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
   // Where the board container "boxs" stands in the 640 x 1136 design.
-  static constexpr Vector2 kBoxsOrigin{0.0f, 200.0f};
+  static constexpr Vector2 kBoxsOrigin = GameLayout::kOrigin;
 
   // The single game screen (null until created).
   static GameWnd* inst;
@@ -255,7 +261,7 @@ class GameWnd : public UIBase, public engine::TouchListener {
   // it stops until the next launch, so the game waits for the player again.
   bool autoDescentStalled = false;
   int addHieght = 0;  // offset of stacked "+n" texts
-  Vector2 endDot{318.0f, 733.0f};
+  Vector2 endDot = GameLayout::kStartPoint;
   Vector2 launch_dir{0.0f, -1.0f};
   Vector2 lastAimTouch;  // board position of the last touch that aimed
 
@@ -293,12 +299,21 @@ class GameWnd : public UIBase, public engine::TouchListener {
   void HitBuffed(BuffEffect effect);
   // Where the board's frame stands, from the window's "boxs".
   void PlaceBoard();
+  // Registers the aiming handlers on the drag panel (touch begin and move aim, end releases).
+  void WireDragPanel(gui::GObject* dragPanel);
+  // A touch ended on the drag panel or the window: launches an aim in progress and puts the
+  // drag panel back.
+  void ReleaseAim(const gui::EventContext& ctx);
+  // A point of the interface root in board units.
+  Vector2 BoardPoint(Vector2 rootPoint) const;
   // The "+n" label over the launch point, a quarter of a second after balls were added
   // (stacked upwards for the steps of an automatic descent). Only with the window.
   void ShowPlus(int num, bool stacked);
   // The window's children (null while headless).
   struct WindowParts {
     gui::GComponent* boxs = nullptr;
+    BoardPainterHost* board = nullptr;  // the board's picture inside "boxs"
+    gui::GObject* dragPanel = nullptr;  // "dragPanel" inside "boxs": aiming touches
     gui::GObject* backPanel = nullptr;
     gui::GTextField* lv = nullptr;
     gui::GTextField* ballNum = nullptr;

@@ -13,32 +13,12 @@
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
-#include "session/board_painter.h"
+#include "session/board_painter_host.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
+#include "ui/screen_links.h"
 
 namespace {
-
-// The board inside "boxs": the painter draws the blocks, balls, guide and flashes in the
-// board container's own frame.
-class BoardLayer final : public gui::GObject {
- public:
-  explicit BoardLayer(GameWnd& wnd) : wnd_(wnd) {
-    SetName("boardLayer");
-    SetTouchable(false);
-    SetSize(BoardPainter::kWidth, BoardPainter::kHeight);
-  }
-
- protected:
-  void DrawSelf(gui::DrawContext& dc) override {
-    painter_.Draw(dc.canvas, BoardView::Of(wnd_, engine::Clock::inst().GameTime(),
-                                           wnd_._WarringMgr->Showing(), &wnd_.guidelines));
-  }
-
- private:
-  GameWnd& wnd_;
-  BoardPainter painter_;
-};
 
 void SetPage(gui::Controller* c, int page) {
   if (c != nullptr && c->selectedIndex() != page) c->SetSelectedIndex(page);
@@ -64,6 +44,11 @@ bool GameWnd::OpenWindow() {
   ui_.gameModel = w.GetController("GameModel");
   ui_.gameStatus = w.GetController("GameStatus");
   ui_.switchBall = w.GetChild("SwtichBall_Btn");
+  if (ui_.switchBall != nullptr) {
+    ui_.switchBall->onClick.Add([](gui::EventContext&) {
+      if (hooks.openShop != nullptr) hooks.openShop(3, 1);
+    });
+  }
   ui_.buffBtn = w.GetChild("buffBtn");
   if (ui_.startCom != nullptr) {
     ui_.intro = ui_.startCom->GetTransition("show");
@@ -73,10 +58,17 @@ bool GameWnd::OpenWindow() {
     ui_.ballNum = ui_.boxs->GetTextField("title");
     ui_.showNum = ui_.boxs->GetCom("showNum");
     if (ui_.showNum != nullptr) ui_.showNumEffect = ui_.showNum->GetTransition("show");
-    // Above the grid picture, below the labels and the drag area.
-    const int at = ui_.boxs->numChildren() > 0 ? 1 : 0;
-    ui_.boxs->AddChildAt(std::make_unique<BoardLayer>(*this), at);
+    // The board: above the grid picture, below the labels and the drag area.
+    auto board = std::make_unique<BoardPainterHost>([this] {
+      return BoardView::Of(*this, engine::Clock::inst().GameTime(), _WarringMgr->Showing(),
+                           &guidelines);
+    });
+    ui_.board = board.get();
+    ui_.boxs->AddChildAt(std::move(board), ui_.boxs->numChildren() > 0 ? 1 : 0);
+    WireDragPanel(ui_.boxs->GetChild("dragPanel"));
   }
+  // A touch that began on the drag panel and ends anywhere releases the aim.
+  w.onTouchEnd.Add([this](gui::EventContext& ctx) { ReleaseAim(ctx); });
   gui::GComponent* effectRoot = w.GetCom("effectRoot");
   _ScoreMgr =
       std::make_unique<ScoreMgr>(w.GetProgress("star_jdt"), w.GetTextField("title_lv"),
@@ -91,6 +83,28 @@ bool GameWnd::OpenWindow() {
   return true;
 }
 
+void GameWnd::WireDragPanel(gui::GObject* dragPanel) {
+  ui_.dragPanel = dragPanel;
+  if (dragPanel == nullptr) return;
+  // Only a touch that begins on the board's drag panel aims; one that begins on a button
+  // belongs to the button.
+  dragPanel->SetDraggable(true);
+  auto aim = [this](gui::EventContext& ctx) { Move({ctx.touchId, BoardPoint(ctx.position)}); };
+  dragPanel->onTouchBegin.Add(aim);
+  dragPanel->onTouchMove.Add(aim);
+  dragPanel->onTouchEnd.Add([this](gui::EventContext& ctx) { ReleaseAim(ctx); });
+}
+
+void GameWnd::ReleaseAim(const gui::EventContext& ctx) {
+  MoveEnd({ctx.touchId, BoardPoint(ctx.position)});
+  if (ui_.dragPanel != nullptr) ui_.dragPanel->SetXY(0.0f, 0.0f);
+}
+
+Vector2 GameWnd::BoardPoint(Vector2 rootPoint) const {
+  // Asked at every touch, so that a window resized during the game maps the mouse right.
+  return ui_.boxs != nullptr ? ui_.boxs->GlobalToLocal(rootPoint) : rootPoint;
+}
+
 void GameWnd::PlaceBoard() {
   if (ui_.boxs == nullptr) return;
   // Touches arrive in design units; the board's frame starts where "boxs" stands on screen.
@@ -100,6 +114,10 @@ void GameWnd::PlaceBoard() {
 
 void GameWnd::SyncWindow() {
   if (!IsOpen()) return;
+  // The window may have changed size since the last frame.
+  PlaceBoard();
+  // The board is drawn by the interface, which repaints only what is marked changed.
+  if (ui_.board != nullptr) ui_.board->Refresh();
   SetShown(ui_.backPanel, backPanelVisible);
   SetPage(ui_.gameStart, gameStartPage);
   SetPage(ui_.gameModel, gameModelPage);
@@ -109,7 +127,7 @@ void GameWnd::SyncWindow() {
   }
   if (ui_.lv != nullptr && ui_.shownLevel != Level()) {
     ui_.shownLevel = Level();
-    ui_.lv->SetText("Lv:" + std::to_string(ui_.shownLevel));
+    ui_.lv->SetText(ScreenText("Lv") + std::to_string(ui_.shownLevel));
   }
   if (ui_.ballNum != nullptr) {
     SetShown(ui_.ballNum, ballNumLab.visible);
@@ -120,7 +138,7 @@ void GameWnd::SyncWindow() {
   }
   // The intro plays its transition while the tick counts it down.
   if (introMs > 0 && !ui_.introPlaying && ui_.intro != nullptr) {
-    if (ui_.level != nullptr) ui_.level->SetText("LEVEL " + std::to_string(Level()));
+    if (ui_.level != nullptr) ui_.level->SetText(ScreenText("LEVEL") + std::to_string(Level()));
     ui_.introPlaying = true;
     ui_.intro->Play([this] { ui_.introPlaying = false; });
   }
@@ -141,6 +159,8 @@ void GameWnd::Hide() {
 void GameWnd::InitLanguage() {
   UIBase::InitLanguage();
   if (!IsOpen()) return;
+  // The level label is written again in the new language at the next sync.
+  ui_.shownLevel = -1;
   if (gui::GComponent* tea = Wnd->GetCom("_TeaTimeCom")) {
     if (gui::Controller* language = tea->GetController("language")) {
       language->SetSelectedPage(MyData::GetLanguage());

@@ -1,5 +1,6 @@
 #include "session/lv_data.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -163,7 +164,7 @@ void LvData::ScheduleRefresh() {
                                        timesave(save - 1);
                                    });
         },
-        kBallCache);
+        kBallCache, [](const std::string& text) { return ParseBallFile(text).has_value(); });
   });
   delays_.Add(now_, kLevelDelaySeconds, [this, alive] {
     DownloadJson::DownJson(
@@ -177,7 +178,7 @@ void LvData::ScheduleRefresh() {
                                        timesave(save - 1);
                                    });
         },
-        kLevelCache);
+        kLevelCache, [](const std::string& text) { return ParseLevelFile(text).has_value(); });
   });
 }
 
@@ -187,20 +188,22 @@ void LvData::GetMap(const std::string& url, std::function<void(const DownloadedP
     return;
   }
   const std::string remote = server_ + "/php/img/map/32/" + url + ".png";
+  const std::string localPath = folder_ + "/" + url + ".png";
   std::weak_ptr<bool> alive = alive_;
-  DownloadJson::DownImg(folder_ + "/" + url + ".png",
-                        [alive, remote, act](const DownloadedPicture* local) {
-                          if (!alive.lock()) return;
-                          if (local) {
-                            act(local);
-                            return;
-                          }
-                          DownloadJson::DownImg(remote, [act](const DownloadedPicture* picture) {
-                            // Saving the picture as PNG waits for the toolkit's picture type; none
-                            // arrives yet.
-                            if (picture) act(picture);
+  DownloadJson::DownImg(localPath, [alive, remote, act, localPath](const DownloadedPicture* local) {
+    if (!alive.lock()) return;
+    if (local) {
+      act(local);
+      return;
+    }
+    DownloadJson::DownImg(remote,
+                          [alive, act, local = localPath](const DownloadedPicture* picture) {
+                            if (!picture || !alive.lock()) return;
+                            // Kept as the PNG it came as; the next look-up finds it locally.
+                            engine::WriteFileAtomic(local, picture->png);
+                            act(picture);
                           });
-                        });
+  });
 }
 
 int LvData::BallsOf(int level) const {
@@ -218,10 +221,11 @@ const LvUnit* LvData::LevelOf(int level) const {
 
 namespace {
 
-// Walks one board: `types` one code per tile, `nums` the numbers of the numbered tiles.
+// Walks one board: `types` one code per tile, `nums` the numbers of the numbered tiles, each
+// raised to at least `minNumber`.
 template <typename Num>
 void WalkTiles(const std::vector<std::uint8_t>& types, const std::vector<Num>& nums,
-               LevelModelTarget& target) {
+               LevelModelTarget& target, int minNumber = 0) {
   std::size_t k = 0;
   bool reportedShort = false;
   const std::size_t tiles = std::min(types.size(), kMaxLevelTiles);
@@ -237,6 +241,7 @@ void WalkTiles(const std::vector<std::uint8_t>& types, const std::vector<Num>& n
         reportedShort = true;
       }
       ++k;
+      number = std::max(number, minNumber);
     }
     if (!LevelCodes::IsKnown(c)) {
       engine::Log::Error("unknown block code " + std::to_string(c) + " skipped");
@@ -254,7 +259,9 @@ bool BuildLevelModel(const LvData& data, const LevelRequest& request, LevelModel
     return false;
   }
   if (request.endless) {
-    WalkTiles(request.endlessTypes, request.endlessNums, target);
+    // A saved brick is alive: saves made before double squares rounded their half up can hold
+    // a 0, which would come back as a brick that never breaks.
+    WalkTiles(request.endlessTypes, request.endlessNums, target, 1);
   } else {
     const LvUnit* unit = data.LevelOf(request.level);
     if (!unit) {

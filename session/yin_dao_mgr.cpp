@@ -32,9 +32,7 @@ void YinDaoMgr::SetYindao(int index) {
   root.AddChild(std::move(made));
   yindao_ = com;
   com->SetBatching(true);
-  com->MakeFullScreen();
-  com->SetPivot(0.5f, 0.5f, true);
-  com->SetXY(UIBase::offxy);
+  UIBase::FitToDesign(*com);
   com->SetTouchable(false);
   com->GetController("language")->SetSelectedPage(MyData::GetLanguage());
   std::array<char, 16> name{'s', 'h', 'o', 'w'};

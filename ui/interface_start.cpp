@@ -42,11 +42,15 @@ State& S() {
   return s;
 }
 
+void RefitIfResized();
+
 // Hands the engine's touches (design units) to the interface root (root units).
 class RootTouches final : public engine::TouchListener {
  public:
   void OnTouch(const engine::Touch& touch) override {
     if (!S().started) return;
+    // A touch after a resize lands on the interface as it will be drawn.
+    RefitIfResized();
     engine::Vector2 p = engine::Screen::inst().DesignToInterface(touch.position);
     gui::GRoot& root = gui::GRoot::inst();
     switch (touch.phase) {
@@ -110,6 +114,14 @@ void FitRoot() {
   UIBase::RefitAll();
 }
 
+void RefitIfResized() {
+  const engine::Screen& screen = engine::Screen::inst();
+  if (screen.Width() != S().screenW || screen.Height() != S().screenH ||
+      screen.NotchHeight() != S().notch) {
+    FitRoot();
+  }
+}
+
 void Start(MainScript& script) {
   State& s = S();
   gui::GRoot& root = gui::GRoot::inst();
@@ -161,14 +173,15 @@ void SetPreview(std::string_view name) {
 
 bool Draw(engine::Canvas& canvas) {
   if (!S().started) return false;
-  const engine::Screen& screen = engine::Screen::inst();
-  if (screen.Width() != S().screenW || screen.Height() != S().screenH ||
-      screen.NotchHeight() != S().notch) {
-    FitRoot();  // the window was resized
-  }
+  RefitIfResized();
   if (S().previewWnd) canvas.Clear(engine::Color::Hex(0x101010));
   gui::GRoot::inst().Draw(canvas);
   return true;
+}
+
+bool PreviewFound() {
+  const gui::UIPackage* package = gui::UIPackage::GetByName(UIBase::PkgName);
+  return S().previewWnd != nullptr && package != nullptr && package->HasComponent(S().preview);
 }
 
 bool SplashPlaying() {

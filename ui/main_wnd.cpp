@@ -17,6 +17,7 @@
 #include "ui/global_wnd.h"
 #include "ui/main_wnd_rules.h"
 #include "ui/screen_links.h"
+#include "ui/shop_wnd.h"
 
 namespace {
 
@@ -46,9 +47,10 @@ void CloseHeld(std::unique_ptr<UIBase>& wnd) {
 void MainWnd::InstallGameSteps() {
   GameWnd::hooks.onFail = &ContinueWnd::GameFail;
   GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
+  GameWnd::hooks.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
   GlobalWnd::shopOpener = [] {
     if (GameOverWnd::_inst != nullptr) {
-      Links().OpenShop(3, 0);
+      ShopWnd::Open(3, 0);
     } else if (ContinueWnd::_inst != nullptr) {
       ContinueWnd::_inst->StopTime();
     } else if (MainWnd::inst != nullptr) {
@@ -202,8 +204,10 @@ void MainWnd::OnShopCoinWnd() {
 }
 
 void MainWnd::OnSetting() {
-  // The settings tab selects its page by itself; a second press does nothing.
-  if (!SelectPage(3, true)) return;
+  // The settings tab selects its page by itself; a second press does nothing, unless the
+  // window it opened has been closed since.
+  const bool closedSince = _SettingWnd && !_SettingWnd->IsOpen();
+  if (!SelectPage(3, true) && !closedSince) return;
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
   ClosePage();
   if (!Open(_SettingWnd)) _SettingWnd = Links().OpenWnd("SettingWnd", 0, 0);

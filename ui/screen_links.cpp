@@ -1,9 +1,15 @@
 #include "ui/screen_links.h"
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
+#include "progress/shop.h"
+#include "ui/language_wnd.h"
+#include "ui/main_wnd.h"
+#include "ui/shop_wnd.h"
 #include "ui/ui_base.h"
 
 ScreenLinks ScreenLinks::Defaults() {
@@ -19,8 +25,21 @@ ScreenLinks ScreenLinks::Defaults() {
   links.OnShowBigBanner = [] {};
   links.RemoveBigBanner = [] {};
   links.OnShowBannerBtm = [] {};
-  links.OpenShop = [](int, int) { return std::unique_ptr<UIBase>(); };
-  links.OpenWnd = [](std::string_view, int, int) { return std::unique_ptr<UIBase>(); };
+  links.OpenShop = [](int entry, int page) -> std::unique_ptr<UIBase> {
+    return std::make_unique<ShopWnd>(entry, page);
+  };
+  links.OpenWnd = [](std::string_view name, int, int) -> std::unique_ptr<UIBase> {
+    // Until the settings window is built, its tab leads straight to the language window.
+    if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
+    if (name == "SettingWnd") {
+      auto wnd = std::make_unique<LanguageWnd>();
+      wnd->afterClose = [] {
+        if (MainWnd::inst != nullptr) MainWnd::inst->OnHome();
+      };
+      return wnd;
+    }
+    return nullptr;
+  };
   links.Event = [](std::string_view, std::string_view) {};
   links.FailLevel = [](std::string_view, int) {};
   links.UseTool = [](std::string_view, int, int) {};
@@ -28,8 +47,10 @@ ScreenLinks ScreenLinks::Defaults() {
   links.PlayOneShot = [](std::string_view) {};
   links.Dida = [](bool) {};
   links.Zhadao = [] {};
-  links.LeiJiaoCoin = [] { return 75; };
-  links.AddCoinVideo = [] {};
+  // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
+  auto coinVideos = std::make_shared<int>(0);
+  links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
+  links.AddCoinVideo = [coinVideos] { *coinVideos = std::min(*coinVideos, 5) + 1; };
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/screen.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/transition.h"
@@ -24,8 +25,26 @@ std::vector<UIBase*>& Windows() {
 void UIBase::RefitAll() {
   for (UIBase* w : Windows()) {
     if (w->Wnd == nullptr) continue;
-    w->Wnd->MakeFullScreen();
-    w->Wnd->SetXY(offxy);
+    FitToDesign(*w->Wnd);
+  }
+}
+
+void UIBase::FitToDesign(gui::GObject& component) {
+  // The package lays every window out for the design size only: a wider or taller screen
+  // shows the whole design area in the middle, with the backdrop around it.
+  component.SetSize(static_cast<float>(engine::Screen::kDesignWidth),
+                    static_cast<float>(engine::Screen::kDesignHeight));
+  component.SetPivot(0.5f, 0.5f, true);
+  component.SetXY(offxy);
+}
+
+void UIBase::InitLanguageAll() {
+  gui::UIPackage::SetLanguage(MyData::GetLanguage());
+  // A window's refresh may open or drop another: walk a copy, skipping the dropped.
+  const std::vector<UIBase*> windows = Windows();
+  for (UIBase* w : windows) {
+    if (std::find(Windows().begin(), Windows().end(), w) == Windows().end()) continue;
+    if (w->Wnd != nullptr) w->InitLanguage();
   }
 }
 
@@ -53,9 +72,7 @@ void UIBase::Init(std::string_view wndName) {
   }
   gui::WatchFreed(Wnd, &UIBase::OnWndFreed, this);
   Wnd->SetBatching(_IsBatching());
-  Wnd->MakeFullScreen();
-  Wnd->SetPivot(0.5f, 0.5f, true);
-  Wnd->SetXY(offxy);
+  FitToDesign(*Wnd);
   InitLanguage();
   ShowOk();
   if (Wnd == nullptr) return;  // ShowOk may close the window

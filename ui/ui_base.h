@@ -1,6 +1,6 @@
 #pragma once
 // The base of every window: one component of the package "Game", added to the interface root,
-// made full-screen and centred on the window offset, with the current language applied, the
+// given the design size and centred on the window offset, with the current language applied, the
 // two standard closing controls wired and a pair of open and close effects.
 //
 // How a window is made: the derived class's constructor calls Init("ComponentName") first in
@@ -89,9 +89,13 @@ class UIBase {
   void Init(std::string_view wndName);
   // close(nullptr).
   void Close() { close(nullptr); }
-  // Makes every open window fill the root again and centres it on offxy (after the screen
-  // changed size).
+  // Applies the current language to every window that exists, shown or hidden, and to the
+  // items made from now on (after the player picked another language).
+  static void InitLanguageAll();
+  // Centres every open window on offxy again (after the screen changed size).
   static void RefitAll();
+  // Gives a window component the design size (640 x 1136) and centres it on offxy.
+  static void FitToDesign(gui::GObject& component);
 
   // Helpers for derived windows.
   // The transition of the component by name (logged once when missing), or null when closed.

@@ -5,7 +5,9 @@
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
 #include "ui/global_wnd.h"
+#include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/shop_wnd.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ const WndEntry kWindows[] = {
     {"GameOverWnd", [] { return std::unique_ptr<UIBase>(new GameOverWnd(1)); }},
     {"FixWnd", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", false)); }},
     {"FixWnd2", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", true)); }},
+    {"LanguageWnd", &Make<LanguageWnd>},
+    {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
 };
 
 }  // namespace

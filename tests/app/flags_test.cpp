@@ -38,6 +38,10 @@ TEST(Flags, GoodCommandLines) {
        })},
       // A later flag wins.
       {{"--seed", "1", "--seed", "2"}, With([](AppOptions& o) { o.seed = 2; })},
+      // Language names in any case come out as the game spells them.
+      {{"--language", "arabic"}, With([](AppOptions& o) { o.language = "Arabic"; })},
+      {{"--language=CHINESESIMPLIFIED"},
+       With([](AppOptions& o) { o.language = "ChineseSimplified"; })},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -50,6 +54,7 @@ TEST(Flags, GoodCommandLines) {
     EXPECT_EQ(r.options.dataDir, c.expected.dataDir);
     EXPECT_EQ(r.options.configFile, c.expected.configFile);
     EXPECT_EQ(r.options.seed, c.expected.seed);
+    EXPECT_EQ(r.options.language, c.expected.language);
   }
 }
 
@@ -71,6 +76,8 @@ TEST(Flags, BadCommandLinesGiveOneLineNamingTheProblem) {
       {{"--config"}, "--config"},
       {{"--headless=yes"}, "--headless"},
       {{"--headless", "--max-ticks", "5", "--nope"}, "--nope"},
+      {{"--language", "Deutsch"}, "Deutsch"},
+      {{"--language"}, "--language"},
   };
   for (const auto& [args, mention] : cases) {
     SCOPED_TRACE(testing::PrintToString(args));
@@ -89,8 +96,10 @@ TEST(Flags, TickLimitDefaultsOnlyHeadless) {
 
 TEST(Flags, UsageNamesEveryFlag) {
   std::string usage = UsageText();
-  for (const char* flag : {"--help", "--headless", "--max-ticks", "--screenshot", "--data-dir",
-                           "--config", "--seed", "600"}) {
+  for (const char* flag :
+       {"--help", "--headless", "--max-ticks", "--screenshot", "--data-dir", "--config", "--seed",
+        "600", "--language", "English", "ChineseSimplified", "ChineseTraditional", "Russian",
+        "French", "Spanish", "Japanese", "Arabic", "Korean", "Portuguese"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/board_view.h"
+#include "board/game_layout.h"
 #include "engine/canvas.h"
 #include "engine/headless_backend.h"
 #include "engine/input.h"
@@ -107,9 +108,9 @@ TEST_F(Program, FrameShowsTheBoardAndTheFinger) {
   engine::Canvas* frame = picture.get();
   ASSERT_EQ(frame->Width(), 640);
   // Bottom wall: board y 748..808, drawn from the board origin.
-  EXPECT_EQ(frame->PixelAt(320, static_cast<int>(kBoardOriginY) + 780), 0xffe0a040u);
+  EXPECT_EQ(frame->PixelAt(320, static_cast<int>(GameLayout::kOrigin.y) + 780), 0xffe0a040u);
   // Left wall: board x -10..10.
-  EXPECT_EQ(frame->PixelAt(5, static_cast<int>(kBoardOriginY) + 300), 0xff6c7bd0u);
+  EXPECT_EQ(frame->PixelAt(5, static_cast<int>(GameLayout::kOrigin.y) + 300), 0xff6c7bd0u);
   // The finger is down at (320, 100): its marker lightens the design area there.
   EXPECT_NE(frame->PixelAt(320, 100), frame->PixelAt(320, 130));
 }
@@ -133,7 +134,7 @@ TEST_F(Program, NotchFromTheConfigurationMovesTheDesignBelowIt) {
   auto picture = engine::Canvas::Create(backend.Width(), backend.Height());
   DrawBoardFrame(*picture, engine::Screen::inst(), engine::Input::inst());
   engine::Canvas* frame = picture.get();
-  int wallTop = static_cast<int>(kBoardOriginY) + 748 + 50;
+  int wallTop = static_cast<int>(GameLayout::kOrigin.y) + GameLayout::height + 50;
   EXPECT_EQ(frame->PixelAt(320, wallTop + 2), 0xffe0a040u);
   EXPECT_NE(frame->PixelAt(320, wallTop - 2), 0xffe0a040u);
 }
@@ -214,7 +215,7 @@ TEST(SdlBackend, ResizedWindowShowsTheWholeDesign) {
   ASSERT_EQ(canvas->Height(), 800);
   DrawBoardFrame(*canvas, screen, input);
   // The bottom wall (board y 748..808) spans the design width, centred in the window.
-  const int wallY = static_cast<int>((kBoardOriginY + 778.0f) * s);
+  const int wallY = static_cast<int>((GameLayout::kOrigin.y + 778.0f) * s);
   const int left = static_cast<int>((1000.0f - 640.0f * s) / 2.0f);
   for (int x : {left + 3, 500, left + static_cast<int>(640.0f * s) - 3})
     EXPECT_EQ(canvas->PixelAt(x, wallY), 0xffe0a040u) << x;

@@ -17,12 +17,11 @@ namespace {
 
 // Tile index of column x, row y.
 constexpr short Tile(int x, int y) {
-  return static_cast<short>(x + 9 * y);
+  return GameLayout::GetIndex(x, y);
 }
 // Centre of a tile's cell in board units.
 Vector2 CellCentre(short index) {
-  return {static_cast<float>(624 - 68 * (index % 9) - 34),
-          static_cast<float>(748 - 68 * (index / 9) - 34)};
+  return GameLayout::CellCentre(GameLayout::Column(index), GameLayout::Row(index));
 }
 
 class SpecialBlocks : public ::testing::Test {

@@ -182,7 +182,7 @@ class EndlessSave : public BlockMgrTest {
 
 }  // namespace
 
-TEST_F(EndlessSave, EveryNinthRowSavesTheBoardFromRowTwoUp) {
+TEST_F(EndlessSave, EveryNinthRowSavesTheBoardFromRowOneUp) {
   blocks().MaxHeight = 28;
   blocks().SaveEndlessData(false, false);
   EXPECT_FALSE(store().HasKey("BlockTypeArr"));
@@ -193,15 +193,33 @@ TEST_F(EndlessSave, EveryNinthRowSavesTheBoardFromRowTwoUp) {
   EXPECT_EQ(store().GetInt("EndLessIndex"), 12);
   EXPECT_EQ(store().GetInt("EndLessScore"), 340);
   EXPECT_EQ(store().GetInt("EndLessBallNum"), 1);
+  // Entry j stands for tile j + 9, as the rebuild reads it.
   std::string codes(99 * 2 - 1, ',');
   for (int i = 0; i < 99; ++i) codes[static_cast<std::size_t>(2 * i)] = '0';
-  codes[2 * 1] = '2';             // tile 19
-  codes.replace(2 * 5, 1, "18");  // tile 23
-  codes[2 * 21 + 1] = '1';        // tile 39, after the two-digit entry
-  codes[2 * 60 + 1] = '1';        // tile 78
+  codes[2 * 2] = '1';              // tile 11
+  codes[2 * 10] = '2';             // tile 19
+  codes.replace(2 * 14, 1, "18");  // tile 23
+  codes[2 * 30 + 1] = '1';         // tile 39, after the two-digit entry
+  codes[2 * 69 + 1] = '1';         // tile 78
   EXPECT_EQ(store().GetString("BlockTypeArr"), "{\"target\":[" + codes + "]}");
   // Row by row upwards; the double saves half of its hit points.
-  EXPECT_EQ(store().GetString("BlockNumArr"), "{\"target\":[3,9,11]}");
+  EXPECT_EQ(store().GetString("BlockNumArr"), "{\"target\":[4,3,9,11]}");
+}
+
+TEST_F(EndlessSave, ADoubleSquareSavesHalfItsHitPointsRoundedUp) {
+  HPBlock* twice = BlockMgr::AsHP(At(Tile(1, 2)));
+  ASSERT_NE(twice, nullptr);
+  const struct {
+    int hp;
+    int saved;
+  } cases[] = {{6, 3}, {7, 4}, {1, 1}};
+  blocks().MaxHeight = 20;
+  for (const auto& c : cases) {
+    twice->HP(c.hp);
+    blocks().SaveEndlessData(false, true);
+    ASSERT_EQ(profile->BlockNumArr.size(), 4u);
+    EXPECT_EQ(profile->BlockNumArr[1], c.saved) << "hit points " << c.hp;
+  }
 }
 
 TEST_F(EndlessSave, ALostGameSavesNothingAndContinueBringsBackTheState) {

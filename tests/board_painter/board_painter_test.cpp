@@ -65,7 +65,7 @@ class PainterTest : public ::testing::Test {
   }
   // Top-left corner of the cell of tile (column, row).
   static Vector2 Cell(int column, int row) {
-    return {static_cast<float>(624 - 68 * column - 68), static_cast<float>(748 - 68 * row - 68)};
+    return GameLayout::GetPos(column, row) - Vector2(GameLayout::PX, GameLayout::PX);
   }
 
   BoardHarness harness;

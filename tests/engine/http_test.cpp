@@ -16,83 +16,14 @@
 #include <thread>
 
 #include "engine/data_folder.h"
+#include "tests/support/http_server.h"
 #include "tests/support/test_util.h"
 
 using engine::Http;
 using engine::HttpResponse;
+using testsupport::HttpTestServer;
 
 namespace {
-
-// A tiny HTTP server on the loopback: a fixed answer per path, "/hang" never answers.
-class TestServer {
- public:
-  struct Answer {
-    int status;
-    std::string body;
-  };
-  explicit TestServer(std::map<std::string, Answer> routes) : routes_(std::move(routes)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listenFd_, 16);
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~TestServer() {
-    stop_ = true;
-    thread_.join();
-    ::close(listenFd_);
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  bool WaitReadable(int fd) {
-    while (!stop_) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 20) > 0) return true;
-    }
-    return false;
-  }
-  void Serve() {
-    while (WaitReadable(listenFd_)) {
-      const int fd = ::accept(listenFd_, nullptr, nullptr);
-      if (fd < 0) continue;
-      std::string request;
-      char buf[2048];
-      while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(fd)) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        request.append(buf, static_cast<std::size_t>(n));
-      }
-      const auto start = request.find(' ') + 1;
-      const std::string path = request.substr(start, request.find(' ', start) - start);
-      if (path == "/hang") {
-        while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      } else {
-        const auto it = routes_.find(path);
-        const Answer answer = it == routes_.end() ? Answer{404, "not here"} : it->second;
-        const std::string reply = "HTTP/1.1 " + std::to_string(answer.status) +
-                                  " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + answer.body;
-        if (::write(fd, reply.data(), reply.size()) < 0) {
-        }
-      }
-      ::close(fd);
-    }
-  }
-
-  std::map<std::string, Answer> routes_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // Pumps until nothing is pending (at most a few seconds).
 void PumpUntilDone(Http& http) {
@@ -106,7 +37,8 @@ void PumpUntilDone(Http& http) {
 }  // namespace
 
 TEST(Http, TextAnswersArriveOnPumpAndErrorsAreValues) {
-  TestServer server({{"/lv/help.json", {200, R"({"time":3})"}}, {"/boom", {500, "oops"}}});
+  HttpTestServer server(
+      {{"/lv/help.json", {.body = R"({"time":3})"}}, {"/boom", {.status = 500, .body = "oops"}}});
   Http http;
   std::map<std::string, HttpResponse> got;
   for (const char* path : {"/lv/help.json", "/missing", "/boom"})
@@ -124,7 +56,7 @@ TEST(Http, TextAnswersArriveOnPumpAndErrorsAreValues) {
 }
 
 TEST(Http, FilesAreStoredOnlyOnSuccess) {
-  TestServer server({{"/LvDatav2", {200, "levels"}}, {"/zero", {200, ""}}});
+  HttpTestServer server({{"/LvDatav2", {.body = "levels"}}, {"/zero", {.body = ""}}});
   testsupport::TempDir dir;
   Http http;
   http.SetBaseUrl(server.Url(""));
@@ -162,14 +94,13 @@ TEST(Http, UnreachableAndSilentServersFail) {
   // A port that nobody listens on: take one and close it again.
   int port = 0;
   {
-    TestServer gone({});
-    const std::string url = gone.Url("");
-    port = std::stoi(url.substr(url.rfind(':') + 1));
+    HttpTestServer gone;
+    port = gone.Port();
   }
   Http::Options quick;
   quick.totalTimeoutMs = 300;
   Http http(quick);
-  TestServer server({});
+  HttpTestServer server({{"/hang", {.stall = true}}});
   std::map<std::string, HttpResponse> got;
   http.GetText("http://127.0.0.1:" + std::to_string(port) + "/x",
                [&](const HttpResponse& r) { got["refused"] = r; });
@@ -198,8 +129,8 @@ TEST(Http, RelativeAddressesJoinTheBase) {
 }
 
 TEST(Http, CancelDropsEveryUndeliveredAnswer) {
-  TestServer server({{"/a", {200, "a"}}});
-  TestServer silent({});  // serves one client at a time: stuck on "/hang"
+  HttpTestServer server({{"/a", {.body = "a"}}});
+  HttpTestServer silent({{"/hang", {.stall = true}}});
   Http http;
   int dropped = 0;
   auto count = [&dropped](const HttpResponse&) { ++dropped; };
@@ -247,4 +178,34 @@ TEST(Http, CancelledClientLeavesNothingAtExit) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The loopback server's scripted faults reach the client as failures, and it records what it got.
+TEST(Http, TestServerScriptsFaultsAndRecordsRequests) {
+  HttpTestServer server({{"/cut", {.body = std::string(5000, 'x'), .truncateAt = 100}},
+                         {"/drop", {.close = true}},
+                         {"/late", {.body = "late", .delayMs = 50}}});
+  Http http;
+  std::map<std::string, HttpResponse> got;
+  for (const char* path : {"/cut", "/drop", "/late?log=a%20b%2Bc&apkName=Lumo%2F1.0"})
+    http.GetText(server.Url(path), [&got, path](const HttpResponse& r) { got[path] = r; });
+  PumpUntilDone(http);
+  EXPECT_FALSE(got["/cut"].ok);
+  EXPECT_FALSE(got["/drop"].ok);
+  EXPECT_TRUE(got["/late?log=a%20b%2Bc&apkName=Lumo%2F1.0"].ok);
+  ASSERT_TRUE(server.WaitForRequests(3));
+  EXPECT_EQ(server.Count("/late"), 1);
+  for (const auto& request : server.Requests()) {
+    EXPECT_EQ(request.method, "GET");
+    if (request.path != "/late") continue;
+    EXPECT_EQ(HttpTestServer::QueryValue(request.query, "log"), "a b+c");
+    EXPECT_EQ(HttpTestServer::QueryValue(request.query, "apkName"), "Lumo/1.0");
+    EXPECT_EQ(HttpTestServer::QueryValue(request.query, "none"), "");
+  }
+  server.Stop();
+  HttpResponse refused;
+  http.GetText(server.Url("/late"), [&refused](const HttpResponse& r) { refused = r; });
+  PumpUntilDone(http);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.status, 0);
 }

@@ -116,10 +116,13 @@ TEST_F(LevelWalk, EndlessUsesTheSavedBoardWithoutBallCount) {
   request.endlessTypes[0] = 1;
   request.endlessTypes[5] = 21;
   request.endlessTypes[98] = 10;
-  request.endlessNums = {300, 1000};
+  request.endlessTypes[9] = 2;
+  // A double square of an older save can hold 0: it comes back as a brick that can break.
+  request.endlessNums = {300, 0, 1000};
   ASSERT_TRUE(BuildLevelModel(data, request, target));
   EXPECT_EQ(target.balls, -1);
-  const std::vector<Added> expected = {{1, 9, 1, 300}, {1, 14, 21, 0}, {11, 107, 10, 1000}};
+  const std::vector<Added> expected = {
+      {1, 9, 1, 300}, {1, 14, 21, 0}, {2, 18, 2, 1}, {11, 107, 10, 1000}};
   EXPECT_EQ(target.added, expected);
   EXPECT_EQ(target.initBlocks, 1);
 }

@@ -69,8 +69,8 @@ TEST_F(LevelData, StartLoadsTheCacheFilesAndAsksForTheHelpRecord) {
 }
 
 TEST_F(LevelData, BrokenCacheFilesKeepTheDataInUse) {
-  ASSERT_TRUE(engine::WriteFileAtomic(folder.File("LvDatav2"),
-                                      R"({"target":[{"LvNum":[1],"LvType":[99,0,0,0,0,0,0,0,0]}]})"));
+  ASSERT_TRUE(engine::WriteFileAtomic(
+      folder.File("LvDatav2"), R"({"target":[{"LvNum":[1],"LvType":[99,0,0,0,0,0,0,0,0]}]})"));
   ASSERT_TRUE(engine::WriteFileAtomic(folder.File("Ballv2"), "garbage"));
   testsupport::ErrorLines errors;
   data.Start();
@@ -137,7 +137,12 @@ TEST_F(LevelData, FailedOrRefusedDownloadsKeepTheDataAndTheCount) {
   EXPECT_EQ(data.timesave(), 2);
   EXPECT_FALSE(engine::SettingsStore::inst().HasKey("jshelp_time"));
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(errors.lines.size(), 1u);  // the refused level file
+  // One line per download: the failed ball counts, the refused level file; the refused file
+  // never reached the cache.
+  ASSERT_EQ(errors.lines.size(), 2u);
+  EXPECT_NE(errors.lines[0].find("\"Ballv2\" failed"), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[1].find("level file refused"), std::string::npos) << errors.lines[1];
+  EXPECT_FALSE(engine::ReadFile(folder.File("LvDatav2")));
 }
 
 TEST_F(LevelData, BrokenHelpRecordFallsBackToTheBuiltInOne) {

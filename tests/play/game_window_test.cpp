@@ -1,5 +1,8 @@
 // The game screen as a window of the shipped package: the board's frame is where "boxs"
 // stands, a drag there aims, and the window shows the screen's state.
+#include <cstring>
+
+#include "engine/canvas.h"
 #include "engine/screen.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
@@ -62,6 +65,95 @@ TEST_F(GameWindow, BoardFrameAimingAndStateOnTheWindow) {
   EXPECT_EQ(plus->GetTextField("title")->text(), "+5");
   EXPECT_EQ(wnd->_BallNum(), 8);
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
+}
+
+// The centre of a child of the window, in root units.
+Vector2 CentreOf(gui::GObject& o) {
+  return o.LocalToGlobal({o.width() * 0.5f, o.height() * 0.5f});
+}
+
+// Whether a touch at `at` lands on `o` or inside it.
+bool LandsOn(Vector2 at, const gui::GObject* o) {
+  for (gui::GObject* hit = gui::GRoot::inst().ObjectUnderPoint(at); hit != nullptr;
+       hit = hit->parent()) {
+    if (hit == o) return true;
+  }
+  return false;
+}
+
+TEST_F(GameWindow, OnlyATouchThatBeginsOnTheDragPanelAims) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 5 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  wnd->DrawUpdate(16);
+  gui::GRoot& root = gui::GRoot::inst();
+  gui::GComponent& w = *wnd->Wnd;
+  // Taps, and short drags, on every button of the screen belong to the button.
+  for (const char* name : {"Pause_Btn", "targetBtn", "SwtichBall_Btn", "libao_btn", "buffBtn",
+                           "Ads_Btn", "ScreenBom_Btn", "MoreBall_Btn", "ZhaOneLine_Btn",
+                           "TanTan_Btn", "PreGroup_Btn", "OverThis_Btn"}) {
+    gui::GObject* button = w.FindChild(name);
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->visible()) << name;
+    const Vector2 at = CentreOf(*button);
+    ASSERT_TRUE(LandsOn(at, button)) << name;
+    root.TouchBegin(0, at);
+    root.TouchMove(0, at + Vector2{0.0f, -30.0f});
+    root.TouchEnd(0, at + Vector2{0.0f, -30.0f});
+    Tick();
+    EXPECT_EQ(wnd->CtlIndex, 0) << name;
+    EXPECT_TRUE(wnd->guidelines.Dots().empty()) << name;
+  }
+  // A drag that begins on the board shows the guide and launches, even when the finger lifts
+  // over a button.
+  gui::GComponent& boxs = *w.GetCom("boxs");
+  const Vector2 start = boxs.LocalToGlobal(wnd->endDot + Vector2{0.0f, -200.0f});
+  ASSERT_TRUE(LandsOn(start, boxs.GetChild("dragPanel")));
+  root.TouchBegin(0, start);
+  root.TouchMove(0, start + Vector2{60.0f, -40.0f});
+  EXPECT_FALSE(wnd->guidelines.Dots().empty());
+  EXPECT_EQ(wnd->launch_dir.x > 0.0f, true);
+  root.TouchEnd(0, CentreOf(*w.FindChild("Pause_Btn")));
+  Tick();
+  EXPECT_EQ(wnd->CtlIndex, 1);
+  EXPECT_TRUE(wnd->guidelines.Dots().empty());
+  // The drag panel is back where it belongs.
+  EXPECT_EQ(boxs.GetChild("dragPanel")->xy(), Vector2(0.0f, 0.0f));
+}
+
+// The interface repaints only what is marked changed: after each step of a round, its cached
+// picture must equal a picture drawn from scratch.
+TEST_F(GameWindow, TheCachedPictureShowsWhatTheBoardShows) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 5 . . . .", ". . 9 . . . 4 . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  gui::GRoot& root = gui::GRoot::inst();
+  auto cached = engine::Canvas::Create(640, 1136);
+  auto fresh = engine::Canvas::Create(640, 1136);
+  ASSERT_TRUE(cached && fresh);
+  auto frame = [&] {
+    wnd->DrawUpdate(16);
+    cached->Clear(engine::Color::Hex(0x000000));
+    fresh->Clear(engine::Color::Hex(0x000000));
+    root.Draw(*cached);
+    root.Draw(*fresh, true);
+    const std::size_t bytes = static_cast<std::size_t>(cached->Stride()) * 1136;
+    return std::memcmp(cached->Pixels(), fresh->Pixels(), bytes) == 0;
+  };
+  EXPECT_TRUE(frame());
+  gui::GComponent& boxs = *wnd->Wnd->GetCom("boxs");
+  const Vector2 start = boxs.LocalToGlobal(wnd->endDot + Vector2{0.0f, -300.0f});
+  root.TouchBegin(0, start);
+  EXPECT_TRUE(frame()) << "the guide appears";
+  root.TouchMove(0, start + Vector2{80.0f, 0.0f});
+  EXPECT_TRUE(frame()) << "the guide follows the finger";
+  root.TouchEnd(0, start + Vector2{80.0f, 0.0f});
+  for (int step = 0; step < 40 && !Aiming(); ++step) {
+    Ticks(5);
+    EXPECT_TRUE(frame()) << "balls in flight, hits and flashes, tick " << step * 5;
+  }
+  ASSERT_TRUE(RunUntilAiming());
+  EXPECT_TRUE(frame()) << "the round's end";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The endless mode on the game screen: a first game, the row counter, the save on the way home
 // and the resume that brings the board, score, counter and balls back.
+#include <algorithm>
 #include <tuple>
 
 #include "engine/settings_store.h"
@@ -54,7 +55,7 @@ TEST_F(EndlessTest, AFirstGameStartsEmptyWithOneBallAndRowsNumberedOne) {
   }
 }
 
-TEST_F(EndlessTest, GoingHomeAndComingBackResumesTheSameGameOneRowLower) {
+TEST_F(EndlessTest, GoingHomeAndComingBackResumesTheSameGame) {
   game->SelectLv(1);
   for (int r = 0; r < 12; ++r) EndRound();
   ASSERT_FALSE(game->_IsFail);
@@ -62,7 +63,17 @@ TEST_F(EndlessTest, GoingHomeAndComingBackResumesTheSameGameOneRowLower) {
   profile->_Lv_Score = 1234;
   game->AddBall(4, false, false);
   const int balls = game->_BallNum();
-  const auto before = Board();
+  // A double square down to its last hit point comes back alive (its saved half is rounded
+  // up, and the rebuild doubles it).
+  auto before = Board();
+  auto twice = std::find_if(before.begin(), before.end(), [](const auto& b) {
+    return std::get<1>(b) == static_cast<int>(BlockType::ZfxBlockDouble);
+  });
+  ASSERT_NE(twice, before.end());
+  BlockBase* block = nullptr;
+  ASSERT_TRUE(game->GetBlock(static_cast<short>(std::get<0>(*twice)), block));
+  BlockMgr::AsHP(block)->HP(1);
+  std::get<2>(*twice) = 2;
 
   game->SaveEndless(2);  // home from the pause window
   // A new run over the same store.
@@ -76,16 +87,8 @@ TEST_F(EndlessTest, GoingHomeAndComingBackResumesTheSameGameOneRowLower) {
   EXPECT_EQ(game->downCount, 12);
   EXPECT_EQ(profile->_Lv_Score, 1234);
   EXPECT_EQ(game->_BallNum(), balls);
-  // Rows 2 to 9 come back one row lower, every block with its own hit points.
-  std::vector<std::tuple<int, int, int>> expected;
-  for (const auto& [tile, code, hp] : before) {
-    if (tile >= 18) expected.emplace_back(tile - 9, code, hp);
-  }
-  auto after = Board();
-  // A resumed game whose top row was kept generates nothing new into rows the save held.
-  std::erase_if(after, [](const auto& b) { return std::get<0>(b) >= 81; });
-  std::erase_if(expected, [](const auto& b) { return std::get<0>(b) >= 81; });
-  EXPECT_EQ(after, expected);
+  // The board comes back where it stood, every block with its own hit points.
+  EXPECT_EQ(Board(), before);
 }
 
 TEST_F(EndlessTest, ALossStoresANewGameAndReplayingStartsOne) {

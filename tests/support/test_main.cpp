@@ -1,11 +1,10 @@
-// Test entry point: every suite runs without a display or a sound device.
+// Test entry point of the suites of the engine and the toolkit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/support/test_env.h"
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  PrepareTestEnvironment();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

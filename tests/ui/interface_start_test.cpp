@@ -86,15 +86,23 @@ TEST_F(InterfaceStart, AResizedWindowRefitsTheInterface) {
   scene_->CreateObject("main").AddComponent<MainScript>();
   for (int i = 0; i < 40; ++i) Step();
   ASSERT_NE(MainWnd::inst, nullptr);
-  // Twice as tall in pixels, as wide as before: the scale stays 1 and the height doubles.
+  // Twice as tall in pixels, as wide as before: the scale stays 1, the root's height doubles
+  // and the design area stands in its middle.
   engine::Screen::inst().SetSize(640, 2272);
   auto canvas = engine::Canvas::Create(640, 2272);
   interface_start::Draw(*canvas);
   gui::GRoot& root = gui::GRoot::inst();
   EXPECT_EQ(root.height(), 2272);
   EXPECT_EQ(UIBase::offxy, engine::Vector2(320, 1136));
-  EXPECT_EQ(MainWnd::inst->Wnd->height(), 2272);
-  EXPECT_EQ(MainWnd::inst->Wnd->LocalToGlobal({0, 0}), engine::Vector2(0, 0));
+  EXPECT_EQ(MainWnd::inst->Wnd->height(), 1136);
+  EXPECT_EQ(MainWnd::inst->Wnd->LocalToGlobal({0, 0}), engine::Vector2(0, 568));
+  // Twice as wide: the design area is centred across, not pinned to the left.
+  engine::Screen::inst().SetSize(1280, 1136);
+  canvas = engine::Canvas::Create(1280, 1136);
+  interface_start::Draw(*canvas);
+  EXPECT_EQ(root.width(), 1280);
+  EXPECT_EQ(MainWnd::inst->Wnd->width(), 640);
+  EXPECT_EQ(MainWnd::inst->Wnd->LocalToGlobal({0, 0}), engine::Vector2(320, 0));
   // Twice as large both ways: the scale doubles and the interface keeps its size in units.
   engine::Screen::inst().SetSize(1280, 2272);
   canvas = engine::Canvas::Create(1280, 2272);

@@ -7,6 +7,7 @@
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
+#include "platform/language_setting.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -14,15 +15,15 @@ namespace {
 using uitest::TestWnd;
 using uitest::UiTest;
 
-TEST_F(UiTest, AWindowIsCreatedFullScreenOnTopWithItsLanguage) {
-  engine::SettingsStore::inst().SetString("lge", "French");
+TEST_F(UiTest, AWindowIsCreatedAtDesignSizeOnTopWithItsLanguage) {
+  LanguageSetting::SetLanguage("French");
   TestWnd first("Plain");
   TestWnd dlg("Dlg");
   ASSERT_TRUE(dlg.IsOpen());
   gui::GRoot& root = gui::GRoot::inst();
   EXPECT_EQ(root.GetChildIndex(dlg.Wnd), root.numChildren() - 1);
-  EXPECT_EQ(dlg.Wnd->width(), root.width());
-  EXPECT_EQ(dlg.Wnd->height(), root.height());
+  EXPECT_EQ(dlg.Wnd->width(), 640);
+  EXPECT_EQ(dlg.Wnd->height(), 1136);
   // Centred on the window offset.
   EXPECT_EQ(dlg.Wnd->LocalToGlobal({320, 568}), UIBase::offxy);
   EXPECT_EQ(dlg.Wnd->GetChild("label")->text(), "Salut");
@@ -124,7 +125,7 @@ TEST_F(UiTest, ShowAfterHideBringsTheWindowToTheTopInTheCurrentLanguage) {
   TestWnd other("Plain");
   dlg.Hide();
   EXPECT_FALSE(dlg.Wnd->visible());
-  engine::SettingsStore::inst().SetString("lge", "French");
+  LanguageSetting::SetLanguage("French");
   dlg.Show();
   gui::GRoot& root = gui::GRoot::inst();
   EXPECT_TRUE(dlg.Wnd->visible());

@@ -4,12 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include "board/game_layout.h"
 #include "engine/random.h"
 #include "session/auto_aim_run.h"
 
 namespace {
 
-constexpr int kColumns = 9;
+constexpr int kColumns = GameLayout::row;
 constexpr int kTopRow = 9;  // rows above wait above the board
 
 // A board of codes and numbers by (row, column), rows 1 and up.
@@ -58,12 +59,12 @@ int Draw(const std::vector<int>& codes) {
 std::vector<std::pair<int, int>> RayTiles(engine::Vector2 dir, int maxRow) {
   std::vector<std::pair<int, int>> tiles;
   engine::Vector2 d = dir.Normalized();
-  engine::Vector2 p{318.0f, 733.0f};
+  engine::Vector2 p = GameLayout::kStartPoint;
   for (int i = 0; i < 2000; ++i) {
     p = p + d * 4.0f;
-    if (p.x < 12 || p.x > 624 || p.y < 0) break;
-    const int col = static_cast<int>((624.0f - p.x) / 68.0f);
-    const int row = static_cast<int>((748.0f - p.y) / 68.0f);
+    if (p.x < GameLayout::offx || p.x > GameLayout::right || p.y < 0) break;
+    const int col = static_cast<int>((GameLayout::right - p.x) / GameLayout::PX);
+    const int row = static_cast<int>((GameLayout::height - p.y) / GameLayout::PX);
     if (row < 1 || col < 0 || col >= kColumns) continue;
     if (row > maxRow) break;
     if (tiles.empty() || tiles.back() != std::make_pair(row, col)) tiles.push_back({row, col});

@@ -1,0 +1,242 @@
+// The interface language: the desktop's locale on first start, the stored choice, unknown
+// names, and a live change in the language window that every window follows at once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/settings_store.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/ui_package.h"
+#include "gui/widgets.h"
+#include "platform/language_setting.h"
+#include "progress/my_data.h"
+#include "session/game_wnd.h"
+#include "tests/support/interface_util.h"
+#include "tests/support/test_util.h"
+#include "ui/global_wnd.h"
+#include "ui/language_wnd.h"
+#include "ui/main_wnd.h"
+#include "ui/screen_links.h"
+
+namespace {
+
+// Sets the three locale variables for as long as it lives (unset when given none).
+class Locale {
+ public:
+  Locale(const char* all, const char* messages, const char* lang) {
+    for (int i = 0; i < 3; ++i) {
+      const char* old = std::getenv(kNames[i]);
+      saved_[i] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    }
+    Put(0, all);
+    Put(1, messages);
+    Put(2, lang);
+  }
+  ~Locale() {
+    for (int i = 0; i < 3; ++i) Put(i, saved_[i] ? saved_[i]->c_str() : nullptr);
+  }
+
+ private:
+  static void Put(int i, const char* value) {
+    if (value != nullptr) {
+      setenv(kNames[i], value, 1);
+    } else {
+      unsetenv(kNames[i]);
+    }
+  }
+  static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::optional<std::string> saved_[3];
+};
+
+TEST(LanguageSettingTest, LocalesMapToTheTenLanguages) {
+  const struct {
+    const char* locale;
+    const char* language;  // "" for none of the ten
+  } cases[] = {
+      {"ja_JP.UTF-8", "Japanese"},
+      {"zh_CN.UTF-8", "ChineseSimplified"},
+      {"zh_SG", "ChineseSimplified"},
+      {"zh", "ChineseSimplified"},
+      {"zh_TW.UTF-8", "ChineseTraditional"},
+      {"zh_HK.Big5-HKSCS", "ChineseTraditional"},
+      {"zh-Hant", "ChineseTraditional"},
+      {"ru_RU.KOI8-R", "Russian"},
+      {"fr_CA", "French"},
+      {"es_MX.UTF-8", "Spanish"},
+      {"ar_EG.UTF-8", "Arabic"},
+      {"ko_KR.EUC-KR", "Korean"},
+      {"pt_BR.UTF-8", "Portuguese"},
+      {"en_GB.ISO-8859-15@euro", "English"},
+      {"C", ""},
+      {"POSIX", ""},
+      {"C.UTF-8", ""},
+      {"de_DE.UTF-8", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LanguageSetting::FromLocale(c.locale), c.language) << c.locale;
+}
+
+TEST(LanguageSettingTest, TheFirstLocaleVariableThatIsSetDecides) {
+  {
+    Locale env("ko_KR.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8");
+    EXPECT_EQ(LanguageSetting::SystemLanguage(), "Korean");
+  }
+  {
+    Locale env("", "fr_FR.UTF-8", "ja_JP.UTF-8");  // an empty variable counts as unset
+    EXPECT_EQ(LanguageSetting::SystemLanguage(), "French");
+  }
+  {
+    Locale env(nullptr, nullptr, "ja_JP.UTF-8");
+    EXPECT_EQ(LanguageSetting::SystemLanguage(), "Japanese");
+  }
+  {
+    // A desktop in German asks for none of the ten, even if LANG would.
+    Locale env("de_DE.UTF-8", nullptr, "ja_JP.UTF-8");
+    EXPECT_EQ(LanguageSetting::SystemLanguage(), "");
+  }
+}
+
+TEST(LanguageSettingTest, NamesAreFoundInAnyCase) {
+  EXPECT_EQ(LanguageSetting::FindName("arabic"), "Arabic");
+  EXPECT_EQ(LanguageSetting::FindName("CHINESETRADITIONAL"), "ChineseTraditional");
+  EXPECT_EQ(LanguageSetting::FindName("Portuguese"), "Portuguese");
+  EXPECT_EQ(LanguageSetting::FindName("Deutsch"), "");
+  EXPECT_EQ(LanguageSetting::FindName(""), "");
+}
+
+class LanguageStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory()); }
+  static engine::SettingsStore& store() { return engine::SettingsStore::inst(); }
+};
+
+TEST_F(LanguageStoreTest, FirstStartFollowsTheDesktopThenThePlayersChoice) {
+  Locale env(nullptr, nullptr, "ja_JP.UTF-8");
+  EXPECT_EQ(LanguageSetting::GetLanguage(), "Japanese");
+  EXPECT_FALSE(store().HasKey("lge"));  // the detected language is not stored
+  EXPECT_TRUE(LanguageSetting::SetLanguage("French"));
+  LanguageSetting::Forget();  // a restart
+  EXPECT_EQ(LanguageSetting::GetLanguage(), "French");
+  EXPECT_EQ(store().GetString("lge"), "French");
+}
+
+TEST_F(LanguageStoreTest, AnUnknownSystemOrStoredLanguageFallsBackToEnglish) {
+  {
+    Locale env(nullptr, nullptr, "de_DE.UTF-8");
+    EXPECT_EQ(LanguageSetting::GetLanguage(), "English");
+    EXPECT_FALSE(store().HasKey("lge"));
+  }
+  LanguageSetting::Forget();
+  Locale env(nullptr, nullptr, "ja_JP.UTF-8");
+  store().SetString("lge", "Klingon");
+  testsupport::ErrorLines errors;
+  EXPECT_EQ(LanguageSetting::GetLanguage(), "English");
+  EXPECT_EQ(LanguageSetting::GetLanguage(), "English");
+  EXPECT_EQ(errors.lines.size(), 1u);
+  // A name outside the ten is never made current or stored.
+  EXPECT_FALSE(LanguageSetting::SetLanguage("Klingon"));
+  EXPECT_FALSE(LanguageSetting::UseForRun("english"));
+  EXPECT_EQ(store().GetString("lge"), "Klingon");
+}
+
+TEST_F(LanguageStoreTest, TheCommandLineLanguageIsNotStored) {
+  store().SetString("lge", "Korean");
+  EXPECT_TRUE(LanguageSetting::UseForRun("Arabic"));
+  EXPECT_EQ(MyData::GetLanguage(), "Arabic");
+  EXPECT_EQ(store().GetString("lge"), "Korean");
+}
+
+// The main screen with the overlay and a game screen, on the game's own package.
+class LiveLanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
+    UIBase::offxy = {320, 568};
+    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+    MyData::Links() = ProfileLinks::Defaults();
+    MyData::SUM_LV = 1000;
+    ScreenLinks::inst() = ScreenLinks::Defaults();
+    store().SetInt("ISFirst", 1);  // not a first start: no first level opens by itself
+    profile = std::make_unique<MyData>(0.0);
+    profile->_Start();
+    main = std::make_unique<MainWnd>();
+    overlay = std::make_unique<GlobalWnd>();
+  }
+  void TearDown() override {
+    overlay.reset();
+    main.reset();
+    gui::GRoot::inst().Reset();
+    profile.reset();
+    ScreenLinks::inst() = ScreenLinks::Defaults();
+    GameWnd::hooks = {};
+    testsupport::UnloadPackages();
+  }
+  static engine::SettingsStore& store() { return engine::SettingsStore::inst(); }
+  static void Click(gui::GObject* object) {
+    gui::EventContext ctx;
+    ctx.sender = object;
+    object->onClick.Call(ctx);
+  }
+  const std::string& Text(const char* key, const char* language) {
+    return gui::UIPackage::GetByName("Game")->GetString(key, language);
+  }
+
+  std::unique_ptr<MyData> profile;
+  std::unique_ptr<MainWnd> main;
+  std::unique_ptr<GlobalWnd> overlay;
+};
+
+TEST_F(LiveLanguageTest, PickingALanguageRelabelsEveryWindowAtOnce) {
+  // A level played and left: the game screen stays, hidden.
+  main->LvClick(1);
+  main->BackFromGame();
+  ASSERT_NE(GameWnd::inst, nullptr);
+  // The settings tab leads to the language window.
+  Click(main->setting_btn);
+  ASSERT_TRUE(main->_SettingWnd && main->_SettingWnd->IsOpen());
+  auto* language = dynamic_cast<LanguageWnd*>(main->_SettingWnd.get());
+  ASSERT_NE(language, nullptr);
+  gui::GComponent* panel = language->Wnd->GetCom("panel");
+  EXPECT_TRUE(panel->GetChild("0")->AsButton()->selected());
+
+  Click(panel->GetChild("7"));  // Arabic
+  EXPECT_EQ(store().GetString("lge"), "Arabic");
+  EXPECT_TRUE(panel->GetChild("7")->AsButton()->selected());
+  EXPECT_FALSE(panel->GetChild("0")->AsButton()->selected());
+  EXPECT_EQ(main->libao_btn->text(), Text("Claim", "Arabic"));
+  EXPECT_EQ(language->Wnd->GetChild("heading")->text(), Text("Language", "Arabic"));
+  // The hidden game screen writes its level in the new language when next shown.
+  main->LvClick(1);
+  GameWnd::inst->DrawUpdate(16);
+  EXPECT_EQ(GameWnd::inst->Wnd->GetChild("lv")->text(), Text("Lv", "Arabic") + "1");
+  main->BackFromGame();
+  // Items made from now on start in it.
+  auto later = gui::UIPackage::CreateObject("Game", "LanguageWnd");
+  EXPECT_EQ(later->AsCom()->GetChild("heading")->text(), Text("Language", "Arabic"));
+
+  Click(panel->GetChild("1"));  // and on to Chinese
+  EXPECT_EQ(main->libao_btn->text(), Text("Claim", "ChineseSimplified"));
+  EXPECT_EQ(language->Wnd->GetChild("heading")->text(), Text("Language", "ChineseSimplified"));
+  // A restart keeps the choice.
+  LanguageSetting::Forget();
+  EXPECT_EQ(MyData::GetLanguage(), "ChineseSimplified");
+  EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
+}
+
+TEST_F(LiveLanguageTest, ClosingTheLanguageWindowGoesBackToTheHomePage) {
+  Click(main->setting_btn);
+  ASSERT_TRUE(main->_SettingWnd && main->_SettingWnd->IsOpen());
+  main->_SettingWnd->Close();
+  testsupport::RunInterface(1.0f);
+  EXPECT_EQ(main->_PageModelIndex, 0);
+  // The tab opens it again.
+  Click(main->setting_btn);
+  EXPECT_TRUE(main->_SettingWnd && main->_SettingWnd->IsOpen());
+}
+
+}  // namespace
