@@ -11,6 +11,7 @@
 #include "services/native_layer.h"
 #include "session/main_script.h"
 #include "tests/ads/ads_fixture.h"
+#include "tests/support/test_util.h"
 
 using adstest::ScriptedNetwork;
 using adstest::Step;
@@ -237,4 +238,28 @@ TEST_F(Orchestrator, WithoutAnInterstitialAnAvailableAppOpenAdvertStandsIn) {
   EXPECT_TRUE(primary.PanelOpen());
   EXPECT_EQ(primary.PanelFormat(), services::AdFormat::AppOpen);
   EXPECT_EQ(events, (std::vector<std::string>{"SwitchInterAds/OpenAds"}));
+}
+
+TEST_F(Orchestrator, NoAdIdReachesTheLog) {
+  AdsData::_VideoIDs1 = {"ca-app-pub-3940256099942544/5224354917", "ca-app-pub-39402/9999"};
+  AdsData::_IntersIDs = {"ca-app-pub-3940256099942544/1033173712"};
+  AdsData::_PublisherId = "pub-3940256099942544";
+  primary.SetBehaviour(services::AdFormat::Rewarded,
+                       {services::AdBehaviour::Outcome::Fail, 0.1, 0.0, 1.0});
+  testsupport::LogCapture log;
+  TarnUtilsAds& ads = Start(&primary, &secondary);
+  Frames(1.0);
+  consentForm->Accept();
+  Frames(30.0);  // videos fail through both ids and retry; an interstitial loads
+  TarnUtilsAds::OnShowInterstitials([](bool) {});
+  Frames(5.0);
+  primary.ClosePanel();
+  Frames(1.0);
+  EXPECT_EQ(ads._IsChildAds, 2);
+  ASSERT_FALSE(log.Lines().empty());
+  for (const auto& line : log.Lines()) {
+    EXPECT_EQ(line.text.find("ca-app-pub"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("3940256099942544"), std::string::npos) << line.text;
+  }
+  scene.reset();
 }
