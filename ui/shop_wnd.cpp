@@ -96,6 +96,10 @@ ShopWnd* ShopWnd::Open(int index, int page) {
   return held.get();
 }
 
+void ShopWnd::DropHeld() {
+  Held().reset();
+}
+
 int ShopWnd::Page() const {
   return _swtich != nullptr ? _swtich->selectedIndex() : -1;
 }

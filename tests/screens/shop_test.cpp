@@ -17,6 +17,8 @@
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "tests/support/interface_util.h"
+#include "ui/continue_wnd.h"
+#include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
@@ -46,6 +48,7 @@ class ShopTest : public ::testing::Test {
     profile->_Start();
   }
   void TearDown() override {
+    ShopWnd::DropHeld();
     shop.reset();
     main.reset();
     gui::GRoot::inst().Reset();
@@ -249,6 +252,26 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   over->Close();
   testsupport::RunInterface(1.0f);
   EXPECT_EQ(ShopWnd::_inst, nullptr);
+}
+
+TEST_F(ShopTest, TheCoinCounterDuringTheContinueCountdownPausesItForTheShop) {
+  engine::SettingsStore::inst().SetInt("ISFirst", 1);
+  main = std::make_unique<MainWnd>();  // wires the coin counter
+  main->LvClick(1);
+  auto offer = std::make_unique<ContinueWnd>(1);
+  EXPECT_TRUE(offer->CountdownRunning());
+  ASSERT_NE(GlobalWnd::shopOpener, nullptr);
+  GlobalWnd::shopOpener();  // the coin counter's click
+  ASSERT_NE(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 3);
+  EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
+  offer->Update(16);
+  EXPECT_FALSE(offer->CountdownRunning());
+  ShopWnd::_inst->Close();
+  testsupport::RunInterface(1.0f);
+  offer->Update(16);
+  EXPECT_TRUE(offer->CountdownRunning());
+  offer.reset();
 }
 
 }  // namespace
