@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -33,7 +33,8 @@ std::vector<std::string> IdsOf(const std::string& body) {
   while (start < body.size()) {
     std::size_t end = body.find('\n', start);
     if (end == std::string::npos) end = body.size();
-    if (auto json = engine::ParseJson(body.substr(start, end - start)); json && json->contains("id"))
+    if (auto json = engine::ParseJson(body.substr(start, end - start));
+        json && json->contains("id"))
       ids.push_back((*json)["id"].get<std::string>());
     start = end + 1;
   }
@@ -79,7 +80,8 @@ TEST_F(AnalyticsTest, EventsLeaveTheQueueOnlyWhenTheServerAnswered2xx) {
                                 services::EnginePost());
   analytics.Start("KEY-0123456789", "desktop");
   for (int i = 0; i < 3; ++i) analytics.Event("lv", "关卡模式 " + std::to_string(i));
-  ASSERT_TRUE(Pump(analytics, [&] { return server.Count("/collect") == 1 && !analytics.Sending(); }));
+  ASSERT_TRUE(
+      Pump(analytics, [&] { return server.Count("/collect") == 1 && !analytics.Sending(); }));
   EXPECT_EQ(analytics.Queued().size(), 3u);
   EXPECT_GT(analytics.RetryIn(), 0.0);
 
@@ -111,7 +113,8 @@ TEST_F(AnalyticsTest, AServerDownOrSlowLosesNothingAndGetsNoRepeatWhileABatchIsO
     ASSERT_TRUE(Pump(analytics, [&] { return analytics.RetryIn() > 0.0; }));
     EXPECT_EQ(analytics.Queued().size(), 1u);
     // The waits grow: 2 s, then 4 s.
-    ASSERT_TRUE(Pump(analytics, [&] { return analytics.RetryIn() > 3.0; }, 0.5));
+    ASSERT_TRUE(Pump(
+        analytics, [&] { return analytics.RetryIn() > 3.0; }, 0.5));
     EXPECT_EQ(analytics.Queued().size(), 1u);
   }
   // Slow: a second server answers late; the event stays queued meanwhile and is sent once.
@@ -143,7 +146,8 @@ TEST_F(AnalyticsTest, AFullQueueDropsItsOldestEventsInOneCountedLine) {
   EXPECT_NE(analytics.Queued().front().find("\"label\":\"3\""), std::string::npos);
   EXPECT_EQ(analytics.Dropped(), 3u);
   int lines = 0;
-  for (const auto& line : log.Lines()) lines += line.text.find("dropped the 3 oldest") != std::string::npos;
+  for (const auto& line : log.Lines())
+    lines += line.text.find("dropped the 3 oldest") != std::string::npos;
   EXPECT_EQ(lines, 1);
   // What is on disk is what is queued.
   services::Analytics again(Settings(dir.File("q.jsonl"), "", 5), services::EnginePost());
@@ -157,7 +161,8 @@ TEST(AnalyticsKillChild, SendsUntilKilled) {
   if (queue == nullptr || url == nullptr) GTEST_SKIP() << "only run by the kill test";
   services::Analytics analytics(Settings(queue, url), services::EnginePost());
   analytics.Start("k", "c");
-  Pump(analytics, [] { return false; }, 0.1, 20000);
+  Pump(
+      analytics, [] { return false; }, 0.1, 20000);
 }
 
 TEST_F(AnalyticsTest, AProcessKilledBeforeTheAnswerSendsTheSameEventsAgainAndNoMoreAfterwards) {
@@ -202,6 +207,7 @@ TEST_F(AnalyticsTest, AProcessKilledBeforeTheAnswerSendsTheSameEventsAgainAndNoM
   services::Analytics later(Settings(queue, server.Url("/collect")), services::EnginePost());
   later.Start("k", "c");
   EXPECT_TRUE(later.Queued().empty());
-  Pump(later, [] { return false; }, 0.5, 300);
+  Pump(
+      later, [] { return false; }, 0.5, 300);
   EXPECT_EQ(server.Count("/collect"), 2);
 }

@@ -87,7 +87,8 @@ TEST(ConsentForm, AsksOnceStoresTheAnswerAndThenAnswersAtOnce) {
   std::vector<std::string> answers;
   {
     services::ConsentForm form(*store, [&](const std::string& a) { opened.push_back(a); });
-    form.Request("https://ninefold.example/privacy", [&](const std::string& a) { answers.push_back(a); });
+    form.Request("https://ninefold.example/privacy",
+                 [&](const std::string& a) { answers.push_back(a); });
     EXPECT_TRUE(form.Open());
     EXPECT_TRUE(answers.empty());
     // Details, the privacy page, back, then accept, all by touches on the buttons.
@@ -107,7 +108,8 @@ TEST(ConsentForm, AsksOnceStoresTheAnswerAndThenAnswersAtOnce) {
   EXPECT_EQ(answers, (std::vector<std::string>{"PERSONALIZED"}));
   // The next start: the stored answer at once, no dialog.
   services::ConsentForm next(*store, nullptr);
-  next.Request("https://ninefold.example/privacy", [&](const std::string& a) { answers.push_back(a); });
+  next.Request("https://ninefold.example/privacy",
+               [&](const std::string& a) { answers.push_back(a); });
   EXPECT_FALSE(next.Open());
   EXPECT_EQ(answers.back(), "PERSONALIZED");
 }
