@@ -64,6 +64,19 @@ services::Analytics::Settings Settings(const std::string& queue, const std::stri
   return s;
 }
 
+// The child of the kill test: started as this program with the queue and the address in its
+// environment, it sends the queue until it is killed (and never reaches the tests).
+[[maybe_unused]] const bool kIsKillChild = [] {
+  const char* queue = std::getenv("NINEFOLD_ANALYTICS_QUEUE");
+  const char* url = std::getenv("NINEFOLD_ANALYTICS_URL");
+  if (queue == nullptr || url == nullptr) return false;
+  services::Analytics analytics(Settings(queue, url), services::EnginePost());
+  analytics.Start("k", "c");
+  Pump(
+      analytics, [] { return false; }, 0.1, 20000);
+  std::_Exit(0);
+}();
+
 class AnalyticsTest : public ::testing::Test {
  protected:
   void TearDown() override { engine::Http::inst().Cancel(); }
@@ -154,17 +167,6 @@ TEST_F(AnalyticsTest, AFullQueueDropsItsOldestEventsInOneCountedLine) {
   EXPECT_EQ(again.Queued(), analytics.Queued());
 }
 
-// The child of the kill test: sends the queue named in the environment until it is killed.
-TEST(AnalyticsKillChild, SendsUntilKilled) {
-  const char* queue = std::getenv("NINEFOLD_ANALYTICS_QUEUE");
-  const char* url = std::getenv("NINEFOLD_ANALYTICS_URL");
-  if (queue == nullptr || url == nullptr) GTEST_SKIP() << "only run by the kill test";
-  services::Analytics analytics(Settings(queue, url), services::EnginePost());
-  analytics.Start("k", "c");
-  Pump(
-      analytics, [] { return false; }, 0.1, 20000);
-}
-
 TEST_F(AnalyticsTest, AProcessKilledBeforeTheAnswerSendsTheSameEventsAgainAndNoMoreAfterwards) {
   const std::string queue = dir.File("q.jsonl");
   {
@@ -181,8 +183,7 @@ TEST_F(AnalyticsTest, AProcessKilledBeforeTheAnswerSendsTheSameEventsAgainAndNoM
   env.push_back(const_cast<char*>(urlEnv.c_str()));
   env.push_back(nullptr);
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=AnalyticsKillChild.SendsUntilKilled";
-  char* argv[] = {self.data(), filter.data(), nullptr};
+  char* argv[] = {self.data(), nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
   const bool sent = server.WaitForRequests(1, 10000);
