@@ -16,7 +16,7 @@
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
-#include "tests/support/interface_util.h"
+#include "tests/support/game_interface.h"
 #include "ui/continue_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
@@ -29,14 +29,10 @@ namespace {
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
-    UIBase::offxy = {320, 568};
-    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-    MyData::Links() = ProfileLinks::Defaults();
+    ASSERT_NE(testsupport::StartGameInterface(), nullptr);
     MyData::openTarget = 0;
     MyData::target_btn = false;
     ScreenLinks& links = ScreenLinks::inst();
-    links = ScreenLinks::Defaults();
     links.CanLookVideo = [this] { return videoReady; };
     links.OnShowVideos = [this](ScreenLinks::Done done) {
       ++videosShown;
