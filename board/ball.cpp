@@ -5,16 +5,15 @@
 #include <string>
 
 #include "board/block_base.h"
+#include "board/board_host.h"
+#include "board/wall_block.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "progress/my_data.h"
-#include "session/game_wnd.h"
-#include "session/main_script.h"
 
 using TarnUtils::Utils;
 
 float Ball::BaseSpeed() {
-  return MainScript::inst != nullptr ? MainScript::inst->V : 1.0f;
+  return BoardHost::inst != nullptr ? BoardHost::inst->BallSpeed() : 1.0f;
 }
 
 void Ball::radius(int value) {
@@ -66,9 +65,8 @@ Ball* Ball::SetValue() {
 }
 
 void Ball::SetBallType() {
-  int index = MyData::inst != nullptr ? MyData::inst->curBallIndex() : MyData::_DefultBallIndex;
-  int diameter = MyData::GetBallDiameter(index);
-  if (diameter <= 0) diameter = MyData::GetBallDiameter(MyData::_DefultBallIndex);
+  const int diameter =
+      BoardHost::inst != nullptr ? BoardHost::inst->BallDiameter() : kDefaultDiameter;
   radius(diameter / 2);
   ResetBuff();
   if (__atknum == 2) _AtkNum(2);
@@ -131,8 +129,8 @@ void Ball::CheckWarning() {
   _dir = normal;
   endPos = hitPoint;
   // On the first level only the deepest contact counts.
-  const bool firstLevel = MyData::_GameModel == GameModel::Level && MyData::inst != nullptr &&
-                          MyData::inst->_Level == 1;
+  const bool firstLevel = BoardHost::inst != nullptr && !BoardHost::inst->IsEndless() &&
+                          BoardHost::inst->CurrentLevel() == 1;
   if (firstLevel) {
     HitBlock(hitindex);
   } else {
@@ -158,7 +156,7 @@ void Ball::HitBlock(short index) {
 }
 
 BlockBase* Ball::Attack(short index) {
-  return GameWnd::inst != nullptr ? GameWnd::inst->AttackBox(index, this, __atknum) : nullptr;
+  return BoardHost::inst != nullptr ? BoardHost::inst->AttackBox(index, this, __atknum) : nullptr;
 }
 
 void Ball::UpdateTest(int tick) {
@@ -284,7 +282,7 @@ void Ball::SetOff() {
 void Ball::CatchReset() {
   status = BallStatus::Off;
   _AtkNum(1);
-  Vector2 home = GameWnd::inst != nullptr ? GameWnd::inst->endDot : _Pos;
+  Vector2 home = BoardHost::inst != nullptr ? BoardHost::inst->LaunchPoint() : _Pos;
   SetPos(home, false, false, 0.0f);
 }
 
@@ -343,7 +341,7 @@ BlockBase* Ball::GetBlock(int i) const {
     default:
       return nullptr;
   }
-  return GameWnd::inst != nullptr ? GameWnd::inst->GetWall(wall) : nullptr;
+  return BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
 }
 
 void Ball::SetUpBlock() {
@@ -352,7 +350,7 @@ void Ball::SetUpBlock() {
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;
-  BlockLink* link = GameWnd::inst != nullptr ? GameWnd::inst->GetLink(tx, ty) : nullptr;
+  BlockLink* link = BoardHost::inst != nullptr ? BoardHost::inst->GetLink(tx, ty) : nullptr;
   if (link == nullptr) {
     engine::Log::Error("SetUpBlock:" + std::to_string(tx) + ";" + std::to_string(ty));
     CatchReset();

@@ -140,6 +140,8 @@ class Ball : public Circle, public IPool {
   void CheckWarning();
   // The bootstrap's base speed (1 unit per ms without one).
   static float BaseSpeed();
+  // Diameter of the skin every player owns, used when no game hosts the ball.
+  static constexpr int kDefaultDiameter = 28;
 
   int __atknum = 1;
   bool reseted_ = false;

@@ -1,11 +1,12 @@
 #include "board/buff_block.h"
 
 #include "board/ball.h"
+#include "board/ball_mgr.h"
+#include "board/block_mgr.h"
 #include "board/board_fx.h"
+#include "board/board_host.h"
 #include "board/game_layout.h"
 #include "engine/clock.h"
-#include "progress/my_data.h"
-#include "session/game_wnd.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ void BuffBlock::Reset() {
 
 void BuffBlock::ClearBuff(Ball* /*ball*/) {
   _Release(true);
-  if (GameWnd::inst != nullptr) GameWnd::inst->RemoveBuff(index);
+  if (BoardHost::inst != nullptr) BoardHost::inst->RemoveBuff(index);
 }
 
 void BuffBlock::ReleaseAtRoundEnd() {
   if (_RoundRelease) return;
-  if (GameWnd::inst != nullptr) GameWnd::inst->ReleaseBuff(index);
+  if (BoardHost::inst != nullptr) BoardHost::inst->ReleaseBuff(index);
   _RoundRelease = true;
 }
 
@@ -57,9 +58,9 @@ void AtkOnePai::Init() {
 void AtkOnePai::AddBuff(Ball& /*ball*/) {
   const float now = Now();
   if (now - time <= 0.05f) return;
-  if (GameWnd::inst != nullptr) {
-    GameWnd::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
-                               BuffEffect::Atk);
+  if (BoardHost::inst != nullptr) {
+    BoardHost::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
+                                 BuffEffect::Atk);
   }
   if (now - effTime > 0.18f) {
     Effects(box.pos - Vector2{34, 34});
@@ -96,17 +97,18 @@ void AtkShiZi::Effects(Vector2 at) const {
 
 void AddBlock::_Release(bool value) {
   BlockBase::_Release(value);
-  if (!value || GameWnd::inst == nullptr) return;
+  if (!value || BoardHost::inst == nullptr) return;
   // Only this block's own tile: a block that is not on the board removes nothing.
   BlockBase* standing = nullptr;
-  if (GameWnd::inst->GetBlock(index, standing) && standing == this) {
-    GameWnd::inst->RemoveBuff(index);
+  if (BoardHost::inst->GetBlock(index, standing) && standing == this) {
+    BoardHost::inst->RemoveBuff(index);
   }
 }
 
 void AddBlock::AddBuff(Ball& /*ball*/) {
-  if (GameWnd::inst == nullptr) return;
-  for (int i = 0; i < AddNum(); ++i) GameWnd::inst->_ballmgr.ScheduleRelease(LocalPos(), 50 * i);
+  if (BoardHost::inst == nullptr) return;
+  BallMgr& balls = BoardHost::inst->Balls();
+  for (int i = 0; i < AddNum(); ++i) balls.ScheduleRelease(LocalPos(), 50 * i);
 }
 
 void AddBlock::InitBians() {
@@ -115,7 +117,7 @@ void AddBlock::InitBians() {
 }
 
 void ShowAddBlock::SetOffBox() {
-  if (MyData::inst == nullptr || MyData::inst->_Level != 1) return;
+  if (BoardHost::inst == nullptr || BoardHost::inst->CurrentLevel() != 1) return;
   switch (index) {
     case 29:
       box.pos += Vector2{3, 50};

@@ -252,6 +252,21 @@ void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Color color) {
   cairo_fill(cr);
 }
 
+void Canvas::FillCircleRadial(float cx, float cy, float r, float fx, float fy, Color inner,
+                              Color middle, Color outer) {
+  if (r <= 0) return;
+  cairo_t* cr = Cr(cr_);
+  const double a = alpha_[depth_];
+  cairo_pattern_t* pattern = cairo_pattern_create_radial(fx, fy, 0.0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(pattern, 0.0, inner.r, inner.g, inner.b, inner.a * a);
+  cairo_pattern_add_color_stop_rgba(pattern, 0.55, middle.r, middle.g, middle.b, middle.a * a);
+  cairo_pattern_add_color_stop_rgba(pattern, 1.0, outer.r, outer.g, outer.b, outer.a * a);
+  cairo_set_source(cr, pattern);
+  EllipsePath(cr, cx, cy, r, r);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
 void Canvas::StrokeEllipse(float cx, float cy, float rx, float ry, float lineWidth, Color color) {
   cairo_t* cr = Cr(cr_);
   SetSource(color);

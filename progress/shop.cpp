@@ -11,7 +11,7 @@ int FreeVideoCoins(int videosWatched) {
   return MyData::LookShop + 5 * std::clamp(videosWatched, 0, 5);
 }
 
-std::vector<BallData> MakeBallData(const MyData& profile) {
+std::vector<BallData> MakeBallData(const MyData* profile) {
   std::vector<BallData> records;
   records.reserve(75);
   for (int i = 0; i < 75; ++i) {
@@ -21,8 +21,9 @@ std::vector<BallData> MakeBallData(const MyData& profile) {
     r.desc = std::to_string(MyData::GetBallDiameter(i)) + " mm";
     r.icon = MyData::Links().GetItemURL ? MyData::Links().GetItemURL(r.name) : r.name;
     r.selectedIndex = (i / 15) % 3;
-    r.isHave = profile._BallData().Contains(i);
-    r._CurIndex = profile.curBallIndex() == i;
+    r.isHave =
+        profile != nullptr ? profile->_BallData().Contains(i) : i == MyData::_DefultBallIndex;
+    r._CurIndex = (profile != nullptr ? profile->curBallIndex() : MyData::_DefultBallIndex) == i;
     records.push_back(std::move(r));
   }
   std::stable_sort(records.begin(), records.end(),

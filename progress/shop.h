@@ -26,8 +26,8 @@ struct BallData {
   int Key() const { return 1100 - 1000 * !_CurIndex - 100 * !isHave - index; }
 };
 
-// The 75 records for `profile`, sorted.
-std::vector<BallData> MakeBallData(const MyData& profile);
+// The 75 records for `profile` (null: a new player's), sorted.
+std::vector<BallData> MakeBallData(const MyData* profile);
 
 // Skins that cost a rewarded video instead of coins.
 bool IsVideoSkin(int index);

@@ -5,6 +5,7 @@
 
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
+#include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
@@ -33,7 +34,9 @@ void SetTitle(gui::GObject* o, const std::string& text) {
 }  // namespace
 
 ShopWnd::ShopWnd(int index, int page) : _index(index) {
-  if (MyData::inst != nullptr) _BallData = shop::MakeBallData(*MyData::inst);
+  // The owned skins must be loaded before they are shown.
+  if (MyData::inst != nullptr && !MyData::inst->Started()) MyData::inst->_Start();
+  _BallData = shop::MakeBallData(MyData::inst);
   Init("ShopWnd");
   _inst = this;
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(true);
@@ -93,6 +96,10 @@ ShopWnd* ShopWnd::Open(int index, int page) {
   return held.get();
 }
 
+void ShopWnd::DropHeld() {
+  Held().reset();
+}
+
 int ShopWnd::Page() const {
   return _swtich != nullptr ? _swtich->selectedIndex() : -1;
 }
@@ -134,7 +141,11 @@ void ShopWnd::RenderItem(int k, gui::GObject* object) {
   const shop::BallData& r = _BallData[k];
   gui::GComponent* item = object->AsCom();
   if (item == nullptr) return;
-  item->GetLoader("icon")->SetURL(r.icon);
+  // The card shows the skin's larger picture when the package has one.
+  const gui::UIPackage* pkg = gui::UIPackage::GetByName(PkgName);
+  const std::string card = "shop_" + r.name;
+  item->GetLoader("icon")->SetURL(
+      pkg != nullptr && pkg->HasPicture(card) ? gui::UIPackage::GetItemURL(PkgName, card) : r.icon);
   item->GetChild("title")->SetText(r.desc);
   item->GetChild("tip")->SetText(ScreenText("TIP"));
   item->GetController("hot")->SetSelectedIndex(r.selectedIndex);

@@ -44,6 +44,8 @@ class ShopWnd : public UIBase {
   // Opens a shop over whatever is shown, kept here until it closes (the call for the game
   // screen, the tools, the result screen and the rewards). Answers it.
   static ShopWnd* Open(int index, int page);
+  // Drops the shop kept by Open (the interface is being taken down).
+  static void DropHeld();
 
   bool _IsBatching() const override { return false; }
   void close(gui::EventContext* context) override;

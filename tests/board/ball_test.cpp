@@ -2,7 +2,7 @@
 // recall and the lost ball.
 #include <gtest/gtest.h>
 
-#include "board/board_harness.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 #include "tests/support/test_util.h"
 

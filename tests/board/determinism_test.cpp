@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "board/board_harness.h"
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {

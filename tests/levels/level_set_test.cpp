@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "board/board_harness.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/auto_aim_run.h"
+#include "session/board_harness.h"
 #include "session/lv_data.h"
 #include "session/lv_unit.h"
 #include "tests/support/test_util.h"
