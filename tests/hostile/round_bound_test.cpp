@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "board/ball_mgr.h"
-#include "board/board_harness.h"
 #include "engine/clock.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {
