@@ -232,8 +232,11 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   ASSERT_NE(ShopWnd::_inst, nullptr);
   EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 0);
   EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
-  main->OnHome();
+  // Closing the shop page itself goes back home, as the home tab does.
+  ShopWnd::_inst->Close();
+  testsupport::RunInterface(1.0f);
   EXPECT_EQ(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(main->_PageModelIndex, 0);
   // The game screen's skin button, through the hook the tools use as well.
   main->LvClick(1);
   Click(GameWnd::inst->Wnd->GetChild("SwtichBall_Btn"));
