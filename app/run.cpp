@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/board_view.h"
+#include "app/platform_wiring.h"
 #include "app/save_notice.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
@@ -23,11 +24,8 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
-#include "platform/download_json.h"
 #include "platform/language_setting.h"
-#include "platform/log_collect.h"
 #include "platform/sdk_utils.h"
-#include "platform/version_notice.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
@@ -66,29 +64,6 @@ class GameTouches final : public engine::TouchListener {
   engine::TouchListener* root_;
 };
 
-// Sanitizer builds keep their own report of a fatal signal.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnFatalSignalReports = false;
-#else
-constexpr bool kOwnFatalSignalReports = true;
-#endif
-
-// The downloader, the crash-log reporter with the store's version check, and the notice that
-// tells the player about a newer version.
-void AddPlatformServices(engine::GameObject& main, const engine::Config& config) {
-  main.AddComponent<DownloadJson>();
-  VersionNotice& notice = main.AddComponent<VersionNotice>();
-  LogCollectSetup crash;
-  crash.endpoint = config.CrashLogEndpoint();
-  crash.storeHost = config.StorePage();
-  crash.packageName = config.PackageName();
-  if (!engine::DataFolder::Path().empty())
-    crash.queueFolder = engine::DataFolder::Path() + "/crashlog";
-  crash.catchFatalSignals = kOwnFatalSignalReports;
-  crash.onNewerVersion = [&notice](float newest) { notice.Tell(newest); };
-  main.AddComponent<LogCollect>(std::move(crash));
-}
-
 // Everything a run sets up, torn down in reverse order when it ends.
 class Session {
  public:
@@ -97,6 +72,7 @@ class Session {
     engine::Http::inst().Cancel();
     // The game screen's window goes while the interface root it lives in is whole.
     if (PlaySession::inst != nullptr) PlaySession::inst->CloseGame();
+    RemovePlatformServices();
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
   }
