@@ -163,7 +163,7 @@ void LocalGamesService::ReportAchievement(std::string_view id, double percent) {
   if (it != achievements_.end() && it->second >= clamped) return;  // never goes back
   achievements_[std::string(id)] = clamped;
   book_->Put(kAchievementBoard,
-            {engine::ScoreRow{std::string(id), std::string(id), std::llround(clamped * 100.0)}});
+             {engine::ScoreRow{std::string(id), std::string(id), std::llround(clamped * 100.0)}});
 }
 
 void LocalGamesService::IncrementAchievement(std::string_view id, int steps) {

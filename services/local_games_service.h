@@ -11,11 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/score_book.h"
 #include "services/games_service.h"
-
-namespace engine {
-class ScoreBook;
-}
 
 namespace services {
 
