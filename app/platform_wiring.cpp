@@ -12,6 +12,7 @@
 #include "platform/phb.h"
 #include "platform/user_sdk.h"
 #include "platform/version_notice.h"
+#include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 #include "services/local_games_service.h"
 #include "session/game_wnd.h"
@@ -97,6 +98,12 @@ void WireGames(GameServiceSDK& sdk) {
   MyData::Links().ReportStarLeaderboard = [&sdk](int stars) {
     sdk.ReportScore(stars, sdk.Ids().starsBoard);
   };
+  // The two level achievements unlock through the service.
+  ChengJiuData::firstLevelAchievement = sdk.Ids().levelAchievement1;
+  ChengJiuData::secondLevelAchievement = sdk.Ids().levelAchievement2;
+  ChengJiuData::SetAchievement = [&sdk](const std::string& id, double percent) {
+    sdk.SetAchievement(id, static_cast<float>(percent));
+  };
   // An endless start signs in silently and, signed in, loads the rivals around the player.
   GameWnd::endlessOnStart = [](GameWnd& game) {
     if (Games().sdk == nullptr) return;
@@ -147,6 +154,7 @@ void RemovePlatformServices() {
   links.GetPreScore = defaults.GetPreScore;
   links.GetRank = defaults.GetRank;
   MyData::Links().ReportStarLeaderboard = [](int) {};
+  ChengJiuData::SetAchievement = nullptr;
   GameWnd::endlessOnStart = nullptr;
   GameWnd::endlessUpdateScore = nullptr;
 }

@@ -26,13 +26,16 @@
 #include "gui/ui_package.h"
 #include "platform/language_setting.h"
 #include "platform/sdk_utils.h"
+#include "progress/device_clock.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
 #include "ui/interface_start.h"
+#include "ui/screen_links.h"
 
 namespace {
 
@@ -46,6 +49,20 @@ void LoadConfig(const AppOptions& options) {
     engine::Log::Warning("config: no file at the path given with --config; using defaults");
   }
   config.Load(path);
+}
+
+// The task manager's calls into the interface and the screens, and the minutes of play it counts.
+void WireTasks() {
+  TaskMgr::links.Text = [](std::string_view key) {
+    const gui::UIPackage* pkg = gui::UIPackage::GetByName("Game");
+    if (pkg == nullptr) return std::string();
+    const std::string& text = pkg->GetString(key, MyData::GetLanguage());
+    return text.empty() ? pkg->GetString(key, "English") : text;
+  };
+  TaskMgr::links.Event = [](std::string_view event, std::string_view label) {
+    ScreenLinks::inst().Event(event, label);
+  };
+  MainScript::SetOnlineCredit(&TaskMgr::ComleteOnline);
 }
 
 // Touches for a game screen without a window (it aims with them directly), then for the
@@ -75,6 +92,7 @@ class Session {
     RemovePlatformServices();
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
+    if (clockSet_) DeviceClock::Set({});
   }
 
   bool Start(const AppOptions& options, engine::Backend& backend) {
@@ -100,6 +118,11 @@ class Session {
     if (!options.replayFile.empty())
       seed = PlaySession::ReplaySeed(options.replayFile).value_or(seed);
     engine::Random::Seed(seed);
+    // The device clock starts where the command line says and runs on from there.
+    if (options.now) {
+      DeviceClock::StartAt(*options.now);
+      clockSet_ = true;
+    }
     engine::Clock::inst().Reset();
     engine::Input::inst().Reset();
     engine::Screen& screen = engine::Screen::inst();
@@ -122,6 +145,8 @@ class Session {
     AddPlatformServices(main, config);
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
+    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(NINEFOLD_ASSET_DIR));
+    WireTasks();
     main.AddComponent<LvData>(engine::DataFolder::Path(), config.ContentServer())
         .LoadBuiltInFrom(NINEFOLD_ASSET_DIR);
     if (options.Plays()) {
@@ -184,6 +209,7 @@ class Session {
 
  private:
   std::unique_ptr<engine::Scene> scene_;
+  bool clockSet_ = false;  // --now moved the device clock for this run
   SaveNotice saveNotice_;
 };
 

@@ -1,10 +1,10 @@
 #include "ui/screen_links.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "gui/ui_package.h"
+#include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/shop.h"
 #include "ui/language_wnd.h"
@@ -61,11 +61,7 @@ ScreenLinks ScreenLinks::Defaults() {
   links.WheelUpdateTime = [] {};
   links.WheelCanRotate = [] { return false; };
   links.AddBallOnReward = [] {};
-  links.NowSeconds = [] {
-    return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                      std::chrono::system_clock::now().time_since_epoch())
-                                      .count());
-  };
+  links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
   return links;
 }
 
