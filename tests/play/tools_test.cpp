@@ -241,6 +241,10 @@ TEST_F(Tools, UndoWithoutEnoughCoinsChangesNothing) {
 
 TEST_F(Tools, DroppingTheBallsWorksOncePerRoundAndEndsTheRound) {
   ASSERT_TRUE(StartLevel(4));
+  // Shielded balls too: called down, they land instead of bouncing back up.
+  TaskMgr::_TaoTaoNum = 1;
+  wnd->TanTan();
+  PastCooldown();
   wnd->Over();  // nothing in flight yet
   EXPECT_FALSE(wnd->_OnClickOver);
   IntoFlight();
@@ -251,7 +255,7 @@ TEST_F(Tools, DroppingTheBallsWorksOncePerRoundAndEndsTheRound) {
   PastCooldown();
   wnd->Over();  // the second click of the round
   EXPECT_LE(wnd->dropPauseMs, pause);
-  EXPECT_TRUE(RunUntilAiming(2000)) << "the called-down balls land";
+  EXPECT_TRUE(RunUntilAiming(200)) << "the called-down balls land";
   EXPECT_FALSE(wnd->_OnClickOver);
   EXPECT_EQ(wnd->rounds, 1);
 }
