@@ -6,6 +6,7 @@
 
 #include "board/block_base.h"
 #include "board/board_host.h"
+#include "board/game_layout.h"
 #include "board/wall_block.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -80,6 +81,8 @@ void Ball::_AtkNum(int value) {
 
 void Ball::Launch(Vector2 d, bool s) {
   status = BallStatus::On;
+  flatContacts = 0;
+  randomDirCell = -1;
   isShowbuff = s;
   _v = s ? BaseSpeed() * 0.5f : BaseSpeed();
   UpdateTickRadius();
@@ -139,10 +142,28 @@ void Ball::CheckWarning() {
   }
   if (_WallCount > 8) {
     // Tilt downwards to break endless bouncing between the side and top walls.
-    _dir = NormalizeOrZero(_dir + Vector2{0.0f, 0.03f});
+    _dir = NormalizeOrZero(_dir + Vector2{0.0f, kTilt});
     _WallCount = 0;
   }
+  BreakFlatLoop();
   indexs.clear();
+}
+
+void Ball::BreakFlatLoop() {
+  const bool horizontal = std::fabs(_dir.y) < kFlat;
+  const bool vertical = std::fabs(_dir.x) < kFlat;
+  if (!horizontal && !vertical) {
+    flatContacts = 0;
+    return;
+  }
+  if (++flatContacts < kFlatContacts) return;
+  flatContacts = 0;
+  // Flying along a row: downwards, towards the bottom line. Along a column: towards the
+  // middle of the board. A ball still flat after one tilt is tilted again a few contacts on.
+  constexpr float middle = (GameLayout::kLeftFace + GameLayout::kRightFace) / 2.0f;
+  const Vector2 tilt =
+      horizontal ? Vector2{0.0f, kTilt} : Vector2{_Pos.x < middle ? kTilt : -kTilt, 0.0f};
+  _dir = NormalizeOrZero(_dir + tilt);
 }
 
 void Ball::HitBlock(short index) {

@@ -20,14 +20,22 @@ constexpr float kNever = -1.0e6f;
 
 }  // namespace
 
-bool BuffBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {
+bool BuffBlock::TriggerFor(const Ball& ball, Vector2& hitPos, Vector2& normal,
+                           float& overlap) const {
   hitPos = {99999.0f, 99999.0f};
   normal = {};
   overlap = 0.0f;
-  if (!BoxVisible() || _Release() || ball.status != BallStatus::On) return false;
+  return BoxVisible() && !_Release() && ball.status == BallStatus::On;
+}
+
+bool BuffBlock::EndsInside(const Ball& ball) const {
   const Vector2 p = ball.endPos;
   constexpr float kCell = GameLayout::PX;
-  if (p.x > _Pos.x - kCell && p.x < _Pos.x && p.y > _Pos.y - kCell && p.y < _Pos.y) {
+  return p.x > _Pos.x - kCell && p.x < _Pos.x && p.y > _Pos.y - kCell && p.y < _Pos.y;
+}
+
+bool BuffBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {
+  if (TriggerFor(ball, hitPos, normal, overlap) && EndsInside(ball)) {
     AddBuff(ball);
     CanRelease();
   }
@@ -131,6 +139,18 @@ void ShowAddBlock::SetOffBox() {
     default:
       break;
   }
+}
+
+bool RandomDirBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {
+  if (!TriggerFor(ball, hitPos, normal, overlap)) return false;
+  const bool visiting = ball.randomDirCell == index;
+  if (!EndsInside(ball)) {
+    if (visiting) ball.randomDirCell = -1;
+  } else if (!visiting) {
+    ball.randomDirCell = index;
+    AddBuff(ball);
+  }
+  return false;
 }
 
 void RandomDirBlock::AddBuff(Ball& ball) {

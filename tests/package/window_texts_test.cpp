@@ -16,27 +16,14 @@
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
-#include "tests/support/interface_util.h"
+#include "tests/support/game_interface.h"
 #include "ui/screen_links.h"
 #include "ui/wnd_registry.h"
 
 namespace {
 
-void ForEachText(gui::GObject* o, const std::function<void(gui::GTextField&)>& fn) {
-  if (o == nullptr) return;
-  if (gui::GTextField* t = o->AsTextField()) fn(*t);
-  if (gui::GLoader* l = o->AsLoader()) ForEachText(l->component(), fn);
-  if (gui::GComponent* c = o->AsCom()) {
-    for (int i = 0; i < c->numChildren(); ++i) ForEachText(c->GetChildAt(i), fn);
-  }
-}
-
 TEST(WindowTexts, EveryWindowFitsItsTextsInEveryLanguage) {
-  ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
-  UIBase::offxy = {320, 568};
-  engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-  MyData::Links() = ProfileLinks::Defaults();
-  ScreenLinks::inst() = ScreenLinks::Defaults();
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
   TimeMgr timers(0.0);
   MyData profile(0.0);
   profile._Start();
@@ -50,7 +37,7 @@ TEST(WindowTexts, EveryWindowFitsItsTextsInEveryLanguage) {
       LanguageSetting::UseForRun(language);
       UIBase::InitLanguageAll();
       testsupport::RunInterface(0.1f);
-      ForEachText(wnd->Wnd, [&](gui::GTextField& t) {
+      testsupport::ForEachText(wnd->Wnd, [&](gui::GTextField& t) {
         const std::string where = t.name() + " in " + std::string(language) + ": " + t.text();
         EXPECT_FALSE(!t.text().empty() && t.text()[0] == '@') << where;
         EXPECT_EQ(t.UnknownGlyphs(), 0) << where;
