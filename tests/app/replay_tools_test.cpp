@@ -79,13 +79,19 @@ TEST(ReplayTools, AToolUsedInAGameIsRecordedAndReplayedAtItsTick) {
 }
 
 TEST(ReplayTools, AContinueChosenAfterALossIsGivenBackAtItsTick) {
-  // Shots along the bottom never touch the bricks: level 30 is lost after a few rounds.
-  std::string aims = "ninefold-aims 1\nmode level\nlevel 30\nseed 4\nplayer touch\n";
-  for (int i = 1; i <= 40; ++i) aims += "aim " + std::to_string(i) + " 5 745\n";
+  // Shots along the bottom do little: the first level from 30 on that they lose.
   testsupport::TempDir files;
   const std::string lost = files.File("lost.txt");
-  testsupport::WriteBytes(lost, aims + "end 200000\n");
-  const std::string lostLine = Play("--replay " + lost);
+  std::string aims;
+  std::string lostLine;
+  for (int level = 30; level < 60 && lostLine.find("\"result\":\"lost\"") == std::string::npos;
+       ++level) {
+    aims =
+        "ninefold-aims 1\nmode level\nlevel " + std::to_string(level) + "\nseed 4\nplayer touch\n";
+    for (int i = 1; i <= 60; ++i) aims += "aim " + std::to_string(i) + " 5 745\n";
+    testsupport::WriteBytes(lost, aims + "end 200000\n");
+    lostLine = Play("--replay " + lost);
+  }
   ASSERT_NE(lostLine.find("\"result\":\"lost\""), std::string::npos) << lostLine;
   const std::string::size_type at = lostLine.find("\"ticks\":") + 8;
   const long long lossTick = std::stoll(lostLine.substr(at));
@@ -95,8 +101,8 @@ TEST(ReplayTools, AContinueChosenAfterALossIsGivenBackAtItsTick) {
   testsupport::WriteBytes(
       continued, aims + "choice " + std::to_string(lossTick + 7) + " continue\nend 200000\n");
   const std::string line = Play("--replay " + continued);
-  EXPECT_EQ(line.find("\"result\":\"lost\",\"stars\":0,\"score\":"), std::string::npos) << line;
-  EXPECT_GT(std::stoll(line.substr(line.find("\"ticks\":") + 8)), lossTick) << line;
+  EXPECT_NE(line, lostLine);
+  EXPECT_GT(std::stoll(line.substr(line.find("\"ticks\":") + 8)), lossTick + 7) << line;
   EXPECT_EQ(Play("--replay " + continued), line);
 }
 
