@@ -13,8 +13,8 @@
 
 using TarnUtils::Utils;
 
-float Ball::BaseSpeed() {
-  return BoardHost::inst != nullptr ? BoardHost::inst->BallSpeed() : 1.0f;
+float Ball::BaseSpeed() const {
+  return host != nullptr ? host->BallSpeed() : 1.0f;
 }
 
 void Ball::radius(int value) {
@@ -66,8 +66,7 @@ Ball* Ball::SetValue() {
 }
 
 void Ball::SetBallType() {
-  const int diameter =
-      BoardHost::inst != nullptr ? BoardHost::inst->BallDiameter() : kDefaultDiameter;
+  const int diameter = host != nullptr ? host->BallDiameter() : kDefaultDiameter;
   radius(diameter / 2);
   ResetBuff();
   if (__atknum == 2) _AtkNum(2);
@@ -132,8 +131,7 @@ void Ball::CheckWarning() {
   _dir = normal;
   endPos = hitPoint;
   // On the first level only the deepest contact counts.
-  const bool firstLevel = BoardHost::inst != nullptr && !BoardHost::inst->IsEndless() &&
-                          BoardHost::inst->CurrentLevel() == 1;
+  const bool firstLevel = host != nullptr && !host->IsEndless() && host->CurrentLevel() == 1;
   if (firstLevel) {
     HitBlock(hitindex);
   } else {
@@ -177,7 +175,7 @@ void Ball::HitBlock(short index) {
 }
 
 BlockBase* Ball::Attack(short index) {
-  return BoardHost::inst != nullptr ? BoardHost::inst->AttackBox(index, this, __atknum) : nullptr;
+  return host != nullptr ? host->AttackBox(index, this, __atknum) : nullptr;
 }
 
 void Ball::UpdateTest(int tick) {
@@ -303,7 +301,7 @@ void Ball::SetOff() {
 void Ball::CatchReset() {
   status = BallStatus::Off;
   _AtkNum(1);
-  Vector2 home = BoardHost::inst != nullptr ? BoardHost::inst->LaunchPoint() : _Pos;
+  Vector2 home = host != nullptr ? host->LaunchPoint() : _Pos;
   SetPos(home, false, false, 0.0f);
 }
 
@@ -362,7 +360,7 @@ BlockBase* Ball::GetBlock(int i) const {
     default:
       return nullptr;
   }
-  return BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
+  return host != nullptr ? host->GetWall(wall) : nullptr;
 }
 
 void Ball::SetUpBlock() {
@@ -371,7 +369,7 @@ void Ball::SetUpBlock() {
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;
-  BlockLink* link = BoardHost::inst != nullptr ? BoardHost::inst->GetLink(tx, ty) : nullptr;
+  BlockLink* link = host != nullptr ? host->GetLink(tx, ty) : nullptr;
   if (link == nullptr) {
     engine::Log::Error("SetUpBlock:" + std::to_string(tx) + ";" + std::to_string(ty));
     CatchReset();
