@@ -166,6 +166,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   static int Level();
   // Makes lv the current level and starts it.
   void SelectLv(int lv);
+  // Builds the level model of the current level (or of the saved endless board) and lets the
+  // block manager put the first rows on the board (game_wnd_level_model.cpp).
+  void UpdateLevel();
   // Starts a game in the current mode; isNextLv advances to the next level first.
   void NextLevel(bool isNextLv, bool isGameOver);
   // Removes every ball and block and resets the round state.
