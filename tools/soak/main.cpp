@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
   long rounds = 2000, every = 100, seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
-    long* target = flag == "--rounds" ? &rounds : flag == "--every" ? &every
-                                              : flag == "--seed"    ? &seed
-                                                                    : nullptr;
+    long* target = flag == "--rounds"  ? &rounds
+                   : flag == "--every" ? &every
+                   : flag == "--seed"  ? &seed
+                                       : nullptr;
     if (target == nullptr || i + 1 >= argc || !ReadCount(argv[++i], *target)) {
       std::fprintf(stderr, "usage: soak [--rounds N] [--seed S] [--every K]\n");
       return 2;
