@@ -116,6 +116,15 @@ void DesktopServices::Attach(DesktopUtils& bridge, engine::GameObject& main,
   links.OnShowBigBanner = [] { TarnUtilsAds::OnShowBigBanner(); };
   links.RemoveBigBanner = [] { TarnUtilsAds::BigBannerDestory(); };
   links.OnShowBannerBtm = [] { TarnUtilsAds::OnShowBannerBtm(); };
+  links._CanLookInter = [] {
+    return TarnUtilsAds::inst != nullptr && TarnUtilsAds::_CanLookInter();
+  };
+  // The game screen counts its play in ticks (the frame's duration would count a paused or
+  // sped-up game wrongly).
+  links.OnUpdateGame = [](float seconds) {
+    TarnUtilsAds::_ShowInterstitalsAndVideoTime += seconds;
+    return TarnUtilsAds::_ShowInterstitalsAndVideoTime;
+  };
   links.Event = [](std::string_view event, std::string_view label) {
     AnalyseUtils::Event(event, label);
   };
@@ -144,6 +153,8 @@ void DesktopServices::Detach() {
   links.OnShowBigBanner = defaults.OnShowBigBanner;
   links.RemoveBigBanner = defaults.RemoveBigBanner;
   links.OnShowBannerBtm = defaults.OnShowBannerBtm;
+  links._CanLookInter = defaults._CanLookInter;
+  links.OnUpdateGame = defaults.OnUpdateGame;
   links.Event = defaults.Event;
   links.FailLevel = defaults.FailLevel;
   links.UseTool = defaults.UseTool;
