@@ -63,12 +63,21 @@ class IShape {
   // Same with the single axis axes1 tested first.
   Mtv separationOnAxes(Vector2 axes1, const AxisList& axes2, IShape& shape);
 
+  // True when the edge axes include the x and the y axis, as for every shape of the board
+  // (rectangles, right triangles with their legs along the axes): then a shape whose outline's
+  // bounding box is apart from a circle's is apart from it on one of those axes.
+  bool HasBoxAxes();
+  // The outline's bounding box (all zero without points).
+  void Bounds(float& minX, float& minY, float& maxX, float& maxY) const;
+
   PointList _Points;
   AxisList _Axiss;
   Vector2 _Pos;
   Vector2 _Centroid;
 
  private:
+  bool boxAxes_ = false;
+
   // Overlap of `shape` and this shape on one axis (-1 when either has no projection).
   float OverlapOn(Vector2 axis, IShape& shape);
 };
