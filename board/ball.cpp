@@ -33,8 +33,7 @@ void Ball::Reset() {
   sliding_ = false;
   downPending_ = false;
   // A pooled ball may come back on another board: forget the tile.
-  _HashBlock = nullptr;
-  _TileX = _TileY = -1;
+  ForgetTile();
 }
 
 void Ball::Dispose() {
@@ -329,45 +328,63 @@ void Ball::ResetBuff() {
   }
 }
 
+const Ball::Neighbourhood& Ball::ReadNear() const {
+  const void* host = BoardHost::inst;
+  near_ = Neighbourhood{};
+  near_.link = _HashBlock;
+  near_.host = host;
+  if (_HashBlock == nullptr) return near_;
+  for (int i = 0; i < LinkDir::MAX; ++i) {
+    near_.tiles[static_cast<std::size_t>(i)] = (*_HashBlock)[i];
+    if (near_.tiles[static_cast<std::size_t>(i)] != nullptr) continue;
+    short wall = -1;
+    switch (i) {
+      case CenterUp:
+        wall = GameLayout::UpWall;
+        break;
+      case LeftCenter:
+        wall = GameLayout::LeftWall;
+        break;
+      case RightCenter:
+        wall = GameLayout::RightWall;
+        break;
+      case CenterDown:
+        wall = GameLayout::DownWall;
+        break;
+      default:
+        continue;
+    }
+    near_.wallNear = true;
+    near_.walls[static_cast<std::size_t>(i)] =
+        BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
+  }
+  return near_;
+}
+
 bool Ball::Haveblocks() const {
   if (_HashBlock == nullptr) return false;
-  for (int i = 0; i < LinkDir::MAX; ++i) {
-    BlockLink* next = (*_HashBlock)[i];
-    if (next == nullptr) {
-      if (i == CenterUp || i == LeftCenter || i == RightCenter || i == CenterDown) return true;
-      continue;
-    }
-    if (next->_Content != nullptr && !next->_Content->_Release()) return true;
+  const Neighbourhood& near = Near();
+  if (near.wallNear) return true;
+  for (const BlockLink* next : near.tiles) {
+    if (next != nullptr && next->_Content != nullptr && !next->_Content->_Release()) return true;
   }
   return false;
 }
 
-BlockBase* Ball::GetBlock(int i) const {
-  if (_HashBlock == nullptr) return nullptr;
-  if (BlockLink* next = (*_HashBlock)[i]) return next->_Content;
-  short wall = -1;
-  switch (i) {
-    case CenterUp:
-      wall = 2;
-      break;
-    case LeftCenter:
-      wall = 0;
-      break;
-    case RightCenter:
-      wall = 1;
-      break;
-    case CenterDown:
-      wall = 3;
-      break;
-    default:
-      return nullptr;
-  }
-  return BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
+void Ball::ForgetTile() {
+  _HashBlock = nullptr;
+  _TileX = _TileY = -1;
+  tileLoX_ = tileLoY_ = 1.0f;
+  tileHiX_ = tileHiY_ = 0.0f;
 }
 
 void Ball::SetUpBlock() {
+  // Within the spans of its tile the ball is still on it: no look-up.
+  if (_Pos.x >= tileLoX_ && _Pos.x <= tileHiX_ && _Pos.y >= tileLoY_ && _Pos.y <= tileHiY_) return;
   const int tx = Utils::TileX(_Pos);
   const int ty = Utils::TileY(_Pos);
+  Utils::ColumnSpan(tx, tileLoX_, tileHiX_);
+  Utils::RowSpan(ty, tileLoY_, tileHiY_);
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;

@@ -3,7 +3,10 @@
 // logic tick, in sub-steps of at most half its radius near blocks, bounces off the deepest
 // contact of its 3 x 3 tile neighbourhood, reports every contact to the game screen and lands
 // on the bottom wall.
+#include <array>
+
 #include "board/block_link.h"
+#include "board/board_host.h"
 #include "board/box_picture.h"
 #include "board/circle.h"
 #include "board/pools.h"
@@ -102,7 +105,12 @@ class Ball : public Circle, public IPool {
   bool Haveblocks() const;
   // What stands in direction i (a LinkDir): the neighbour tile's block (or none), or the wall
   // in that direction when the tile is on the grid's edge (none for the corners).
-  BlockBase* GetBlock(int i) const;
+  BlockBase* GetBlock(int i) const {
+    if (_HashBlock == nullptr || i < 0 || i >= LinkDir::MAX) return nullptr;
+    const Neighbourhood& near = Near();
+    const auto k = static_cast<std::size_t>(i);
+    return near.tiles[k] != nullptr ? near.tiles[k]->_Content : near.walls[k];
+  }
   // Looks up the ball's tile when it changed.
   void SetUpBlock();
   // Reports a contact with tile (or wall) `index` to the game screen.
@@ -156,6 +164,27 @@ class Ball : public Circle, public IPool {
   static float BaseSpeed();
   // Diameter of the skin every player owns, used when no game hosts the ball.
   static constexpr int kDefaultDiameter = 28;
+
+  // What the nine directions of the tile `_HashBlock` hold, read once per tile and host: the
+  // neighbour link (its block is read live), or for a direction off the grid the wall there.
+  struct Neighbourhood {
+    const BlockLink* link = nullptr;
+    const void* host = nullptr;
+    std::array<BlockLink*, LinkDir::MAX> tiles{};
+    std::array<BlockBase*, LinkDir::MAX> walls{};
+    bool wallNear = false;  // the tile is on the grid's edge
+  };
+  const Neighbourhood& Near() const {
+    if (near_.link == _HashBlock && near_.host == BoardHost::inst) return near_;
+    return ReadNear();
+  }
+  const Neighbourhood& ReadNear() const;
+  // Forgets the tile: the next SetUpBlock looks it up.
+  void ForgetTile();
+
+  mutable Neighbourhood near_;
+  // The positions that keep the ball on tile (_TileX, _TileY); empty when unknown.
+  float tileLoX_ = 1.0f, tileHiX_ = 0.0f, tileLoY_ = 1.0f, tileHiY_ = 0.0f;
 
   int __atknum = 1;
   bool reseted_ = false;

@@ -42,24 +42,6 @@ void IShape::ResetData() {
   boxAxes_ = xAxis && yAxis;
 }
 
-bool IShape::HasBoxAxes() {
-  if (_Axiss.empty()) ResetData();
-  return boxAxes_;
-}
-
-void IShape::Bounds(float& minX, float& minY, float& maxX, float& maxY) const {
-  minX = minY = maxX = maxY = 0.0f;
-  if (_Points.empty()) return;
-  minX = maxX = _Points[0].x;
-  minY = maxY = _Points[0].y;
-  for (std::size_t i = 1; i < _Points.size(); ++i) {
-    minX = std::min(minX, _Points[i].x);
-    maxX = std::max(maxX, _Points[i].x);
-    minY = std::min(minY, _Points[i].y);
-    maxY = std::max(maxY, _Points[i].y);
-  }
-}
-
 const AxisList& IShape::GetAxiss(IShape& /*shape*/) {
   if (_Axiss.empty()) ResetData();
   return _Axiss;

@@ -1,6 +1,10 @@
 #include "board/tarn_utils.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
+#include <limits>
 
 #include "board/ball.h"
 #include "board/block_base.h"
@@ -14,22 +18,88 @@ Vector2 Utils::start_p;
 Vector2 Utils::end_p;
 
 namespace {
+
+constexpr float kColumnOffset = static_cast<float>(GameLayout::row);
+constexpr float kRowOffset = static_cast<float>(GameLayout::MaxLine);
+constexpr float kPitch = static_cast<float>(GameLayout::PX);
+constexpr int kFarAbove = 1000000;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
 // floor(value / -68 + offset) in single precision, clamped at 0 below (and far above, so that
 // a wild position never overflows an int).
 int Tile(float value, float offset) {
-  float t = std::floor(value / static_cast<float>(-GameLayout::PX) + offset);
+  float t = std::floor(value / -kPitch + offset);
   if (!(t >= 0.0f)) return 0;
-  if (t > 1.0e6f) return 1000000;
+  if (t > 1.0e6f) return kFarAbove;
   return static_cast<int>(t);
 }
+
+// Floats in order as unsigned integers, so that a search can halve the floats between two.
+std::uint32_t Ordered(float f) {
+  const auto bits = std::bit_cast<std::uint32_t>(f);
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+float FromOrdered(std::uint32_t u) {
+  return std::bit_cast<float>((u & 0x80000000u) != 0 ? u & 0x7fffffffu : ~u);
+}
+
+// The largest float v with Tile(v, offset) >= k (infinity for k <= 0). Tile falls as v grows,
+// so the floats of one tile form an interval; its end lies within a unit of the exact boundary
+// 68 (offset - k) and is found by halving the floats between.
+float LastAtLeast(int k, float offset) {
+  if (k <= 0) return kInf;
+  const float boundary = kPitch * (offset - static_cast<float>(k));
+  std::uint32_t at = Ordered(boundary - 1.0f);    // Tile >= k here
+  std::uint32_t past = Ordered(boundary + 1.0f);  // and < k here
+  while (past - at > 1) {
+    const std::uint32_t mid = at + (past - at) / 2;
+    (Tile(FromOrdered(mid), offset) >= k ? at : past) = mid;
+  }
+  return FromOrdered(at);
+}
+
+void Span(int k, float offset, float& lo, float& hi) {
+  hi = LastAtLeast(k, offset);
+  lo = k >= kFarAbove ? -kInf : std::nextafter(LastAtLeast(k + 1, offset), kInf);
+}
+
+// Spans of the columns and rows a ball can be on, worked out once.
+constexpr int kTabled = 16;
+struct SpanTable {
+  explicit SpanTable(float offset) {
+    for (int k = 0; k < kTabled; ++k) Span(k, offset, lo[k], hi[k]);
+  }
+  std::array<float, kTabled> lo{}, hi{};
+};
+
+void CachedSpan(int k, float offset, float& lo, float& hi) {
+  static const SpanTable columns(kColumnOffset);
+  static const SpanTable rows(kRowOffset);
+  if (k < 0 || k >= kTabled) {
+    Span(k, offset, lo, hi);
+    return;
+  }
+  const SpanTable& table = offset == kColumnOffset ? columns : rows;
+  lo = table.lo[static_cast<std::size_t>(k)];
+  hi = table.hi[static_cast<std::size_t>(k)];
+}
+
 }  // namespace
 
 int Utils::TileX(Vector2 pos) {
-  return Tile(pos.x, static_cast<float>(GameLayout::row));
+  return Tile(pos.x, kColumnOffset);
 }
 
 int Utils::TileY(Vector2 pos) {
-  return Tile(pos.y, static_cast<float>(GameLayout::MaxLine));
+  return Tile(pos.y, kRowOffset);
+}
+
+void Utils::ColumnSpan(int column, float& lo, float& hi) {
+  CachedSpan(column, kColumnOffset, lo, hi);
+}
+
+void Utils::RowSpan(int row, float& lo, float& hi) {
+  CachedSpan(row, kRowOffset, lo, hi);
 }
 
 bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList& hitIndexs,
