@@ -27,7 +27,7 @@ struct BallRing {
   float size = 0.0f;  // square side, units
 };
 
-class Ball : public Circle, public IPool {
+class Ball final : public Circle, public IPool {
  public:
   static constexpr std::string_view kComponent = "ball";
   // A direction whose smaller component is below this flies flat, along an axis.

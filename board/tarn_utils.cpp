@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "board/ball.h"
@@ -111,9 +111,17 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
   // The shapes that reported a hit, in direction order, for the resolution below.
   InlineList<BlockBase*, LinkDir::MAX> hits;
   BlockBase* deepest = nullptr;
+  const float r = static_cast<float>(ball.radius());
+  const Vector2 c = ball._Pos;
   for (int i = 0; i < LinkDir::MAX; ++i) {
     BlockBase* b = ball.GetBlock(i);
     if (b == nullptr) continue;
+    // Apart on x or y as the contact test would project them: that test finds nothing.
+    const BlockBase::OutlineBox& box = b->Box();
+    if (box.boxed && (!(box.maxX > c.x - r && c.x + r > box.minX) ||
+                      !(box.maxY > c.y - r && c.y + r > box.minY))) {
+      continue;
+    }
     float o = 0.0f;
     if (!b->Update(ball, hitPoint, normal, o)) continue;
     hitIndexs.push_back(b->index);
