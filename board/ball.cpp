@@ -329,14 +329,18 @@ void Ball::ResetBuff() {
 }
 
 const Ball::Neighbourhood& Ball::ReadNear() const {
-  const void* host = BoardHost::inst;
   near_ = Neighbourhood{};
   near_.link = _HashBlock;
-  near_.host = host;
+  near_.host = BoardHost::inst;
   if (_HashBlock == nullptr) return near_;
+  near_.version = _HashBlock->contentVersion;
   for (int i = 0; i < LinkDir::MAX; ++i) {
-    near_.tiles[static_cast<std::size_t>(i)] = (*_HashBlock)[i];
-    if (near_.tiles[static_cast<std::size_t>(i)] != nullptr) continue;
+    const auto k = static_cast<std::size_t>(i);
+    near_.tiles[k] = (*_HashBlock)[i];
+    if (near_.tiles[k] != nullptr) {
+      if (near_.tiles[k]->_Content != nullptr) near_.shapes.push_back(near_.tiles[k]->_Content);
+      continue;
+    }
     short wall = -1;
     switch (i) {
       case CenterUp:
@@ -355,8 +359,8 @@ const Ball::Neighbourhood& Ball::ReadNear() const {
         continue;
     }
     near_.wallNear = true;
-    near_.walls[static_cast<std::size_t>(i)] =
-        BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
+    near_.walls[k] = BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
+    if (near_.walls[k] != nullptr) near_.shapes.push_back(near_.walls[k]);
   }
   return near_;
 }
@@ -365,14 +369,15 @@ bool Ball::Haveblocks() const {
   if (_HashBlock == nullptr) return false;
   const Neighbourhood& near = Near();
   if (near.wallNear) return true;
-  for (const BlockLink* next : near.tiles) {
-    if (next != nullptr && next->_Content != nullptr && !next->_Content->_Release()) return true;
+  for (const BlockBase* block : near.shapes) {
+    if (!block->_Release()) return true;
   }
   return false;
 }
 
 void Ball::ForgetTile() {
   _HashBlock = nullptr;
+  near_ = Neighbourhood{};
   _TileX = _TileY = -1;
   tileLoX_ = tileLoY_ = 1.0f;
   tileHiX_ = tileHiY_ = 0.0f;

@@ -111,6 +111,9 @@ class Ball final : public Circle, public IPool {
     const auto k = static_cast<std::size_t>(i);
     return near.tiles[k] != nullptr ? near.tiles[k]->_Content : near.walls[k];
   }
+  // The blocks and walls around the ball's tile, in direction order (GetBlock of 0..8 without
+  // the empty ones).
+  const InlineList<BlockBase*, LinkDir::MAX>& NearShapes() const { return Near().shapes; }
   // Looks up the ball's tile when it changed.
   void SetUpBlock();
   // Reports a contact with tile (or wall) `index` to the game screen.
@@ -165,17 +168,23 @@ class Ball final : public Circle, public IPool {
   // Diameter of the skin every player owns, used when no game hosts the ball.
   static constexpr int kDefaultDiameter = 28;
 
-  // What the nine directions of the tile `_HashBlock` hold, read once per tile and host: the
-  // neighbour link (its block is read live), or for a direction off the grid the wall there.
+  // What the nine directions of the tile `_HashBlock` hold, read once per tile, host and
+  // refresh of the tiles: the neighbour link, or for a direction off the grid the wall there,
+  // and the blocks and walls found, in direction order.
   struct Neighbourhood {
     const BlockLink* link = nullptr;
     const void* host = nullptr;
+    unsigned version = 0;
     std::array<BlockLink*, LinkDir::MAX> tiles{};
     std::array<BlockBase*, LinkDir::MAX> walls{};
+    InlineList<BlockBase*, LinkDir::MAX> shapes;
     bool wallNear = false;  // the tile is on the grid's edge
   };
   const Neighbourhood& Near() const {
-    if (near_.link == _HashBlock && near_.host == BoardHost::inst) return near_;
+    if (near_.link == _HashBlock && near_.host == BoardHost::inst &&
+        (_HashBlock == nullptr || near_.version == _HashBlock->contentVersion)) {
+      return near_;
+    }
     return ReadNear();
   }
   const Neighbourhood& ReadNear() const;

@@ -113,9 +113,7 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
   BlockBase* deepest = nullptr;
   const float r = static_cast<float>(ball.radius());
   const Vector2 c = ball._Pos;
-  for (int i = 0; i < LinkDir::MAX; ++i) {
-    BlockBase* b = ball.GetBlock(i);
-    if (b == nullptr) continue;
+  for (BlockBase* b : ball.NearShapes()) {
     // Apart on x or y as the contact test would project them: that test finds nothing.
     const BlockBase::OutlineBox& box = b->Box();
     if (box.boxed && (!(box.maxX > c.x - r && c.x + r > box.minX) ||
