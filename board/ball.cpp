@@ -203,7 +203,7 @@ bool Ball::CheckWarningTest(Vector2& v, int& blockId, Vector2& hitp) {
   return true;
 }
 
-void Ball::UpdateTweens(int ms) {
+void Ball::RunTweens(int ms) {
   if (downPending_) {
     downDelayMs_ -= ms;
     if (downDelayMs_ <= 0) {
@@ -359,7 +359,14 @@ const Ball::Neighbourhood& Ball::ReadNear() const {
         continue;
     }
     near_.wallNear = true;
-    near_.walls[k] = BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
+    if (wallsHost_ != BoardHost::inst) {
+      wallsHost_ = BoardHost::inst;
+      for (short w = 0; w < 4; ++w) {
+        hostWalls_[static_cast<std::size_t>(w)] =
+            BoardHost::inst != nullptr ? BoardHost::inst->GetWall(w) : nullptr;
+      }
+    }
+    near_.walls[k] = hostWalls_[static_cast<std::size_t>(wall)];
     if (near_.walls[k] != nullptr) near_.shapes.push_back(near_.walls[k]);
   }
   return near_;
@@ -378,14 +385,13 @@ bool Ball::Haveblocks() const {
 void Ball::ForgetTile() {
   _HashBlock = nullptr;
   near_ = Neighbourhood{};
+  wallsHost_ = nullptr;
   _TileX = _TileY = -1;
   tileLoX_ = tileLoY_ = 1.0f;
   tileHiX_ = tileHiY_ = 0.0f;
 }
 
-void Ball::SetUpBlock() {
-  // Within the spans of its tile the ball is still on it: no look-up.
-  if (_Pos.x >= tileLoX_ && _Pos.x <= tileHiX_ && _Pos.y >= tileLoY_ && _Pos.y <= tileHiY_) return;
+void Ball::LookUpTile() {
   const int tx = Utils::TileX(_Pos);
   const int ty = Utils::TileY(_Pos);
   Utils::ColumnSpan(tx, tileLoX_, tileHiX_);
@@ -407,10 +413,6 @@ int Ball::PushTime(int tick) {
   const int old = pushTime;
   pushTime -= tick;
   return tick - old > 0 ? tick - old : 0;
-}
-
-void Ball::Show() {
-  box.visible = true;
 }
 
 void Ball::Hide() {

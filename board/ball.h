@@ -68,7 +68,9 @@ class Ball final : public Circle, public IPool {
   // deepest contact and the corrected position. Nothing is reported.
   bool CheckWarningTest(Vector2& v, int& blockId, Vector2& hitp);
   // Runs the ball's own animations (landing slide, delayed recall) for `ms` of game time.
-  void UpdateTweens(int ms);
+  void UpdateTweens(int ms) {
+    if (downPending_ || sliding_) RunTweens(ms);
+  }
   // Each drawn frame: moves the picture to the ball.
   void UpdateDraw();
 
@@ -115,7 +117,13 @@ class Ball final : public Circle, public IPool {
   // the empty ones).
   const InlineList<BlockBase*, LinkDir::MAX>& NearShapes() const { return Near().shapes; }
   // Looks up the ball's tile when it changed.
-  void SetUpBlock();
+  void SetUpBlock() {
+    // Within the spans of its tile the ball is still on it: no look-up.
+    if (_Pos.x >= tileLoX_ && _Pos.x <= tileHiX_ && _Pos.y >= tileLoY_ && _Pos.y <= tileHiY_) {
+      return;
+    }
+    LookUpTile();
+  }
   // Reports a contact with tile (or wall) `index` to the game screen.
   void HitBlock(short index);
   BlockBase* Attack(short index);
@@ -123,7 +131,7 @@ class Ball final : public Circle, public IPool {
   // Consumes launch delay: the ms of `tick` left for moving.
   int PushTime(int tick);
   void SetPushTime(int value) { pushTime = value; }
-  void Show();
+  void Show() { box.visible = true; }
   void Hide();
 
   int _AtkNum() const { return __atknum; }
@@ -175,10 +183,10 @@ class Ball final : public Circle, public IPool {
     const BlockLink* link = nullptr;
     const void* host = nullptr;
     unsigned version = 0;
+    bool wallNear = false;  // the tile is on the grid's edge
+    InlineList<BlockBase*, LinkDir::MAX> shapes;
     std::array<BlockLink*, LinkDir::MAX> tiles{};
     std::array<BlockBase*, LinkDir::MAX> walls{};
-    InlineList<BlockBase*, LinkDir::MAX> shapes;
-    bool wallNear = false;  // the tile is on the grid's edge
   };
   const Neighbourhood& Near() const {
     if (near_.link == _HashBlock && near_.host == BoardHost::inst &&
@@ -190,6 +198,11 @@ class Ball final : public Circle, public IPool {
   const Neighbourhood& ReadNear() const;
   // Forgets the tile: the next SetUpBlock looks it up.
   void ForgetTile();
+  void RunTweens(int ms);
+  void LookUpTile();
+  // The host's four walls, by wall index, as the host gave them (read once per host).
+  mutable const void* wallsHost_ = nullptr;
+  mutable std::array<BlockBase*, 4> hostWalls_{};
 
   mutable Neighbourhood near_;
   // The positions that keep the ball on tile (_TileX, _TileY); empty when unknown.

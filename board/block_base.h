@@ -23,7 +23,7 @@ class BlockBase : public Polygon, public IPool {
   // True for blocks that never take damage (the walls).
   virtual bool Wudi() const { return false; }
   // The block is used up and awaits removal.
-  virtual bool _Release() const { return _release; }
+  bool _Release() const { return _release; }
   virtual void _Release(bool value) { _release = value; }
   virtual BlockType _Type() const = 0;
   PoolType _PoolType() const override { return static_cast<PoolType>(_Type()); }

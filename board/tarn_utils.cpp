@@ -109,7 +109,8 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
   Vector2 bestPoint;
   Vector2 bestNormal;
   // The shapes that reported a hit, in direction order, for the resolution below.
-  InlineList<BlockBase*, LinkDir::MAX> hits;
+  BlockBase* hits[LinkDir::MAX];
+  std::size_t hitCount = 0;
   BlockBase* deepest = nullptr;
   const float r = static_cast<float>(ball.radius());
   const Vector2 c = ball._Pos;
@@ -123,7 +124,7 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
     float o = 0.0f;
     if (!b->Update(ball, hitPoint, normal, o)) continue;
     hitIndexs.push_back(b->index);
-    hits.push_back(b);
+    hits[hitCount++] = b;
     if (o > best) {
       best = o;
       hitindex = b->index;
@@ -132,13 +133,14 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
       deepest = b;
     }
   }
-  if (best != 0.0f && hits.size() > 1) {
+  if (best != 0.0f && hitCount > 1) {
     // The deepest contact gives the bounce; a shape the ball still overlaps and heads into
     // afterwards (the other face of an inner corner) bounces it in the same step, so that
     // every shape touched in this step is left behind at once and is hit only once.
     const Vector2 pos = ball._Pos;
     const Vector2 dir = ball.dir();
-    for (BlockBase* b : hits) {
+    for (std::size_t h = 0; h < hitCount; ++h) {
+      BlockBase* b = hits[h];
       if (b == deepest) continue;
       ball._Pos = bestPoint;
       ball.SetDir(bestNormal);
