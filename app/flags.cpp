@@ -85,6 +85,10 @@ const std::vector<FlagRow>& Flags() {
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
       {"--replay", ValueKind::Text, "FILE", "play the aims of a recorded game back",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.replayFile = t; }},
+      {"--no-ads", ValueKind::None, "",
+       "play without adverts (headless runs never show any; the configuration's \"ads\": false "
+       "does the same)",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.noAds = true; }},
       {"--language", ValueKind::Text, "NAME",
        "start in the interface language NAME, in any case, without storing it: " + LanguageNames(),
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.language = t; }},

@@ -14,9 +14,6 @@
 
 namespace TarnUtils {
 
-Vector2 Utils::start_p;
-Vector2 Utils::end_p;
-
 namespace {
 
 constexpr float kColumnOffset = static_cast<float>(GameLayout::row);
@@ -161,8 +158,8 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
 
 bool Utils::GetFit(Ball& ball, std::span<WallBlock* const> _blocks, Vector2& _bomPos,
                    Vector2& _bomNormal) {
-  start_p = ball._Pos;
-  end_p = ball.endPos;
+  const Vector2 start_p = ball._Pos;
+  const Vector2 end_p = ball.endPos;
   for (WallBlock* wall : _blocks) {
     if (wall == nullptr) continue;
     if (CommonUtils::Collision(start_p, end_p, ball.dir(), ball.radius(), wall->line, _bomPos,

@@ -54,6 +54,11 @@ struct GameWndHooks {
   // The shop over the game, with its entry index and first page (3, 0: coins are short;
   // 3, 1: the ball skins).
   void (*openShop)(int entry, int page) = nullptr;
+  // A replay gives back the player's choice in a window: the windows over the game go, and
+  // the lost game goes on by clearing three rows (continue) or by the endless buy-back.
+  void (*closeWindows)() = nullptr;
+  void (*continueGame)(GameWnd&) = nullptr;
+  void (*buyBack)(GameWnd&) = nullptr;
 };
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
@@ -161,6 +166,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   static int Level();
   // Makes lv the current level and starts it.
   void SelectLv(int lv);
+  // Builds the level model of the current level (or of the saved endless board) and lets the
+  // block manager put the first rows on the board (game_wnd_level_model.cpp).
+  void UpdateLevel();
   // Starts a game in the current mode; isNextLv advances to the next level first.
   void NextLevel(bool isNextLv, bool isGameOver);
   // Removes every ball and block and resets the round state.
@@ -229,12 +237,22 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // A recording notes each input used (null: none).
   static inline void (*onInput)(Input input) = nullptr;
 
+  // The player's choices in the windows the game opens: go on with a lost game (continue, the
+  // endless buy-back), or leave it (the next level, the same level again or a new endless
+  // game, the main screen).
+  enum class Choice : int { Continue, BuyBack, Next, Replay, Home };
+  static constexpr int kChoiceCount = 5;
+  // The windows report each choice here; a recording notes it (null: none).
+  static inline void (*onChoice)(Choice choice) = nullptr;
+  static void ReportChoice(Choice choice) {
+    if (onChoice != nullptr) onChoice(choice);
+  }
+
   std::array<std::unique_ptr<ItemMgr>, 4> items;  // by _ItemIndex
   int sendToolPage = 0;                           // controller "SendTool"
   int toolCooldownMs = 0;
   int dropPauseMs = 0;
   int undoneLaunch = 0;  // the launch whose round was undone (one undo per round)
-  std::unique_ptr<UIBase> shopWnd;
   // The text the player reads after a tool (success, or why it was refused).
   struct ToolTip {
     bool visible = false;
@@ -378,18 +396,26 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   int brokenBoxes = 0;
 
   // Presentation state that the window shows.
-  bool visible = true;                   // the window is shown (the tick stops while hidden)
-  bool extraBallsActive = false;         // the timed extra-balls reward is running
-  int soundClockMs = 0;                  // the sound manager's clock
-  bool backPanelVisible = true;          // covers the board: input stops
-  int gameStatusPage = 0;                // controller "GameStatus": 0 aiming, 1 otherwise
-  int gameStartPage = 0;                 // controller "GameStart"
-  int gameModelPage = 0;                 // controller "GameModel": 0 level, 1 endless
-  int introMs = 0;                       // ms of the level intro still to run (0: none)
-  int gameOverMs = 0;                    // ms until the result screen of a cleared level (0: none)
-  int failMs = 0;                        // ms until a lost level starts again, with no loss screen
-  int rounds = 0;                        // rounds ended in this game
-  static constexpr int kIntroMs = 1000;  // length of the level intro, ms of game time
+  bool visible = true;            // the window is shown (the tick stops while hidden)
+  bool extraBallsActive = false;  // the timed extra-balls reward is running
+  int soundClockMs = 0;           // the sound manager's clock
+  bool backPanelVisible = true;   // covers the board: input stops
+  int gameStatusPage = 0;         // controller "GameStatus": 0 aiming, 1 otherwise
+  int gameStartPage = 0;          // controller "GameStart"
+  int gameModelPage = 0;          // controller "GameModel": 0 level, 1 endless
+  int introMs = 0;                // ms of the level intro still to run (0: none)
+  int gameOverMs = 0;             // ms until the result screen of a cleared level (0: none)
+  int failMs = 0;                 // ms until a lost level starts again, with no loss screen
+  // Tea time: seconds left before the periodic advertising break, now and at the previous
+  // tick, and the same in whole seconds; the tea-time window opened after the break.
+  static constexpr float kTeaTimeSeconds = 480.0f;
+  float _ShowTeaTime = kTeaTimeSeconds;
+  float _ShowTeaTimeOld = kTeaTimeSeconds;
+  int _TeaTime = static_cast<int>(kTeaTimeSeconds);
+  int _TeaTimeOld = static_cast<int>(kTeaTimeSeconds);
+  std::unique_ptr<UIBase> _TeaTimeWnd;
+  int rounds = 0;                           // rounds ended in this game
+  static constexpr int kIntroMs = 1000;     // length of the level intro, ms of game time
   static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result
 
   // The ball-count label "title" at the launch point.
@@ -450,6 +476,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void Descend();
   // The automatic descent while the blocks stand far up (one step per 100 ms).
   void AutoDescent(int tick);
+  // Tea time: above level 5, while an interstitial is loaded, the play time since the last
+  // full-screen advert counts down from 480 s (its last ten seconds shown), then an
+  // interstitial plays and the tea-time window opens.
+  void TeaTime(int tick);
   // Level mode: the intro, then the level is built.
   void ModelLv(bool isNextLv, bool isGameOver);
   void LevelModelShow(int n);

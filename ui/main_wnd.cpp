@@ -48,6 +48,13 @@ void MainWnd::InstallGameSteps() {
   GameWnd::hooks.onFail = &ContinueWnd::GameFail;
   GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
   GameWnd::hooks.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
+  GameWnd::hooks.closeWindows = [] {
+    ContinueWnd::Reap(true);
+    GameOverWnd::Reap(true);
+    FixWnd::Reap(true);
+  };
+  GameWnd::hooks.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
+  GameWnd::hooks.buyBack = [](GameWnd&) { EndlessRestart(true); };
   GlobalWnd::shopOpener = [] {
     if (GameOverWnd::_inst != nullptr) {
       ShopWnd::Open(3, 0);
@@ -200,7 +207,14 @@ void MainWnd::OnShopCoinWnd() {
   SelectPage(2, false);
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
   ClosePage();
-  if (!Open(shopWnd)) shopWnd = Links().OpenShop(0, 0);
+  if (Open(shopWnd)) return;
+  shopWnd = Links().OpenShop(0, 0);
+  // Closing the shop page itself leads back to the home page, as the tabs do.
+  if (auto* shop = dynamic_cast<ShopWnd*>(shopWnd.get())) {
+    shop->onClosed = [] {
+      if (MainWnd::inst != nullptr && MainWnd::inst->_PageModelIndex == 2) MainWnd::inst->OnHome();
+    };
+  }
 }
 
 void MainWnd::OnSetting() {

@@ -128,7 +128,12 @@ void ShopWnd::LabelGoldenAim() {
 
 void ShopWnd::Refresh() {
   if (Wnd == nullptr) return;
-  if (free_btn != nullptr) free_btn->SetEnabled(Links().CanLookVideo());
+  if (free_btn != nullptr) {
+    const bool video = Links().CanLookVideo();
+    free_btn->SetEnabled(video);
+    // Why the panel is grey: no advert can be shown at the moment.
+    if (gui::GObject* why = free_btn->GetChild("noVideo")) why->SetVisible(!video);
+  }
   if (pkg1 != nullptr) pkg1->SetEnabled(CanGet());
 }
 
@@ -299,4 +304,6 @@ void ShopWnd::close(gui::EventContext* context) {
     Links().OnShowBannerBtm();
   }
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(false);
+  // Later, so that the follow-up may drop this window.
+  if (onClosed) gui::Timers::CallLater(0.0f, onClosed);
 }

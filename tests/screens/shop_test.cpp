@@ -195,11 +195,13 @@ TEST_F(ShopTest, TheRefreshTimerFollowsTheAdvertAndStopsWithTheWindow) {
   OpenShop(3, ShopWnd::kFreeCoinsPage);
   gui::GButton* free = shop->Wnd->GetCom("shopPanel")->GetButton("freePanel");
   EXPECT_FALSE(free->enabled());
+  EXPECT_TRUE(free->GetChild("noVideo")->visible());  // the player sees why
   videoReady = true;
   timers->Dispatch(999.0);
   EXPECT_FALSE(free->enabled());
   timers->Dispatch(1000.0);
   EXPECT_TRUE(free->enabled());
+  EXPECT_FALSE(free->GetChild("noVideo")->visible());
   shop->Close();
   testsupport::RunInterface(1.0f);
   EXPECT_FALSE(shop->IsOpen());
@@ -232,8 +234,11 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   ASSERT_NE(ShopWnd::_inst, nullptr);
   EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 0);
   EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
-  main->OnHome();
+  // Closing the shop page itself goes back home, as the home tab does.
+  ShopWnd::_inst->Close();
+  testsupport::RunInterface(1.0f);
   EXPECT_EQ(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(main->_PageModelIndex, 0);
   // The game screen's skin button, through the hook the tools use as well.
   main->LvClick(1);
   Click(GameWnd::inst->Wnd->GetChild("SwtichBall_Btn"));
