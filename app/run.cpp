@@ -9,6 +9,7 @@
 
 #include "app/board_view.h"
 #include "app/desktop_services.h"
+#include "app/platform_wiring.h"
 #include "app/save_notice.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
@@ -24,11 +25,8 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
-#include "platform/download_json.h"
 #include "platform/language_setting.h"
-#include "platform/log_collect.h"
 #include "platform/sdk_utils.h"
-#include "platform/version_notice.h"
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
@@ -98,29 +96,6 @@ class PanelsFirst final : public engine::TouchListener {
   services::OverlayStack& panels_;
   engine::TouchListener* next_;
 };
-// Sanitizer builds keep their own report of a fatal signal.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnFatalSignalReports = false;
-#else
-constexpr bool kOwnFatalSignalReports = true;
-#endif
-
-// The downloader, the crash-log reporter with the store's version check, and the notice that
-// tells the player about a newer version.
-void AddPlatformServices(engine::GameObject& main, const engine::Config& config) {
-  main.AddComponent<DownloadJson>();
-  VersionNotice& notice = main.AddComponent<VersionNotice>();
-  LogCollectSetup crash;
-  crash.endpoint = config.CrashLogEndpoint();
-  crash.storeHost = config.StorePage();
-  crash.packageName = config.PackageName();
-  if (!engine::DataFolder::Path().empty())
-    crash.queueFolder = engine::DataFolder::Path() + "/crashlog";
-  crash.catchFatalSignals = kOwnFatalSignalReports;
-  crash.onNewerVersion = [&notice](float newest) { notice.Tell(newest); };
-  main.AddComponent<LogCollect>(std::move(crash));
-}
-
 // Everything a run sets up, torn down in reverse order when it ends.
 class Session {
  public:
@@ -129,6 +104,7 @@ class Session {
     engine::Http::inst().Cancel();
     // The game screen's window goes while the interface root it lives in is whole.
     if (PlaySession::inst != nullptr) PlaySession::inst->CloseGame();
+    RemovePlatformServices();
     if (services_) services_->Detach();
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
@@ -260,13 +236,13 @@ class Session {
     }
   }
 
-  // The whole picture of a frame: the board, the interface, the notices over them, and the
-  // panels of the services (adverts, the consent form) on top.
+  // The whole picture of a frame: the board, the interface, the panels of the services
+  // (adverts, the consent form), and over everything the notice that progress is not saved.
   void DrawFrame(engine::Canvas& canvas) const {
     DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
     interface_start::Draw(canvas);
-    saveNotice_.Draw(canvas, engine::Screen::inst());
     services_->Draw(canvas);
+    saveNotice_.Draw(canvas, engine::Screen::inst());
   }
 
  private:
