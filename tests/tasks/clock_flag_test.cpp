@@ -19,8 +19,8 @@ const std::string kProgram = std::string(NINEFOLD_BINARY_DIR) + "/app/ninefold";
 // Runs the program headless past the task manager's first check (10 s of game time).
 int RunAt(const testsupport::TempDir& data, std::int64_t now) {
   const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kProgram +
-                              " --headless --max-ticks 700 --data-dir " + data.Path() +
-                              " --now " + std::to_string(now) + " >/dev/null 2>&1";
+                              " --headless --max-ticks 700 --data-dir " + data.Path() + " --now " +
+                              std::to_string(now) + " >/dev/null 2>&1";
   return std::system(command.c_str());
 }
 
