@@ -1,5 +1,7 @@
 // The pause window over the real game screen and the back key: the time scale, the question
 // before home and replay, the order of home's steps, the sound switch.
+#include "ui/pause_wnd.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +18,6 @@
 #include "tests/support/game_interface.h"
 #include "ui/back_key.h"
 #include "ui/fix_wnd.h"
-#include "ui/pause_wnd.h"
 #include "ui/screen_links.h"
 
 namespace {
