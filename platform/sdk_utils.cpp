@@ -96,7 +96,7 @@ void ISDKUtils::InitScreen(int fit) {
   screen.SetNotchHeight(fit);
   AppParam::FitHeight = screen.NotchHeight();
   AppParam::ScreenWidth = screen.Width();
-  AppParam::ScreenHeight = screen.Height() - AppParam::FitHeight;
+  AppParam::ScreenHeight = screen.UsableHeight();
   if (MainScript::inst != nullptr) MainScript::inst->Init();
 }
 
