@@ -10,6 +10,7 @@
 #include "ui/main_wnd.h"
 #include "ui/pause_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/task_wnd.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ const WndEntry kWindows[] = {
     {"LanguageWnd", &Make<LanguageWnd>},
     {"PauseWnd", &Make<PauseWnd>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
+    {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };
 
