@@ -20,7 +20,7 @@ ScreenNote::ScreenNote() {
   Init("NoteTip");
 }
 
-void ScreenNote::Show(std::string_view text) {
+void ScreenNote::Tell(std::string_view text) {
   std::unique_ptr<ScreenNote>& note = Kept();
   if (!note || !note->IsOpen()) note = std::make_unique<ScreenNote>();
   if (!note->IsOpen()) return;

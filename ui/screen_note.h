@@ -8,7 +8,7 @@
 class ScreenNote : public UIBase {
  public:
   // Shows `text`, again from the start when a note is showing.
-  static void Show(std::string_view text);
+  static void Tell(std::string_view text);
   // The text showing now (empty when none has been shown).
   static std::string_view Text();
   // Drops the kept note (the interface is being taken down).

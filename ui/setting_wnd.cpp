@@ -98,7 +98,7 @@ void SettingWnd::OnShare() {
   if (ISDKUtils* bridge = SDKUtils::inst()) {
     bridge->Clipboard(ScreenText("Share"), ScreenText("shareContent"));
   }
-  ScreenNote::Show(ScreenText("ShareCopied"));
+  ScreenNote::Tell(ScreenText("ShareCopied"));
 }
 
 void SettingWnd::OnPrivacy() {

@@ -32,6 +32,9 @@ class SettingWnd : public UIBase {
   // A mail to the support address (a setting) in the user's mail application.
   static void OnContact();
 
+  // The language window opened from here, or null.
+  UIBase* Language() const { return languageWnd_.get(); }
+
   // The language button's text showing the current language's own name.
   gui::GTextField* _Desc = nullptr;
 
