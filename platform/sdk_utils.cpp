@@ -9,7 +9,6 @@
 #include "engine/settings_store.h"
 #include "platform/analyse_utils.h"
 #include "progress/task_mgr.h"
-#include "progress/task_mgr.h"
 #include "services/native_layer.h"
 #include "session/app_param.h"
 #include "session/main_script.h"
