@@ -72,6 +72,10 @@ const std::vector<FlagRow>& Flags() {
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
       {"--replay", ValueKind::Text, "FILE", "play the aims of a recorded game back",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.replayFile = t; }},
+      {"--trace", ValueKind::None, "",
+       "with a game: print a JSON line each time it waits for an aim (the board, score, balls) "
+       "and at each launch",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.trace = true; }},
       {"--language", ValueKind::Text, "NAME",
        "start in the interface language NAME, in any case, without storing it: " + LanguageNames(),
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.language = t; }},

@@ -17,15 +17,16 @@
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/quit_request.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
+#include "platform/language_setting.h"
 #include "platform/sdk_utils.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
-#include "platform/language_setting.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -127,6 +128,7 @@ class Session {
       play.seed = seed;
       play.recordFile = options.recordFile;
       play.replayFile = options.replayFile;
+      play.trace = options.trace;
       // A window without the bot keeps playing: the next level follows a cleared one.
       play.stopAtGameEnd = options.headless || options.autoplay || !options.replayFile.empty();
       main.AddComponent<PlaySession>(std::move(play));
@@ -192,7 +194,7 @@ void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
   bool drawn = false;
   engine::Clock& clock = engine::Clock::inst();
   for (std::int64_t t = 0; t < ticks; ++t) {
-    if (!backend.PollEvents(input, screen) || GameDone()) break;
+    if (!backend.PollEvents(input, screen) || GameDone() || engine::QuitRequested()) break;
     // One tick and one frame per iteration; the frame is timed as one tick long so that
     // animations advance as they would at 62.5 frames a second.
     clock.BeginFrame(engine::Clock::kTickSeconds);
@@ -210,7 +212,7 @@ void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
   engine::Input& input = engine::Input::inst();
   engine::Clock& clock = engine::Clock::inst();
   auto last = Steady::now();
-  while (backend.PollEvents(input, screen)) {
+  while (backend.PollEvents(input, screen) && !engine::QuitRequested()) {
     auto now = Steady::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -265,6 +267,8 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
     } else {
       RunWindowed(session, *backend, options.TickLimit());
     }
+    // The player leaves: a running endless game is stored as going home stores it.
+    if (GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
     // A game still running when the run ends is reported as stopped.
     if (PlaySession::inst != nullptr) {
       PlaySession::inst->Finish();

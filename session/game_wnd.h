@@ -51,7 +51,7 @@ struct GameWndHooks {
 class GameWnd : public UIBase, public engine::TouchListener {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
-  static constexpr float kLabelMaxX = 560.0f;  // the ball-count label's x is capped here
+  static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
   // Where the board container "boxs" stands in the 640 x 1136 design.
   static constexpr Vector2 kBoxsOrigin = GameLayout::kOrigin;
 
@@ -174,6 +174,9 @@ class GameWnd : public UIBase, public engine::TouchListener {
   // 0: nothing; 1: stores the game as lost (the next start is a new game); 2: stores the
   // running game now.
   void SaveEndless(int isResetEndLess);
+  // The program ends (the window closed, a signal): a running endless game is stored as
+  // going home stores it, so that the next start resumes it.
+  void OnLeave();
   // Endless mode: one more row survived, shown on "DownCountLab".
   void SetDownCountLab();
   // Endless mode: hands the score to the leaderboard panel.
