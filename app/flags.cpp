@@ -10,6 +10,10 @@ namespace {
 
 enum class ValueKind { None, Count, Seed, Text };
 
+// The largest value of a count that the game holds in an int (levels, rounds).
+constexpr std::uint64_t kIntMax = 2147483647;
+constexpr std::uint64_t kInt64Max = static_cast<std::uint64_t>(INT64_MAX);
+
 struct FlagRow {
   std::string_view name;
   ValueKind kind;
@@ -17,6 +21,7 @@ struct FlagRow {
   std::string help;
   // Stores the parsed value; `count` is set for Count and Seed, `text` for Text.
   std::function<void(AppOptions&, std::uint64_t count, const std::string& text)> apply;
+  std::uint64_t max = kInt64Max;  // largest value of a Count
 };
 
 // "English, ChineseSimplified, ..." for the help of --language.
@@ -59,7 +64,8 @@ const std::vector<FlagRow>& Flags() {
       {"--level", ValueKind::Count, "N", "play level N (from 1) and print its result line",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.level = static_cast<std::int64_t>(n);
-       }},
+       },
+       kIntMax},
       {"--endless", ValueKind::None, "", "play the endless mode and print its result line",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.endless = true; }},
       {"--autoplay", ValueKind::None, "", "let the bot aim every round",
@@ -67,7 +73,8 @@ const std::vector<FlagRow>& Flags() {
       {"--rounds", ValueKind::Count, "N", "stop the game after N rounds",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.rounds = static_cast<std::int64_t>(n);
-       }},
+       },
+       kIntMax},
       {"--record", ValueKind::Text, "FILE", "write the aims of the game to FILE",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
       {"--replay", ValueKind::Text, "FILE", "play the aims of a recorded game back",
@@ -147,9 +154,9 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
     std::uint64_t number = 0;
     switch (row->kind) {
       case ValueKind::Count:
-        if (!ParseUnsigned(*value, static_cast<std::uint64_t>(INT64_MAX), number)) {
-          result.error =
-              Fail("flag " + name + " needs a non-negative integer, not '" + *value + "'");
+        if (!ParseUnsigned(*value, row->max, number)) {
+          result.error = Fail("flag " + name + " needs an integer from 0 to " +
+                              std::to_string(row->max) + ", not '" + *value + "'");
           return result;
         }
         break;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/board_view.h"
+#include "app/save_notice.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -78,8 +79,14 @@ class Session {
   bool Start(const AppOptions& options, engine::Backend& backend) {
     if (!engine::DataFolder::Init(options.dataDir)) return false;
     auto storePath = engine::DataFolder::FilePath("settings.db");
-    engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
-                                                 : engine::SettingsStore::InMemory());
+    if (!options.replayFile.empty()) {
+      // A replay plays on a copy of the profile in memory: it never writes the player's store.
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::CopyInMemory(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    } else {
+      engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::Open(*storePath)
+                                                   : engine::SettingsStore::InMemory());
+    }
     LoadConfig(options);
     // The language is resolved afresh for every run: the flag, else the stored choice, else
     // the desktop's locale.
@@ -158,16 +165,25 @@ class Session {
   void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
     scene_->Frame();
+    const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);
+    saveNotice_.Update(engine::SettingsStore::inst(), frameMs);
     if (!paint) return;
     if (engine::Canvas* canvas = backend.BeginFrame()) {
-      DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
-      interface_start::Draw(*canvas);
+      DrawFrame(*canvas);
       backend.EndFrame();
     }
   }
 
+  // The whole picture of a frame: the board, the interface, and the notices over them.
+  void DrawFrame(engine::Canvas& canvas) const {
+    DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
+    interface_start::Draw(canvas);
+    saveNotice_.Draw(canvas, engine::Screen::inst());
+  }
+
  private:
   std::unique_ptr<engine::Scene> scene_;
+  SaveNotice saveNotice_;
 };
 
 // A game played from the command line has ended.
@@ -175,26 +191,30 @@ bool GameDone() {
   return PlaySession::inst != nullptr && PlaySession::inst->Done();
 }
 
-bool WriteScreenshot(const std::string& path, engine::Backend& backend) {
+bool WriteScreenshot(const std::string& path, engine::Backend& backend, const Session& session) {
   if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend)) {
     return headless->SaveLastFrame(path);
   }
   // A window's pixels go back to SDL after each frame: draw the last frame again offscreen.
   auto canvas = engine::Canvas::Create(backend.Width(), backend.Height());
   if (!canvas) return false;
-  DrawBoardFrame(*canvas, engine::Screen::inst(), engine::Input::inst());
-  interface_start::Draw(*canvas);
+  session.DrawFrame(*canvas);
   return canvas->SavePng(path);
 }
 
+// Both loops answer whether the player left (the window was closed, or a signal asked the
+// program to end), as opposed to the run ending by itself (tick limit, game over).
+
 // `paint`: draw every frame (else the frames still run, but nothing is painted).
-void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks, bool paint) {
+bool RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks, bool paint) {
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   bool drawn = false;
   engine::Clock& clock = engine::Clock::inst();
+  bool left = false;
   for (std::int64_t t = 0; t < ticks; ++t) {
-    if (!backend.PollEvents(input, screen) || GameDone() || engine::QuitRequested()) break;
+    left = !backend.PollEvents(input, screen) || engine::QuitRequested();
+    if (left || GameDone()) break;
     // One tick and one frame per iteration; the frame is timed as one tick long so that
     // animations advance as they would at 62.5 frames a second.
     clock.BeginFrame(engine::Clock::kTickSeconds);
@@ -203,16 +223,18 @@ void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
     drawn = true;
   }
   if (!drawn) session.Frame(backend);  // --max-ticks 0 still shows the first frame
+  return left;
 }
 
-void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit) {
+bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit) {
   using Steady = std::chrono::steady_clock;
   constexpr auto kFrameBudget = std::chrono::microseconds(16667);
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   engine::Clock& clock = engine::Clock::inst();
   auto last = Steady::now();
-  while (backend.PollEvents(input, screen) && !engine::QuitRequested()) {
+  while (true) {
+    if (!backend.PollEvents(input, screen) || engine::QuitRequested()) return true;
     auto now = Steady::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -226,7 +248,7 @@ void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
       session.Tick();
     }
     session.Frame(backend);
-    if (done || GameDone() || (limit && clock.Ticks() >= *limit)) break;
+    if (done || GameDone() || (limit && clock.Ticks() >= *limit)) return false;
     // Keep to about 60 frames a second when the renderer does not wait for the display.
     auto spent = Steady::now() - now;
     if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);
@@ -260,21 +282,32 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       backend->Close();
       return 1;
     }
+    bool left = false;
     if (options.headless || backendOverride != nullptr) {
       // A command-line game without a screenshot is only played, not painted.
       const bool paint = !options.Plays() || !options.screenshot.empty();
-      RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks), paint);
+      left = RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks),
+                         paint);
     } else {
-      RunWindowed(session, *backend, options.TickLimit());
+      left = RunWindowed(session, *backend, options.TickLimit());
     }
-    // The player leaves: a running endless game is stored as going home stores it.
-    if (GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
+    // The player left: a running endless game is stored as going home stores it.
+    if (left && GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
     // A game still running when the run ends is reported as stopped.
     if (PlaySession::inst != nullptr) {
       PlaySession::inst->Finish();
       if (!PlaySession::inst->Error().empty()) status = 1;
     }
-    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, *backend)) status = 1;
+    if (!options.screenshot.empty()) {
+      // A picture of a window the package does not hold would show nothing of it.
+      if (!options.window.empty() && !interface_start::PreviewFound()) {
+        engine::Log::Error("ninefold: the interface package has no window \"" + options.window +
+                           "\"; no picture written");
+        status = 1;
+      } else if (!WriteScreenshot(options.screenshot, *backend, session)) {
+        status = 1;
+      }
+    }
   }
   backend->Close();
   return status;

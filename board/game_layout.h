@@ -12,16 +12,16 @@ class WallBlock;
 
 class GameLayout {
  public:
-  static constexpr int PX = 68;         // tile pitch, units
-  static constexpr int row = 9;         // columns of the grid
-  static constexpr int MaxLine = 11;    // rows of the link grid (0..10)
-  static constexpr int MaxRow = 11;     // same figure
-  static constexpr int row_index = 10;  // highest row index
-  static constexpr int MaxVis = 9;      // highest row in which a block is seen
-  static constexpr int offx = 12;       // x of the board's left edge
-  static constexpr int width = 612;     // width of the tile area, 9 x 68
-  static constexpr int height = 748;    // y of the board's bottom edge, 11 x 68
-  static constexpr int right = 624;     // x of column 0's right edge
+  static constexpr int PX = 68;                 // tile pitch, units
+  static constexpr int row = 9;                 // columns of the grid
+  static constexpr int MaxLine = 11;            // rows of the link grid (0..10)
+  static constexpr int MaxRow = 11;             // same figure
+  static constexpr int row_index = 10;          // highest row index
+  static constexpr int MaxVis = 9;              // highest row in which a block is seen
+  static constexpr int offx = 12;               // x of the board's left edge
+  static constexpr int width = 612;             // width of the tile area, 9 x 68
+  static constexpr int height = 748;            // y of the board's bottom edge, 11 x 68
+  static constexpr int right = 624;             // x of column 0's right edge
   static constexpr int kTiles = row * MaxLine;  // tile indices 0..98
   static constexpr float kLaunchLine = 747.0f;  // y of the line balls launch from and land on
   // Where the board container sits in the 640 x 1136 design (the board frame's origin).

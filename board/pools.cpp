@@ -1,5 +1,6 @@
 #include "board/pools.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/ball.h"
@@ -186,13 +187,16 @@ bool PoolBase::Withdraw(IPool* item) {
 }
 
 IPool* PoolBase::Adopt(std::unique_ptr<IPool> item) {
-  // Unroll the ring so that it can grow by one at its end.
-  std::vector<IPool*> waiting;
-  waiting.reserve(created_.size() + 1);
-  for (std::size_t i = 0; i < count_; ++i) waiting.push_back(ring_[(head_ + i) % ring_.size()]);
-  waiting.resize(created_.size() + 1, nullptr);
-  ring_ = std::move(waiting);
-  head_ = 0;
+  // The ring holds every object the pool owns once they are all back. It grows by doubling,
+  // so that making n objects costs O(n), unrolled so that the waiting ones stay in order.
+  if (ring_.size() < created_.size() + 1) {
+    std::vector<IPool*> waiting;
+    waiting.reserve(std::max<std::size_t>(16, 2 * (created_.size() + 1)));
+    for (std::size_t i = 0; i < count_; ++i) waiting.push_back(ring_[(head_ + i) % ring_.size()]);
+    waiting.resize(waiting.capacity(), nullptr);
+    ring_ = std::move(waiting);
+    head_ = 0;
+  }
   created_.push_back(std::move(item));
   return created_.back().get();
 }

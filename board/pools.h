@@ -104,7 +104,7 @@ class PoolBase {
 
  private:
   std::vector<std::unique_ptr<IPool>> created_;
-  std::vector<IPool*> ring_;  // waiting objects, a ring as large as created_
+  std::vector<IPool*> ring_;  // waiting objects, a ring at least as large as created_
   std::size_t head_ = 0;
   std::size_t count_ = 0;
 };

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "engine/data_folder.h"
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/text_layout.h"
@@ -250,6 +252,21 @@ void Canvas::FillEllipse(float cx, float cy, float rx, float ry, Color color) {
   cairo_fill(cr);
 }
 
+void Canvas::FillCircleRadial(float cx, float cy, float r, float fx, float fy, Color inner,
+                              Color middle, Color outer) {
+  if (r <= 0) return;
+  cairo_t* cr = Cr(cr_);
+  const double a = alpha_[depth_];
+  cairo_pattern_t* pattern = cairo_pattern_create_radial(fx, fy, 0.0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(pattern, 0.0, inner.r, inner.g, inner.b, inner.a * a);
+  cairo_pattern_add_color_stop_rgba(pattern, 0.55, middle.r, middle.g, middle.b, middle.a * a);
+  cairo_pattern_add_color_stop_rgba(pattern, 1.0, outer.r, outer.g, outer.b, outer.a * a);
+  cairo_set_source(cr, pattern);
+  EllipsePath(cr, cx, cy, r, r);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
 void Canvas::StrokeEllipse(float cx, float cy, float rx, float ry, float lineWidth, Color color) {
   cairo_t* cr = Cr(cr_);
   SetSource(color);
@@ -392,12 +409,18 @@ void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color, f
 
 bool Canvas::SavePng(const std::string& path) {
   cairo_surface_flush(Surf(surface_));
-  cairo_status_t st = cairo_surface_write_to_png(Surf(surface_), path.c_str());
+  // Encoded in memory and written in one step: a failed or killed write leaves no half file.
+  std::string bytes;
+  auto append = [](void* out, const unsigned char* data, unsigned int size) {
+    static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), size);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  cairo_status_t st = cairo_surface_write_to_png_stream(Surf(surface_), append, &bytes);
   if (st != CAIRO_STATUS_SUCCESS) {
     Log::Error("canvas: cannot write PNG " + path + ": " + cairo_status_to_string(st));
     return false;
   }
-  return true;
+  return WriteFileAtomic(path, bytes);
 }
 
 // Image -----------------------------------------------------------------------------------

@@ -67,6 +67,10 @@ class Canvas {
   void FillEllipse(float cx, float cy, float rx, float ry, Color color);
   void StrokeEllipse(float cx, float cy, float rx, float ry, float lineWidth, Color color);
   void FillCircle(float cx, float cy, float r, Color color) { FillEllipse(cx, cy, r, r, color); }
+  // A disc of radius r shaded by a radial gradient: `inner` at the focus (fx, fy), through
+  // `middle` halfway, to `outer` at the rim (a lit sphere when the focus is off centre).
+  void FillCircleRadial(float cx, float cy, float r, float fx, float fy, Color inner, Color middle,
+                        Color outer);
   // Polygon of n points (closed); nothing for n < 3.
   void FillPolygon(const Vector2* points, int n, Color color);
   void StrokePolygon(const Vector2* points, int n, float lineWidth, Color color);

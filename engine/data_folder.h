@@ -37,7 +37,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 // are kept. Answers how many were removed.
 int RemoveStaleTemporaries(const std::string& folder);
 
-// The whole content of a file; nullopt when it cannot be read.
+// The whole content of a plain file; nullopt when it cannot be read or is not a plain file
+// (a folder, a pipe or a device is refused at once, never waited on).
 std::optional<std::string> ReadFile(const std::string& path);
 
 // True for a plain file name that stays in its folder: not empty, not starting with '.'

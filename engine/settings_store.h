@@ -1,8 +1,10 @@
 #pragma once
 // The key-value settings store (integers, floats, strings) on SQLite in the data folder.
 // Every write is committed before the call returns; a missing key reads as the caller's
-// default. A store that cannot be opened or is corrupt is moved aside (kept for inspection),
-// reported as one error line, and replaced by a fresh store.
+// default. A file that is not a store or is damaged is moved aside (kept for inspection),
+// reported as one error line, and replaced by a fresh store. A file that cannot be written
+// now (read-only, locked, disk full) is left exactly as it is: the values live in memory,
+// Saving() turns false, and the store tries again from time to time.
 //
 // Values keep the type they were written with. Reading a key of another type converts when the
 // meaning is plain and answers the default otherwise:
@@ -19,10 +21,15 @@ namespace engine {
 
 class SettingsStore {
  public:
-  // Opens (or creates) the store at `path`. Never fails: a bad file is moved aside to
-  // "<path>.corrupt-<n>" (n = 1, 2, ... never reused) and a fresh store is made in its place;
-  // when no file can be created there, the store lives in memory. Either way, one error line.
+  // Opens (or creates) the store at `path`. Never fails: a file that is not a store or fails
+  // its integrity check is moved aside to "<path>.corrupt-<n>" (n = 1, 2, ... never reused) and
+  // a fresh store is made in its place. A file that cannot be opened for writing now is kept
+  // untouched and the store starts in memory with the file's values when they can be read.
+  // Either way, one error line.
   static std::unique_ptr<SettingsStore> Open(const std::string& path);
+  // A store in memory that starts with the values of the store at `path` (none when it cannot
+  // be read); the file is only read, never written.
+  static std::unique_ptr<SettingsStore> CopyInMemory(const std::string& path);
   // A store that lives in memory only (tests, tools).
   static std::unique_ptr<SettingsStore> InMemory();
   virtual ~SettingsStore() = default;
@@ -39,6 +46,12 @@ class SettingsStore {
   virtual void BeginGroup() {}
   virtual void EndGroup() {}
   virtual bool HasKey(std::string_view key) const = 0;
+  // False while the values are kept in memory only because the file takes no writes.
+  virtual bool Saving() const { return true; }
+  // Tries at once to save again (the store also tries by itself every 20 s of real time, and
+  // when it closes); true when the file takes the values. The values of memory go to the file
+  // only when it still holds what it held when saving stopped.
+  virtual bool TryAgain() { return true; }
   virtual void DeleteKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
 

@@ -681,6 +681,17 @@ void PackageBuilder::DrawShapes(engine::Canvas& c, const Json& shapes) {
       float rad = Num(s, "radius", 8);
       if (fill.a > 0) c.FillRoundedRect(x, y, w, h, rad, fill);
       if (lw > 0) c.StrokeRoundedRect(x, y, w, h, rad, lw, line);
+    } else if (shape == "circle" && s.contains("gradient")) {
+      // A shaded disc: three colours from the focus (offset from the centre) to the rim.
+      const Json& g = s["gradient"];
+      auto stop = [&](std::size_t i) {
+        return g.is_array() && g.size() > i ? d.ColorOf(g[i], engine::Color::Transparent())
+                                            : engine::Color::Transparent();
+      };
+      float fx = 0, fy = 0;
+      Pair(s, "focus", fx, fy);
+      c.FillCircleRadial(cx, cy, r, cx + fx, cy + fy, stop(0), stop(1), stop(2));
+      if (lw > 0) c.StrokeEllipse(cx, cy, r, r, lw, line);
     } else if (shape == "circle" || shape == "ellipse") {
       float rx = Num(s, "rx", r), ry = Num(s, "ry", r);
       if (fill.a > 0) c.FillEllipse(cx, cy, rx, ry, fill);

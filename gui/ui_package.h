@@ -12,6 +12,8 @@
 //   "pictures": {"name": {"size": [w, h], "draw": [shape, ...]}}, drawn once at first use.
 //               Shapes: {"shape": "rect"|"roundrect"(+"radius"), "xy", "size", "fill", "line",
 //               "lineWidth"}, {"shape": "circle"|"ellipse", "c": [x, y], "r" | "rx","ry", ...},
+//               {"shape": "circle", "c", "r", "gradient": [inner, middle, outer], "focus":
+//               [dx, dy]} shades a disc from the focus (offset from the centre) to the rim;
 //               {"shape": "polygon", "points": [[x, y], ...]}, {"shape": "star", "c", "r",
 //               "n" (5), "inner" (0.45 of r), "rotation" (-90 degrees)}, {"shape": "line",
 //               "from", "to", "lineWidth", "line", "dash", "gap"}, {"shape": "arc"|"pie", "c",

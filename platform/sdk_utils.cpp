@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/saturating.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "session/app_param.h"
@@ -12,7 +13,7 @@ void ISDKUtils::SetAbOpen(bool b) {
   engine::SettingsStore& store = engine::SettingsStore::inst();
   int count = store.GetInt("OpenScreenNum", 0);
   if (b) {
-    ++count;
+    count = engine::SaturatingAdd(count, 1);
     store.SetInt("OpenScreenNum", count);
   }
   SetAdOpen(b && count > 3);

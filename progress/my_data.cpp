@@ -10,6 +10,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/saturating.h"
 #include "engine/settings_store.h"
 #include "progress/serialization.h"
 
@@ -90,6 +91,11 @@ MyData::MyData() : MyData(engine::Clock::inst().GameTime()) {}
 MyData::MyData(double gameTimeSeconds) : startAt_(gameTimeSeconds + 0.5) {
   inst = this;
   openMaxLv = Call(Links().ChengJiuGetLv);
+  if (openMaxLv < 1) {
+    engine::Log::Error("MyData: stored level " + std::to_string(openMaxLv) +
+                       " is below the first; using 1");
+    openMaxLv = 1;
+  }
   if (auto stars = ReadStored<StarRecord>("_StarLv")) starLv_ = std::move(stars->target);
   _Level = openMaxLv;
   isSound = Store().GetInt("isSound", 0) == 1;
@@ -126,7 +132,14 @@ void MyData::_Start() {
     ballData_.Add(_DefultBallIndex, std::string(_DefultBallName));
   }
   Call(Links().ComleteBall, static_cast<int>(ballData_.Count()));
-  SetCurBall(Store().GetInt("BallIndex", _DefultBallIndex));
+  const int stored = Store().GetInt("BallIndex", _DefultBallIndex);
+  // A broken owned list has had its error line; the choice then falls back with it.
+  const bool listBroken = !balls && !Store().GetString("BallData").empty();
+  if (!listBroken && (!IsBallIndex(stored) || !ballData_.Contains(stored))) {
+    engine::Log::Error("MyData: the stored ball skin " + std::to_string(stored) +
+                       " is not an owned skin; the default skin is in use");
+  }
+  SetCurBall(stored);
   InitEndLess();
   target_btn = Store().GetInt("_OpenTargetBtn", 0) == 1;
 }
@@ -231,8 +244,8 @@ void MyData::StoreStarLv() {
 
 void MyData::UpdateLevel(int lv) {
   if (lv != openMaxLv) return;
-  openMaxLv = lv + 1;
-  Call(Links().ChengJiuUpdateLv, lv + 1);
+  openMaxLv = engine::SaturatingAdd(lv, 1);
+  Call(Links().ChengJiuUpdateLv, openMaxLv);
 }
 
 void MyData::UpdateSUMLV(int lv) {
@@ -313,16 +326,17 @@ void MyData::JsAllScore() {
 
 int MyData::AddScore(int index, bool buff, int& _CurIndex) {
   if (index == CtrlIndex) {
-    ++_CurCtlIndex;
+    _CurCtlIndex = engine::SaturatingAdd(_CurCtlIndex, 1);
   } else {
     CtrlIndex = index;
     _Step_Score = 0;
     _PreLvScore = _Lv_Score;
     _CurCtlIndex = 1;
   }
-  _Step_Score += buff ? 30 : StepAddScore;
-  if (Call(Links().ExtraBallBonusRunning)) _Step_Score += 40;
-  _Lv_Score += _Step_Score;
+  // Each block of a shot scores more than the one before: a long shot stops at the top of int.
+  _Step_Score = engine::SaturatingAdd(_Step_Score, buff ? 30 : StepAddScore);
+  if (Call(Links().ExtraBallBonusRunning)) _Step_Score = engine::SaturatingAdd(_Step_Score, 40);
+  _Lv_Score = engine::SaturatingAdd(_Lv_Score, _Step_Score);
   _CurIndex = _CurCtlIndex;
   return _Lv_Score;
 }
@@ -334,7 +348,7 @@ int MyData::BackScore() {
 
 int MyData::GetAtkLvNum() {
   std::string key = "LvNum" + std::to_string(_Level);
-  int starts = Store().GetInt(key, 0) + 1;
+  int starts = engine::SaturatingAdd(Store().GetInt(key, 0), 1);
   Store().SetInt(key, starts);
   return starts;
 }
@@ -356,10 +370,24 @@ void MyData::SetSound(bool isSoundOff) {
 }
 
 void MyData::InitEndLess() {
-  EndLessIndex = Store().GetInt("EndLessIndex", 0);
-  EndLessScore = Store().GetInt("EndLessScore", 0);
-  EndLessHeight = Store().GetInt("EndLessHeight", 0);
-  EndLessBallNum = Store().GetInt("EndLessBallNum", 1);
+  // A stored value the game cannot have written is brought into range, with one error line
+  // for the whole save: a huge ball count or height would stall the start for ever.
+  std::string clamped;
+  auto read = [&clamped](const char* key, int fallback, int lo, int hi) {
+    const int stored = Store().GetInt(key, fallback);
+    const int value = stored < lo ? lo : stored > hi ? hi : stored;
+    if (value != stored) {
+      clamped += clamped.empty() ? "" : ", ";
+      clamped += std::string(key) + " " + std::to_string(stored) + " -> " + std::to_string(value);
+    }
+    return value;
+  };
+  EndLessIndex = read("EndLessIndex", 0, 0, kMaxEndlessRows);
+  EndLessScore = read("EndLessScore", 0, 0, std::numeric_limits<int>::max());
+  EndLessHeight = read("EndLessHeight", 0, 0, kMaxEndlessRows + 10);
+  EndLessBallNum = read("EndLessBallNum", 1, 1, kMaxEndlessBalls);
+  if (!clamped.empty())
+    engine::Log::Error("MyData: saved endless game out of range (" + clamped + ")");
   if (auto nums = ReadStored<Serialization<int>>("BlockNumArr"))
     BlockNumArr = std::move(nums->target);
   if (auto codes = ReadStored<Serialization<std::uint8_t>>("BlockTypeArr"))

@@ -158,6 +158,10 @@ class MyData : public engine::Component {
   // Sound switch (true = off): stored, and the interface volume set to 0 or 1.
   void SetSound(bool isSoundOff);
 
+  // The most rows and balls a saved endless game can hold (one ball is gained per row at
+  // most; far beyond anything played): larger stored values are cut to these.
+  static constexpr int kMaxEndlessRows = 1000000;
+  static constexpr int kMaxEndlessBalls = 10000;
   // Loads the saved endless game from the store.
   void InitEndLess();
   // Stores the saved endless game: the four integers and both lists.

@@ -46,6 +46,9 @@ struct GameWndHooks {
   void (*onFail)(GameWnd&) = nullptr;        // a loss: the continue or result screen
   void (*onGameOver)(GameWnd&) = nullptr;    // a cleared level: the result screen
   void (*startEndless)(GameWnd&) = nullptr;  // the endless game's own start
+  // The shop over the game, with its entry index and first page (3, 0: coins are short;
+  // 3, 1: the ball skins).
+  void (*openShop)(int entry, int page) = nullptr;
 };
 
 class GameWnd : public UIBase, public engine::TouchListener {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "board/game_layout.h"
+#include "engine/saturating.h"
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
@@ -63,7 +64,7 @@ void GameWnd::OnLeave() {
 
 void GameWnd::SetDownCountLab() {
   if (!Endless()) return;
-  ++downCount;
+  downCount = engine::SaturatingAdd(downCount, 1);
   ShowDownCount(*this);
 }
 

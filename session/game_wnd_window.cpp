@@ -44,6 +44,11 @@ bool GameWnd::OpenWindow() {
   ui_.gameModel = w.GetController("GameModel");
   ui_.gameStatus = w.GetController("GameStatus");
   ui_.switchBall = w.GetChild("SwtichBall_Btn");
+  if (ui_.switchBall != nullptr) {
+    ui_.switchBall->onClick.Add([](gui::EventContext&) {
+      if (hooks.openShop != nullptr) hooks.openShop(3, 1);
+    });
+  }
   ui_.buffBtn = w.GetChild("buffBtn");
   if (ui_.startCom != nullptr) {
     ui_.intro = ui_.startCom->GetTransition("show");

@@ -1,6 +1,7 @@
 #include "session/main_script.h"
 
 #include "engine/clock.h"
+#include "engine/saturating.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "platform/sdk_utils.h"
@@ -12,7 +13,7 @@ MainScript::~MainScript() {
 
 void MainScript::Awake() {
   engine::SettingsStore& store = engine::SettingsStore::inst();
-  _LogIn = store.GetInt("_Login", 0) + 1;
+  _LogIn = engine::SaturatingAdd(store.GetInt("_Login", 0), 1);
   store.SetInt("_Login", _LogIn);
   engine::Screen::inst().SetSleepTimeout(engine::Screen::kNeverSleep);
   inst = this;

@@ -1,8 +1,8 @@
 #include "session/play_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "board/game_layout.h"
@@ -11,6 +11,7 @@
 #include "engine/data_folder.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/game_wnd.h"
@@ -45,6 +46,7 @@ std::string AimRecord::Write() const {
   text += "level " + std::to_string(level) + "\n";
   text += "seed " + std::to_string(seed) + "\n";
   text += bot ? "player bot\n" : "player touch\n";
+  for (const auto& [key, value] : saved) text += "saved " + key + " " + value + "\n";
   for (const Aim& aim : aims) {
     text += "aim " + std::to_string(aim.tick) + " " + FloatText(aim.touch.x) + " " +
             FloatText(aim.touch.y) + "\n";
@@ -66,6 +68,7 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
     std::istringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;  // a line of blanks
     const std::string where = "aim file line " + std::to_string(number) + ": ";
     bool ok = false;
     if (!header) {
@@ -81,6 +84,12 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
     } else if (w[0] == "player" && w.size() == 2) {
       ok = w[1] == "bot" || w[1] == "touch";
       record.bot = w[1] == "bot";
+    } else if (w[0] == "saved" && w.size() >= 3) {
+      const auto& keys = PlaySession::SavedGameKeys();
+      ok = std::find(keys.begin(), keys.end(), w[1]) != keys.end();
+      // The text is the rest of the line after the key and the blanks that follow it.
+      const std::size_t keyEnd = line.find(w[1], line.find("saved") + 5) + w[1].size();
+      record.saved.emplace_back(w[1], line.substr(line.find_first_not_of(" \t", keyEnd)));
     } else if (w[0] == "aim" && w.size() == 4) {
       Aim aim;
       ok = ReadInt(w[1], aim.tick) && ReadFloat(w[2], aim.touch.x) &&
@@ -103,6 +112,12 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
   }
   out = std::move(record);
   return true;
+}
+
+const std::vector<std::string>& PlaySession::SavedGameKeys() {
+  static const std::vector<std::string> keys = {"EndLessIndex",   "EndLessScore", "EndLessHeight",
+                                                "EndLessBallNum", "BlockNumArr",  "BlockTypeArr"};
+  return keys;
 }
 
 std::optional<std::uint64_t> PlaySession::ReplaySeed(const std::string& path) {
@@ -142,6 +157,7 @@ void PlaySession::Start() {
       done_ = true;
       return;
     }
+    if (replay_.endless) ResumeRecordedSave();
   }
   if (!options_.endless) {
     const LvData* data = LvData::inst();
@@ -163,7 +179,25 @@ void PlaySession::Start() {
   record_.level = options_.level;
   record_.seed = options_.seed;
   record_.bot = options_.autoplay;
+  if (options_.endless) {
+    // The save this game resumes, so that a replay starts where it started.
+    const engine::SettingsStore& store = engine::SettingsStore::inst();
+    for (const std::string& key : SavedGameKeys()) {
+      if (store.HasKey(key)) record_.saved.emplace_back(key, store.GetString(key));
+    }
+  }
   BeginGame();
+}
+
+void PlaySession::ResumeRecordedSave() {
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  for (const std::string& key : SavedGameKeys()) store.DeleteKey(key);
+  for (const auto& [key, value] : replay_.saved) store.SetString(key, value);
+  if (MyData* profile = MyData::inst; profile != nullptr && profile->Started()) {
+    profile->BlockNumArr.clear();
+    profile->BlockTypeArr.clear();
+    profile->InitEndLess();
+  }
 }
 
 void PlaySession::BeginGame() {
@@ -291,10 +325,10 @@ void PlaySession::EndGame(const char* result) {
   if (output) output(lines_.back());
   running_ = false;
   record_.end = tick;
-  if (!options_.recordFile.empty()) {
-    std::ofstream out(options_.recordFile, std::ios::binary | std::ios::trunc);
-    out << record_.Write();
-    if (!out) engine::Log::Error("cannot write the aim file " + options_.recordFile);
+  if (!options_.recordFile.empty() &&
+      !engine::WriteFileAtomic(options_.recordFile, record_.Write())) {
+    error_ = "cannot write the aim file " + options_.recordFile;
+    engine::Log::Error(error_);
   }
   if (options_.stopAtGameEnd || !options_.replayFile.empty() || options_.rounds) done_ = true;
 }

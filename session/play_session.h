@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene.h"
@@ -40,6 +41,7 @@ struct PlayOptions {
 //   level 5
 //   seed 42
 //   player bot            (or touch: who aimed)
+//   saved <key> <text>    endless: one stored value of the saved game the game resumed
 //   aim <tick> <x> <y>    one line per round: the touch in board units, sent at that tick
 //   end <tick>            the tick at which the game ended or was stopped
 struct AimRecord {
@@ -51,6 +53,8 @@ struct AimRecord {
   int level = 1;
   std::uint64_t seed = 0;
   bool bot = false;  // the autoplay bot aimed
+  // The endless save the game started from (stored key and text); empty: a new game.
+  std::vector<std::pair<std::string, std::string>> saved;
   std::vector<Aim> aims;
   std::optional<std::int64_t> end;
 
@@ -75,6 +79,9 @@ class PlaySession : public engine::Component {
   // The run is over (tick limit, window closed): a game still running is reported stopped.
   void Finish();
 
+  // The stored keys of the endless save, in the order a record lists them.
+  static const std::vector<std::string>& SavedGameKeys();
+
   // The seed a replay file was recorded with; the run must be seeded with it before anything
   // draws a random number. None for a file that cannot be read.
   static std::optional<std::uint64_t> ReplaySeed(const std::string& path);
@@ -89,10 +96,11 @@ class PlaySession : public engine::Component {
   // Where result lines go (default: standard output).
   std::function<void(const std::string&)> output;
 
-  // The replay file that was read, or why it could not be (empty: no problem).
+  // Why the game could not be played or its record written (empty: no problem).
   const std::string& Error() const { return error_; }
 
  private:
+  void ResumeRecordedSave();
   void BeginGame();
   void EndGame(const char* result);
   void Aim(GameWnd& wnd, std::int64_t tick);

@@ -50,6 +50,7 @@ class GameOverWnd : public UIBase {
 
   // The coins paid when the screen closes, shown on "lv_coin".
   void SetLvCoin(int num);
+  using UIBase::Show;
   void Show(int num) { SetLvCoin(num); }
   // The controller "status": 2 in endless mode, else index (0 lost, 1 won).
   void SetStatus(int index);

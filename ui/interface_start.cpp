@@ -179,6 +179,11 @@ bool Draw(engine::Canvas& canvas) {
   return true;
 }
 
+bool PreviewFound() {
+  const gui::UIPackage* package = gui::UIPackage::GetByName(UIBase::PkgName);
+  return S().previewWnd != nullptr && package != nullptr && package->HasComponent(S().preview);
+}
+
 bool SplashPlaying() {
   return S().splash != nullptr;
 }

@@ -27,5 +27,7 @@ bool SplashPlaying();
 // any component of the package) over a plain background, for looking at it; empty: the
 // normal start.
 void SetPreview(std::string_view name);
+// Whether the window asked for with SetPreview was found in the package and opened.
+bool PreviewFound();
 
 }  // namespace interface_start

@@ -17,6 +17,7 @@
 #include "ui/global_wnd.h"
 #include "ui/main_wnd_rules.h"
 #include "ui/screen_links.h"
+#include "ui/shop_wnd.h"
 
 namespace {
 
@@ -46,9 +47,10 @@ void CloseHeld(std::unique_ptr<UIBase>& wnd) {
 void MainWnd::InstallGameSteps() {
   GameWnd::hooks.onFail = &ContinueWnd::GameFail;
   GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
+  GameWnd::hooks.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
   GlobalWnd::shopOpener = [] {
     if (GameOverWnd::_inst != nullptr) {
-      Links().OpenShop(3, 0);
+      ShopWnd::Open(3, 0);
     } else if (ContinueWnd::_inst != nullptr) {
       ContinueWnd::_inst->StopTime();
     } else if (MainWnd::inst != nullptr) {

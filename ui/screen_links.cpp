@@ -6,6 +6,7 @@
 #include "progress/my_data.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/shop_wnd.h"
 #include "ui/ui_base.h"
 
 ScreenLinks ScreenLinks::Defaults() {
@@ -21,7 +22,9 @@ ScreenLinks ScreenLinks::Defaults() {
   links.OnShowBigBanner = [] {};
   links.RemoveBigBanner = [] {};
   links.OnShowBannerBtm = [] {};
-  links.OpenShop = [](int, int) { return std::unique_ptr<UIBase>(); };
+  links.OpenShop = [](int entry, int page) -> std::unique_ptr<UIBase> {
+    return std::make_unique<ShopWnd>(entry, page);
+  };
   links.OpenWnd = [](std::string_view name, int, int) -> std::unique_ptr<UIBase> {
     // Until the settings window is built, its tab leads straight to the language window.
     if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();

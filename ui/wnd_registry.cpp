@@ -7,6 +7,7 @@
 #include "ui/global_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/shop_wnd.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const WndEntry kWindows[] = {
     {"FixWnd", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", false)); }},
     {"FixWnd2", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", true)); }},
     {"LanguageWnd", &Make<LanguageWnd>},
+    {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The ball manager: launch intervals, landing order, removing balls.
+#include "board/ball_mgr.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "board/ball_mgr.h"
 #include "board/board_harness.h"
 #include "session/game_wnd.h"
 

@@ -1,8 +1,9 @@
 // Pools hand out recycled objects first in, first out, and keep each object once.
+#include "board/pools.h"
+
 #include <gtest/gtest.h>
 
 #include "board/ball.h"
-#include "board/pools.h"
 #include "board/zfx_block.h"
 #include "tests/support/test_util.h"
 

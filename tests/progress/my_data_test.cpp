@@ -493,3 +493,28 @@ TEST_F(MyDataTest, LanguageIsTheStoredChoiceElseEnglish) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MyDataTest, AStoredSkinChoiceNotOwnedFallsBackToTheDefaultWithOneErrorLine) {
+  for (int stored : {5, 75, -1, 1000}) {
+    SCOPED_TRACE(stored);
+    store().SetString("BallData", R"({"keys":[30,3],"values":["28_12_01","20_12_04"]})");
+    store().SetInt("BallIndex", stored);
+    errors = 0;
+    MyData& d = Restart();
+    EXPECT_EQ(d.curBallIndex(), 30);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(store().GetInt("BallIndex"), 30);
+  }
+  // An owned choice is kept, silently; choosing a skin not owned selects the default.
+  store().SetInt("BallIndex", 3);
+  errors = 0;
+  MyData& d = Restart();
+  EXPECT_EQ(d.curBallIndex(), 3);
+  EXPECT_EQ(errors, 0);
+  d.SetCurBall(5);
+  EXPECT_EQ(d.curBallIndex(), 30);
+}
+
+}  // namespace
