@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -24,10 +25,10 @@ Display* Dpy(void* d) {
   return static_cast<Display*>(d);
 }
 
-// Starts a program found on PATH with the given environment additions; stdout to `outFd`
-// (or /dev/null when -1), stderr to /dev/null, `keepFd` left open in the child.
+// Starts a program found on PATH with the given environment changes; stdout to `outFd` (or
+// /dev/null when -1), stderr to the file `errPath` (or /dev/null when empty).
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& setEnv,
-            const std::vector<std::string>& unsetEnv, int outFd) {
+            const std::vector<std::string>& unsetEnv, int outFd, const std::string& errPath = "") {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry(*e);
@@ -52,7 +53,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.empty() ? "/dev/null" : errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -125,13 +127,21 @@ bool XServer::Start(std::string& error) {
   return true;
 }
 
-Game::Game(XServer& server, std::vector<std::string> args) : server_(server) {
+Game::Game(XServer& server, std::vector<std::string> args, const std::string& errPath)
+    : server_(server) {
   int fds[2];
   if (pipe(fds) != 0) return;
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   args.insert(args.begin(), std::string(NINEFOLD_BINARY_DIR) + "/app/ninefold");
-  pid_ = Spawn(args, {"DISPLAY=" + server.Name(), "SDL_AUDIODRIVER=dummy"}, {"SDL_VIDEODRIVER"},
-               fds[1]);
+  // Under the sanitizers the program still stops at any memory error, but does not look for
+  // leaks at exit: the X, GL and D-Bus libraries behind a real window keep allocations for the
+  // life of the process (the headless suite checks the game's own memory).
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanOptions = std::string("ASAN_OPTIONS=") +
+                                  (asan != nullptr ? std::string(asan) + ":" : "") +
+                                  "detect_leaks=0";
+  pid_ = Spawn(args, {"DISPLAY=" + server.Name(), "SDL_AUDIODRIVER=dummy", asanOptions},
+               {"SDL_VIDEODRIVER"}, fds[1], errPath);
   close(fds[1]);
   out_ = fds[0];
   fcntl(out_, F_SETFL, O_NONBLOCK);

@@ -58,7 +58,8 @@ class XServer {
 // One run of the game on the X server.
 class Game {
  public:
-  Game(XServer& server, std::vector<std::string> args);
+  // Starts the program with `args`; its standard error is appended to the file `errPath`.
+  Game(XServer& server, std::vector<std::string> args, const std::string& errPath);
   ~Game();  // kills the program if it still runs
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;

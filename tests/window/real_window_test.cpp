@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 
 #include "tests/support/test_util.h"
 
@@ -56,7 +57,7 @@ class RealWindow : public ::testing::Test {
   std::unique_ptr<Game> Start(std::vector<std::string> args, nlohmann::json* ready = nullptr) {
     args.insert(args.end(),
                 {"--trace", "--data-dir", data.Path(), "--config", data.File("no-config.json")});
-    auto game = std::make_unique<Game>(server, args);
+    auto game = std::make_unique<Game>(server, args, data.File("stderr.txt"));
     EXPECT_TRUE(game->Running());
     EXPECT_TRUE(game->FindWindow(20s)) << "no window";
     std::optional<nlohmann::json> line = game->WaitEvent("ready", 30s);
@@ -73,6 +74,11 @@ class RealWindow : public ::testing::Test {
     game.MoveTo(game.ScreenOf(Design(target)));
     game.Release();
     return game.WaitEvent("launch", 10s);
+  }
+
+  void TearDown() override {
+    // What the program said about itself, for a failure's report.
+    if (HasFailure()) std::cerr << testsupport::ReadBytes(data.File("stderr.txt"));
   }
 
   XServer server;
