@@ -58,6 +58,12 @@ const std::vector<FlagRow>& Flags() {
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.configFile = t; }},
       {"--seed", ValueKind::Seed, "S", "seed of the random generator (unsigned integer)",
        [](AppOptions& o, std::uint64_t n, const std::string&) { o.seed = n; }},
+      {"--now", ValueKind::Count, "UNIX_SECONDS",
+       "start the device clock at this time (seconds since 1970) and let it run on; daily "
+       "tasks and other wall-clock rules read it",
+       [](AppOptions& o, std::uint64_t n, const std::string&) {
+         o.now = static_cast<std::int64_t>(n);
+       }},
       {"--window", ValueKind::Text, "NAME",
        "show only the window NAME of the interface package (with --screenshot: a picture of it)",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.window = t; }},

@@ -20,6 +20,7 @@ struct AppOptions {
   std::string dataDir;                   // empty: the default data folder
   std::string configFile;                // empty: the default configuration file
   std::optional<std::uint64_t> seed;     // fixes every random draw
+  std::optional<std::int64_t> now;       // --now: the device clock starts at these Unix seconds
   std::string window;                    // --window NAME: draw only that window of the package
   // One game from the command line (see session/play_session.h).
   std::optional<std::int64_t> level;   // --level N: level mode on level N (>= 1)

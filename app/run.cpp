@@ -24,15 +24,21 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
+#include "platform/download_json.h"
 #include "platform/language_setting.h"
+#include "platform/log_collect.h"
 #include "platform/sdk_utils.h"
+#include "platform/version_notice.h"
+#include "progress/device_clock.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
 #include "ui/interface_start.h"
+#include "ui/screen_links.h"
 
 namespace {
 
@@ -46,6 +52,20 @@ void LoadConfig(const AppOptions& options) {
     engine::Log::Warning("config: no file at the path given with --config; using defaults");
   }
   config.Load(path);
+}
+
+// The task manager's calls into the interface and the screens, and the minutes of play it counts.
+void WireTasks() {
+  TaskMgr::links.Text = [](std::string_view key) {
+    const gui::UIPackage* pkg = gui::UIPackage::GetByName("Game");
+    if (pkg == nullptr) return std::string();
+    const std::string& text = pkg->GetString(key, MyData::GetLanguage());
+    return text.empty() ? pkg->GetString(key, "English") : text;
+  };
+  TaskMgr::links.Event = [](std::string_view event, std::string_view label) {
+    ScreenLinks::inst().Event(event, label);
+  };
+  MainScript::SetOnlineCredit(&TaskMgr::ComleteOnline);
 }
 
 // Touches for a game screen without a window (it aims with them directly), then for the
@@ -64,6 +84,29 @@ class GameTouches final : public engine::TouchListener {
   engine::TouchListener* root_;
 };
 
+// Sanitizer builds keep their own report of a fatal signal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnFatalSignalReports = false;
+#else
+constexpr bool kOwnFatalSignalReports = true;
+#endif
+
+// The downloader, the crash-log reporter with the store's version check, and the notice that
+// tells the player about a newer version.
+void AddPlatformServices(engine::GameObject& main, const engine::Config& config) {
+  main.AddComponent<DownloadJson>();
+  VersionNotice& notice = main.AddComponent<VersionNotice>();
+  LogCollectSetup crash;
+  crash.endpoint = config.CrashLogEndpoint();
+  crash.storeHost = config.StorePage();
+  crash.packageName = config.PackageName();
+  if (!engine::DataFolder::Path().empty())
+    crash.queueFolder = engine::DataFolder::Path() + "/crashlog";
+  crash.catchFatalSignals = kOwnFatalSignalReports;
+  crash.onNewerVersion = [&notice](float newest) { notice.Tell(newest); };
+  main.AddComponent<LogCollect>(std::move(crash));
+}
+
 // Everything a run sets up, torn down in reverse order when it ends.
 class Session {
  public:
@@ -74,6 +117,7 @@ class Session {
     if (PlaySession::inst != nullptr) PlaySession::inst->CloseGame();
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
+    if (clockSet_) DeviceClock::Set({});
   }
 
   bool Start(const AppOptions& options, engine::Backend& backend) {
@@ -99,6 +143,11 @@ class Session {
     if (!options.replayFile.empty())
       seed = PlaySession::ReplaySeed(options.replayFile).value_or(seed);
     engine::Random::Seed(seed);
+    // The device clock starts where the command line says and runs on from there.
+    if (options.now) {
+      DeviceClock::StartAt(*options.now);
+      clockSet_ = true;
+    }
     engine::Clock::inst().Reset();
     engine::Input::inst().Reset();
     engine::Screen& screen = engine::Screen::inst();
@@ -118,8 +167,11 @@ class Session {
     // The timer service first: windows register their timers from the start.
     main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
+    AddPlatformServices(main, config);
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
+    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(NINEFOLD_ASSET_DIR));
+    WireTasks();
     main.AddComponent<LvData>(engine::DataFolder::Path(), config.ContentServer())
         .LoadBuiltInFrom(NINEFOLD_ASSET_DIR);
     if (options.Plays()) {
@@ -183,6 +235,7 @@ class Session {
 
  private:
   std::unique_ptr<engine::Scene> scene_;
+  bool clockSet_ = false;  // --now moved the device clock for this run
   SaveNotice saveNotice_;
 };
 

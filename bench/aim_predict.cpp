@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "board/board_harness.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "board/ball.h"
-#include "board/board_harness.h"
 #include "engine/random.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "board/board_harness.h"
 #include "board/hp_block.h"
 #include "engine/canvas.h"
 #include "gui/groot.h"
 #include "gui/ui_package.h"
+#include "session/board_harness.h"
 #include "session/board_painter.h"
 #include "session/game_wnd.h"
 

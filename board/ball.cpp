@@ -5,16 +5,16 @@
 #include <string>
 
 #include "board/block_base.h"
+#include "board/board_host.h"
+#include "board/game_layout.h"
+#include "board/wall_block.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "progress/my_data.h"
-#include "session/game_wnd.h"
-#include "session/main_script.h"
 
 using TarnUtils::Utils;
 
 float Ball::BaseSpeed() {
-  return MainScript::inst != nullptr ? MainScript::inst->V : 1.0f;
+  return BoardHost::inst != nullptr ? BoardHost::inst->BallSpeed() : 1.0f;
 }
 
 void Ball::radius(int value) {
@@ -66,9 +66,8 @@ Ball* Ball::SetValue() {
 }
 
 void Ball::SetBallType() {
-  int index = MyData::inst != nullptr ? MyData::inst->curBallIndex() : MyData::_DefultBallIndex;
-  int diameter = MyData::GetBallDiameter(index);
-  if (diameter <= 0) diameter = MyData::GetBallDiameter(MyData::_DefultBallIndex);
+  const int diameter =
+      BoardHost::inst != nullptr ? BoardHost::inst->BallDiameter() : kDefaultDiameter;
   radius(diameter / 2);
   ResetBuff();
   if (__atknum == 2) _AtkNum(2);
@@ -82,6 +81,8 @@ void Ball::_AtkNum(int value) {
 
 void Ball::Launch(Vector2 d, bool s) {
   status = BallStatus::On;
+  flatContacts = 0;
+  randomDirCell = -1;
   isShowbuff = s;
   _v = s ? BaseSpeed() * 0.5f : BaseSpeed();
   UpdateTickRadius();
@@ -131,8 +132,8 @@ void Ball::CheckWarning() {
   _dir = normal;
   endPos = hitPoint;
   // On the first level only the deepest contact counts.
-  const bool firstLevel = MyData::_GameModel == GameModel::Level && MyData::inst != nullptr &&
-                          MyData::inst->_Level == 1;
+  const bool firstLevel = BoardHost::inst != nullptr && !BoardHost::inst->IsEndless() &&
+                          BoardHost::inst->CurrentLevel() == 1;
   if (firstLevel) {
     HitBlock(hitindex);
   } else {
@@ -141,10 +142,28 @@ void Ball::CheckWarning() {
   }
   if (_WallCount > 8) {
     // Tilt downwards to break endless bouncing between the side and top walls.
-    _dir = NormalizeOrZero(_dir + Vector2{0.0f, 0.03f});
+    _dir = NormalizeOrZero(_dir + Vector2{0.0f, kTilt});
     _WallCount = 0;
   }
+  BreakFlatLoop();
   indexs.clear();
+}
+
+void Ball::BreakFlatLoop() {
+  const bool horizontal = std::fabs(_dir.y) < kFlat;
+  const bool vertical = std::fabs(_dir.x) < kFlat;
+  if (!horizontal && !vertical) {
+    flatContacts = 0;
+    return;
+  }
+  if (++flatContacts < kFlatContacts) return;
+  flatContacts = 0;
+  // Flying along a row: downwards, towards the bottom line. Along a column: towards the
+  // middle of the board. A ball still flat after one tilt is tilted again a few contacts on.
+  constexpr float middle = (GameLayout::kLeftFace + GameLayout::kRightFace) / 2.0f;
+  const Vector2 tilt =
+      horizontal ? Vector2{0.0f, kTilt} : Vector2{_Pos.x < middle ? kTilt : -kTilt, 0.0f};
+  _dir = NormalizeOrZero(_dir + tilt);
 }
 
 void Ball::HitBlock(short index) {
@@ -158,7 +177,7 @@ void Ball::HitBlock(short index) {
 }
 
 BlockBase* Ball::Attack(short index) {
-  return GameWnd::inst != nullptr ? GameWnd::inst->AttackBox(index, this, __atknum) : nullptr;
+  return BoardHost::inst != nullptr ? BoardHost::inst->AttackBox(index, this, __atknum) : nullptr;
 }
 
 void Ball::UpdateTest(int tick) {
@@ -284,7 +303,7 @@ void Ball::SetOff() {
 void Ball::CatchReset() {
   status = BallStatus::Off;
   _AtkNum(1);
-  Vector2 home = GameWnd::inst != nullptr ? GameWnd::inst->endDot : _Pos;
+  Vector2 home = BoardHost::inst != nullptr ? BoardHost::inst->LaunchPoint() : _Pos;
   SetPos(home, false, false, 0.0f);
 }
 
@@ -343,7 +362,7 @@ BlockBase* Ball::GetBlock(int i) const {
     default:
       return nullptr;
   }
-  return GameWnd::inst != nullptr ? GameWnd::inst->GetWall(wall) : nullptr;
+  return BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
 }
 
 void Ball::SetUpBlock() {
@@ -352,7 +371,7 @@ void Ball::SetUpBlock() {
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;
-  BlockLink* link = GameWnd::inst != nullptr ? GameWnd::inst->GetLink(tx, ty) : nullptr;
+  BlockLink* link = BoardHost::inst != nullptr ? BoardHost::inst->GetLink(tx, ty) : nullptr;
   if (link == nullptr) {
     engine::Log::Error("SetUpBlock:" + std::to_string(tx) + ";" + std::to_string(ty));
     CatchReset();

@@ -27,6 +27,13 @@ struct BallRing {
 class Ball : public Circle, public IPool {
  public:
   static constexpr std::string_view kComponent = "ball";
+  // A direction whose smaller component is below this flies flat, along an axis.
+  static constexpr float kFlat = 0.025f;
+  // Flat contacts in a row that tilt the ball: a ball flying flat between two faces (walls,
+  // bricks, triangles) bounces back and forth on the same line for ever.
+  static constexpr int kFlatContacts = 4;
+  // What a tilt adds to the smaller component of the direction.
+  static constexpr float kTilt = 0.03f;
 
   // The radius; setting it also sets the longest sub-step near blocks.
   int radius() const override { return _radius; }
@@ -128,6 +135,11 @@ class Ball : public Circle, public IPool {
   bool isShowbuff = false;
   int _TickRadius = 0;
   int _WallCount = 0;
+  // Contacts in a row after which the ball flew flat (along an axis); see CheckWarning.
+  int flatContacts = 0;
+  // The random-direction block whose cell the ball is in and that has redirected it on this
+  // visit; -1 when none.
+  short randomDirCell = -1;
   Vector2 hitPoint;
   Vector2 normal;
   HitIndexList indexs;
@@ -138,8 +150,12 @@ class Ball : public Circle, public IPool {
  private:
   void UpdateTickRadius();
   void CheckWarning();
+  // After a contact: counts flat contacts in a row and tilts the ball after kFlatContacts.
+  void BreakFlatLoop();
   // The bootstrap's base speed (1 unit per ms without one).
   static float BaseSpeed();
+  // Diameter of the skin every player owns, used when no game hosts the ball.
+  static constexpr int kDefaultDiameter = 28;
 
   int __atknum = 1;
   bool reseted_ = false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "board/board_host.h"
 #include "engine/log.h"
-#include "session/game_wnd.h"
 
 BallMgr::BallMgr() {
   Reserve(256);
@@ -144,14 +144,14 @@ void BallMgr::RunReleases(int tick) {
 void BallMgr::Release(Vector2 pos) {
   Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
   if (ball == nullptr) return;
-  GameWnd* wnd = GameWnd::inst;
-  ball->SetValue(wnd != nullptr ? &wnd->boxs : nullptr, false);
+  BoardHost* host = BoardHost::inst;
+  ball->SetValue(host != nullptr ? host->Root() : nullptr, false);
   ball->pushTime = 0;  // a recycled ball may still carry a launch delay
   ball->SetPos(pos);
   ball->Launch({0, 1}, true);
-  if (wnd != nullptr && &wnd->_ballmgr == this) {
-    wnd->AddBall(ball, false);
-    wnd->PlayAudioBuff();
+  if (host != nullptr && &host->Balls() == this) {
+    host->AddBall(ball, false);
+    host->PlayAudioBuff();
   } else {
     AddBall(ball, false, {}, false);
   }

@@ -39,6 +39,8 @@ class BallMgr {
   // is still due.
   void ScheduleRelease(Vector2 pos, int delayMs);
   int PendingReleases() const { return static_cast<int>(pendingCount_); }
+  // Forgets the releases still due (an undone round).
+  void CancelReleases() { pendingCount_ = 0; }
 
   int Count() const { return static_cast<int>(balls.size() + LastCount()); }
   int _LastNum() const { return static_cast<int>(LastCount()); }

@@ -1,8 +1,8 @@
 #include "board/block_base.h"
 
+#include "board/board_host.h"
 #include "board/game_layout.h"
 #include "engine/log.h"
-#include "session/game_wnd.h"
 
 void BlockBase::Dispose() {
   engine::Log::Error("not implemented");
@@ -45,7 +45,7 @@ void BlockBase::InitBians() {
 
 bool BlockBase::DownBoxing(short _index) {
   BlockBase* below = nullptr;
-  if (GameWnd::inst != nullptr && GameWnd::inst->GetBlock(_index, below)) return false;
+  if (BoardHost::inst != nullptr && BoardHost::inst->GetBlock(_index, below)) return false;
   UpdateIndex(_index);
   return true;
 }

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "board/board_host.h"
 #include "board/bomb_block.h"
 #include "board/buff_block.h"
+#include "board/endless_board.h"
 #include "board/game_layout.h"
 #include "board/hp_block.h"
 #include "engine/log.h"
-#include "progress/my_data.h"
-#include "session/game_wnd.h"
-#include "session/lv_unit.h"
 
 int BlockMgr::_OLD_EndLessHeight = 0;
 int BlockMgr::_OLD_EndLessIndex = 0;
@@ -117,7 +116,7 @@ void BlockMgr::Remove(BlockBase* item) {
 
 void BlockMgr::AddScore(BlockBase* item) {
   if (AsHP(item) == nullptr) return;
-  if (GameWnd::inst != nullptr) GameWnd::inst->AddScore();
+  if (BoardHost::inst != nullptr) BoardHost::inst->AddScore();
   item->AddScore();
 }
 
@@ -128,8 +127,10 @@ bool BlockMgr::TryGetValue(short index, BlockBase*& block) const {
 
 void BlockMgr::InitBlock() {
   offYUpdate = 0;
-  const bool endless = MyData::_GameModel == GameModel::EndLess;
-  const int saved = MyData::inst != nullptr ? MyData::inst->EndLessHeight : 0;
+  BoardHost* host = BoardHost::inst;
+  const bool endless = host != nullptr && host->IsEndless();
+  const EndlessBoard* stored = host != nullptr ? host->SavedEndless() : nullptr;
+  const int saved = stored != nullptr ? stored->EndLessHeight : 0;
   if (endless && saved > DefultHeight) {
     MaxHeight = saved;
     UpdateLoadBlock(0, true);
@@ -140,8 +141,8 @@ void BlockMgr::InitBlock() {
 }
 
 void BlockMgr::PushToScreen(BlockBase* block) {
-  if (GameWnd::inst != nullptr) {
-    GameWnd::inst->Push(block);
+  if (BoardHost::inst != nullptr) {
+    BoardHost::inst->Push(block);
   } else {
     Add(block, true);
   }
@@ -333,24 +334,25 @@ void BlockMgr::PerGroup() {
 }
 
 void BlockMgr::SaveEndlessData(bool isFail, bool must) {
-  if (MyData::_GameModel != GameModel::EndLess || MyData::inst == nullptr) return;
+  BoardHost* host = BoardHost::inst;
+  if (host == nullptr || !host->IsEndless() || host->SavedEndless() == nullptr) return;
   if (!isFail && !must && MaxHeight % 9 != 0) return;
-  MyData& data = *MyData::inst;
+  EndlessBoard& data = *host->SavedEndless();
   data.EndLessHeight = isFail || MaxHeight == DefultHeight ? 0 : MaxHeight;
   if (data.EndLessHeight == 0 && !isFail) return;
-  const int downCount = GameWnd::inst != nullptr ? GameWnd::inst->downCount : 0;
-  const int ballCount = GameWnd::inst != nullptr ? GameWnd::inst->_BallNum() : 0;
+  const int downCount = host->DownCount();
+  const int ballCount = host->BallCount();
   if (isFail) {
     _OLD_EndLessHeight = MaxHeight;
     _OLD_EndLessIndex = downCount;
-    _OLD_LvScore = data._Lv_Score;
+    _OLD_LvScore = host->RoundScore();
     _OLD_BallNum = ballCount;
     _Num = data.BlockNumArr;
     _Arr = data.BlockTypeArr;
     hasArr = true;
   }
   data.EndLessIndex = isFail ? 0 : downCount;
-  data.EndLessScore = isFail ? 0 : data._Lv_Score;
+  data.EndLessScore = isFail ? 0 : host->RoundScore();
   data.EndLessBallNum = isFail ? 1 : ballCount;
   data.BlockTypeArr.clear();
   data.BlockNumArr.clear();
@@ -367,12 +369,13 @@ void BlockMgr::SaveEndlessData(bool isFail, bool must) {
       if (LevelCodes::TakesNumber(code)) data.BlockNumArr.push_back(block->GetCfgNum());
     }
   }
-  data.SaveEndLess();
+  host->StoreEndless();
 }
 
 void BlockMgr::Continue() {
-  if (!hasArr || MyData::inst == nullptr) return;
-  MyData& data = *MyData::inst;
+  EndlessBoard* saved = BoardHost::inst != nullptr ? BoardHost::inst->SavedEndless() : nullptr;
+  if (!hasArr || saved == nullptr) return;
+  EndlessBoard& data = *saved;
   data.EndLessIndex = std::max(0, _OLD_EndLessIndex - 5);
   data.EndLessScore = _OLD_LvScore;
   data.EndLessBallNum = _OLD_BallNum;

@@ -11,7 +11,7 @@
 #include "board/block_link.h"
 #include "board/board_fx.h"
 #include "board/game_layout.h"
-#include "session/model_mgr.h"
+#include "board/model_mgr.h"
 
 class HPBlock;
 

@@ -2,6 +2,7 @@
 // Block codes of the level file and of the saved endless board. The same numbers are the
 // block kinds of the object pools.
 #include <cstdint>
+#include <vector>
 
 enum class BlockType : std::int8_t {
   BuffBlock = -3,
@@ -26,3 +27,13 @@ enum class BlockType : std::int8_t {
   ShowAddBlock = 25,
   FixedBlock = 26,
 };
+
+namespace LevelCodes {
+// The codes a level may hold: 0 (empty), 1..10, 18..21, 24, 25, 26.
+bool IsKnown(int code);
+// Whether a tile of this code reads its number from LvNum. Every code does except 0 and the
+// buff codes 18, 19, 20, 21, 24 and 25 (unknown codes above 25 count as taking one).
+bool TakesNumber(int code);
+// Number of tiles of `types` that read a number.
+int NumberedTiles(const std::vector<std::uint8_t>& types);
+}  // namespace LevelCodes

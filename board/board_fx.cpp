@@ -1,8 +1,7 @@
 #include "board/board_fx.h"
 
 #include "board/block_base.h"
-#include "progress/my_data.h"
-#include "session/game_wnd.h"
+#include "board/board_host.h"
 
 namespace {
 // PoolType values start at -3.
@@ -32,12 +31,12 @@ void BoardFx::Clear() {
 }
 
 void PlayFx(PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int value) {
-  if (GameWnd::inst != nullptr) GameWnd::inst->blocks.fx.Play(kind, pos, dir, value);
+  if (BoardHost::inst != nullptr) BoardHost::inst->Fx().Play(kind, pos, dir, value);
 }
 
 void PlayDestroyFx(const BlockBase& block, PoolType kind, engine::Vector2 dir) {
   const engine::Vector3 world = block.WordPos();
   PlayFx(kind, {world.x, -world.y}, dir);
-  const int score = MyData::inst != nullptr ? MyData::inst->_Step_Score : 0;
+  const int score = BoardHost::inst != nullptr ? BoardHost::inst->StepScore() : 0;
   PlayFx(PoolType::HitTxt, block.LocalPos(), {}, score);
 }

@@ -15,9 +15,9 @@ void BombOnePai::HP(int v) {
 }
 
 void BombOnePai::AddBuff() {
-  if (GameWnd::inst != nullptr) {
-    GameWnd::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
-                               BuffEffect::Bomb);
+  if (BoardHost::inst != nullptr) {
+    BoardHost::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
+                                 BuffEffect::Bomb);
   }
   Effects();
 }

@@ -3,8 +3,9 @@
 // whatever took them, and destroy every block of their row, column, both, or the 3 x 3
 // square around them. A bomb destroyed by an explosion explodes in turn; the chain ends
 // because an explosion never targets released blocks or the bomb itself.
+#include "board/block_mgr.h"
+#include "board/board_host.h"
 #include "board/zfx_block.h"
-#include "session/game_wnd.h"
 
 // Clears its row.
 class BombOnePai : public ZfxBlock {
@@ -64,6 +65,6 @@ class Bomb3x3 : public BombOnePai {
 
 template <class Func>
 void BombOnePai::AddBuffs(int _Y, Func&& func) {
-  if (GameWnd::inst != nullptr) GameWnd::inst->ReleaseBuff(func, BuffEffect::Bomb);
+  if (BoardHost::inst != nullptr) BoardHost::inst->ReleaseBuff(func, BuffEffect::Bomb);
   RowEffects(_Y);
 }

@@ -1,11 +1,12 @@
 #include "board/buff_block.h"
 
 #include "board/ball.h"
+#include "board/ball_mgr.h"
+#include "board/block_mgr.h"
 #include "board/board_fx.h"
+#include "board/board_host.h"
 #include "board/game_layout.h"
 #include "engine/clock.h"
-#include "progress/my_data.h"
-#include "session/game_wnd.h"
 
 namespace {
 
@@ -19,14 +20,22 @@ constexpr float kNever = -1.0e6f;
 
 }  // namespace
 
-bool BuffBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {
+bool BuffBlock::TriggerFor(const Ball& ball, Vector2& hitPos, Vector2& normal,
+                           float& overlap) const {
   hitPos = {99999.0f, 99999.0f};
   normal = {};
   overlap = 0.0f;
-  if (!BoxVisible() || _Release() || ball.status != BallStatus::On) return false;
+  return BoxVisible() && !_Release() && ball.status == BallStatus::On;
+}
+
+bool BuffBlock::EndsInside(const Ball& ball) const {
   const Vector2 p = ball.endPos;
   constexpr float kCell = GameLayout::PX;
-  if (p.x > _Pos.x - kCell && p.x < _Pos.x && p.y > _Pos.y - kCell && p.y < _Pos.y) {
+  return p.x > _Pos.x - kCell && p.x < _Pos.x && p.y > _Pos.y - kCell && p.y < _Pos.y;
+}
+
+bool BuffBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {
+  if (TriggerFor(ball, hitPos, normal, overlap) && EndsInside(ball)) {
     AddBuff(ball);
     CanRelease();
   }
@@ -40,12 +49,12 @@ void BuffBlock::Reset() {
 
 void BuffBlock::ClearBuff(Ball* /*ball*/) {
   _Release(true);
-  if (GameWnd::inst != nullptr) GameWnd::inst->RemoveBuff(index);
+  if (BoardHost::inst != nullptr) BoardHost::inst->RemoveBuff(index);
 }
 
 void BuffBlock::ReleaseAtRoundEnd() {
   if (_RoundRelease) return;
-  if (GameWnd::inst != nullptr) GameWnd::inst->ReleaseBuff(index);
+  if (BoardHost::inst != nullptr) BoardHost::inst->ReleaseBuff(index);
   _RoundRelease = true;
 }
 
@@ -57,9 +66,9 @@ void AtkOnePai::Init() {
 void AtkOnePai::AddBuff(Ball& /*ball*/) {
   const float now = Now();
   if (now - time <= 0.05f) return;
-  if (GameWnd::inst != nullptr) {
-    GameWnd::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
-                               BuffEffect::Atk);
+  if (BoardHost::inst != nullptr) {
+    BoardHost::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
+                                 BuffEffect::Atk);
   }
   if (now - effTime > 0.18f) {
     Effects(box.pos - Vector2{34, 34});
@@ -96,17 +105,18 @@ void AtkShiZi::Effects(Vector2 at) const {
 
 void AddBlock::_Release(bool value) {
   BlockBase::_Release(value);
-  if (!value || GameWnd::inst == nullptr) return;
+  if (!value || BoardHost::inst == nullptr) return;
   // Only this block's own tile: a block that is not on the board removes nothing.
   BlockBase* standing = nullptr;
-  if (GameWnd::inst->GetBlock(index, standing) && standing == this) {
-    GameWnd::inst->RemoveBuff(index);
+  if (BoardHost::inst->GetBlock(index, standing) && standing == this) {
+    BoardHost::inst->RemoveBuff(index);
   }
 }
 
 void AddBlock::AddBuff(Ball& /*ball*/) {
-  if (GameWnd::inst == nullptr) return;
-  for (int i = 0; i < AddNum(); ++i) GameWnd::inst->_ballmgr.ScheduleRelease(LocalPos(), 50 * i);
+  if (BoardHost::inst == nullptr) return;
+  BallMgr& balls = BoardHost::inst->Balls();
+  for (int i = 0; i < AddNum(); ++i) balls.ScheduleRelease(LocalPos(), 50 * i);
 }
 
 void AddBlock::InitBians() {
@@ -115,7 +125,7 @@ void AddBlock::InitBians() {
 }
 
 void ShowAddBlock::SetOffBox() {
-  if (MyData::inst == nullptr || MyData::inst->_Level != 1) return;
+  if (BoardHost::inst == nullptr || BoardHost::inst->CurrentLevel() != 1) return;
   switch (index) {
     case 29:
       box.pos += Vector2{3, 50};
@@ -129,6 +139,18 @@ void ShowAddBlock::SetOffBox() {
     default:
       break;
   }
+}
+
+bool RandomDirBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) {
+  if (!TriggerFor(ball, hitPos, normal, overlap)) return false;
+  const bool visiting = ball.randomDirCell == index;
+  if (!EndsInside(ball)) {
+    if (visiting) ball.randomDirCell = -1;
+  } else if (!visiting) {
+    ball.randomDirCell = index;
+    AddBuff(ball);
+  }
+  return false;
 }
 
 void RandomDirBlock::AddBuff(Ball& ball) {

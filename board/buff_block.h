@@ -28,6 +28,11 @@ class BuffBlock : public BlockBase {
  protected:
   // Asks once per round for the removal at the round's end.
   void ReleaseAtRoundEnd();
+  // The outputs of a trigger test that never bounces; true when the block is live for a
+  // flying ball.
+  bool TriggerFor(const Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) const;
+  // The ball's sub-step ends strictly inside the block's cell.
+  bool EndsInside(const Ball& ball) const;
 };
 
 // A beam along its row. Fires at most once per 0.05 s of game time, for every ball that
@@ -93,10 +98,13 @@ class ShowAddBlock : public AddBlock {
   void SetOffBox() override;
 };
 
-// Gives every ball that sets it off a new random upward direction.
+// Gives a ball a new random upward direction once per visit of its cell: a ball thrown into a
+// brick above bounces back through the cell without being thrown again.
 class RandomDirBlock : public BuffBlock {
  public:
   BlockType _Type() const override { return BlockType::RandomDirBlock; }
+  // The trigger test, remembering the visit on the ball until its sub-step ends outside.
+  bool Update(Ball& ball, Vector2& hitPos, Vector2& normal, float& overlap) override;
   void CanRelease() override {}
   void AddBuff(Ball& ball) override;
 };

@@ -22,8 +22,8 @@ bool CollisonUtils::Bounce(Vector2 _velocity, IShape& circle, IShape& polygon, V
     overlap = kNoOverlap;
     return false;
   }
-  // Pushed back along the incoming direction, not along the normal.
-  hitPos = circle._Pos - u * mtv.overlap;
+  // Out of the polygon along the contact normal, so that the ball no longer overlaps it.
+  hitPos = circle._Pos + n * mtv.overlap;
   Vector2 t{-n.y, n.x};
   float k = 2.0f * (n.x * u.y - n.y * u.x) / (n.x * n.x + n.y * n.y);
   outDir = Vector2{k * t.x - u.x, k * t.y - u.y} * speed;

@@ -7,8 +7,9 @@ class CollisonUtils {
   // Makes mtv.axis point out of B (from B's centroid side) towards A.
   static void CheckMTVAxisDirection(Mtv& mtv, const IShape& A, const IShape& B);
   // True when `circle` overlaps `polygon` while moving along _velocity into it. Then hitPos is
-  // the centre pushed back along its own direction by the depth, outDir the velocity mirrored
-  // about the surface (same speed) and overlap the depth. Otherwise overlap is 999999.
+  // the centre pushed out of the polygon along the contact normal by the depth (the circle
+  // then just touches it), outDir the velocity mirrored about the surface (same speed) and
+  // overlap the depth. Otherwise overlap is 999999.
   static bool Bounce(Vector2 _velocity, IShape& circle, IShape& polygon, Vector2& hitPos,
                      Vector2& outDir, float& overlap);
 };

@@ -1,8 +1,8 @@
 #include "board/game_layout.h"
 
+#include "board/board_host.h"
 #include "board/pools.h"
 #include "board/wall_block.h"
-#include "session/game_wnd.h"
 
 GameLayout* GameLayout::inst = nullptr;
 
@@ -23,6 +23,6 @@ void GameLayout::Start() {
     WallBlock* wall = PoolsMgr::Get<WallBlock>(PoolType::WallBlock);
     if (wall == nullptr) return;
     SetWall(*wall, i);
-    if (GameWnd::inst != nullptr) GameWnd::inst->Push(wall);
+    if (BoardHost::inst != nullptr) BoardHost::inst->Push(wall);
   }
 }

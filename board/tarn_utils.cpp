@@ -38,18 +38,43 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
   float best = 0.0f;
   Vector2 bestPoint;
   Vector2 bestNormal;
+  // The shapes that reported a hit, in direction order, for the resolution below.
+  InlineList<BlockBase*, LinkDir::MAX> hits;
+  BlockBase* deepest = nullptr;
   for (int i = 0; i < LinkDir::MAX; ++i) {
     BlockBase* b = ball.GetBlock(i);
     if (b == nullptr) continue;
     float o = 0.0f;
     if (!b->Update(ball, hitPoint, normal, o)) continue;
     hitIndexs.push_back(b->index);
+    hits.push_back(b);
     if (o > best) {
       best = o;
       hitindex = b->index;
       bestPoint = hitPoint;
       bestNormal = normal;
+      deepest = b;
     }
+  }
+  if (best != 0.0f && hits.size() > 1) {
+    // The deepest contact gives the bounce; a shape the ball still overlaps and heads into
+    // afterwards (the other face of an inner corner) bounces it in the same step, so that
+    // every shape touched in this step is left behind at once and is hit only once.
+    const Vector2 pos = ball._Pos;
+    const Vector2 dir = ball.dir();
+    for (BlockBase* b : hits) {
+      if (b == deepest) continue;
+      ball._Pos = bestPoint;
+      ball.SetDir(bestNormal);
+      float o = 0.0f;
+      Vector2 point, out;
+      if (b->Update(ball, point, out, o)) {
+        bestPoint = point;
+        bestNormal = out;
+      }
+    }
+    ball._Pos = pos;
+    ball.SetDir(dir);
   }
   hitPoint = bestPoint;
   normal = bestNormal;

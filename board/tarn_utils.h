@@ -23,8 +23,9 @@ class Utils {
   static int TileY(Vector2 pos);
 
   // Asks the ball's nine neighbours (LinkDir order) for a hit. Every index that hits is
-  // appended to hitIndexs; the deepest hit (the first among equals) gives hitPoint, normal and
-  // hitindex. True when anything was hit.
+  // appended to hitIndexs; the deepest hit (the first among equals) gives hitPoint, normal (the
+  // new direction) and hitindex, and any other shape hit in the same step that the ball would
+  // still head into bounces it on from there. True when anything was hit.
   static bool GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList& hitIndexs,
                      short& hitindex);
   // The first wall whose line the ball's path from _Pos to endPos meets: true with the hit

@@ -19,6 +19,8 @@ inline constexpr std::string_view kPlatformVersion = "platform_version";     // 
 inline constexpr std::string_view kNotchHeight = "notch_height";             // int px, 0
 inline constexpr std::string_view kSupportMail = "support_mail";             // string, ""
 inline constexpr std::string_view kPrivacyPage = "privacy_page";             // string, ""
+inline constexpr std::string_view kStorePage = "store_page";      // string, "": the store's address
+inline constexpr std::string_view kPackageName = "package_name";  // string, "com.ninefold.game"
 }  // namespace config_keys
 
 class Config {
@@ -54,6 +56,12 @@ class Config {
   int NotchHeight() const { return GetInt(config_keys::kNotchHeight, 0); }
   std::string SupportMail() const { return GetString(config_keys::kSupportMail); }
   std::string PrivacyPage() const { return GetString(config_keys::kPrivacyPage); }
+  // The application store's address, for the version check (empty: no check).
+  std::string StorePage() const { return GetString(config_keys::kStorePage); }
+  // The application's id on the store.
+  std::string PackageName() const {
+    return GetString(config_keys::kPackageName, "com.ninefold.game");
+  }
 
   // The configuration the program runs with (loaded once at start-up by the application).
   static Config& inst();

@@ -215,6 +215,18 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
   });
 }
 
+void DownloadJson::Send(const std::string& url, std::function<void(bool)> done) {
+  DownloadJson* self = inst();
+  if (!self) return;
+  const std::string absolute = NormaliseUrl(url);
+  if (absolute.empty()) {
+    ++self->pending_;
+    self->Finish([done = std::move(done)] { done(false); });
+    return;
+  }
+  self->StartRequest(absolute, [done = std::move(done)](HttpAnswer answer) { done(answer.ok); });
+}
+
 void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const std::string&) {
   DownloadJson* self = inst();
   if (!self) {

@@ -92,6 +92,9 @@ class DownloadJson : public engine::Component {
   // downloaded. A packed asset file answers its first text asset (a damaged one the empty text,
   // with one error line); any other file answers its whole text. `name` is not used.
   static void LoadABJson(const std::string& url, TextCallback fun, const std::string& name = {});
+  // A GET whose answer only tells whether it arrived with a 2xx status (a report sent to a
+  // server); the address is escaped as for a text. Nothing is logged either way.
+  static void Send(const std::string& url, std::function<void(bool delivered)> done);
   // A PNG picture from a remote address or a local file path; null when it cannot be had or is
   // not a PNG of at most kMaxPictureSide pixels a side.
   static void DownImg(const std::string& url, PictureCallback fun);

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "board/endless_board.h"
 #include "engine/scene.h"
+#include "progress/game_model.h"
 #include "progress/ordered_map.h"
 #include "progress/profile_links.h"
-#include "session/game_model.h"
 
-class MyData : public engine::Component {
+// The saved endless game is the EndlessBoard part (EndLessIndex, EndLessHeight, ...).
+class MyData : public engine::Component, public EndlessBoard {
  public:
   // Prices and game constants.
   static constexpr int _DefultBallIndex = 30;  // skin every player owns
@@ -182,14 +184,6 @@ class MyData : public engine::Component {
   int _Star2 = 0;
   int _Star3 = 0;
   bool isSound = false;  // true when sound is off
-
-  // Saved endless game.
-  int EndLessIndex = 0;
-  int EndLessScore = 0;
-  int EndLessHeight = 0;  // 0: no saved board
-  int EndLessBallNum = 1;
-  std::vector<std::uint8_t> BlockTypeArr;
-  std::vector<int> BlockNumArr;
 
  private:
   void StoreStarLv();

@@ -4,6 +4,8 @@
 #include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "platform/language_setting.h"
+#include "progress/cheng_jiu_data.h"
+#include "progress/task_mgr.h"
 #include "session/main_script.h"
 
 ProfileLinks ProfileLinks::Defaults() {
@@ -14,14 +16,13 @@ ProfileLinks ProfileLinks::Defaults() {
   links.PlayOneShot = [](std::string_view name) { gui::GRoot::inst().PlayOneShotSound(name); };
   links.SetSoundVolume = [](float volume) { gui::GRoot::inst().SetSoundVolume(volume); };
   links.GetItemURL = [](std::string_view name) { return gui::UIPackage::GetItemURL("Game", name); };
-  // Until the achievements record exists, the unlocked level lives under its key directly.
-  links.ChengJiuGetLv = [] { return engine::SettingsStore::inst().GetInt("_LV", 1); };
-  links.ChengJiuUpdateLv = [](int lv) { engine::SettingsStore::inst().SetInt("_LV", lv); };
-  // Task progress, the games service and analytics are not wired yet: nothing to report to.
-  links.ComleteBall = [](int) {};
-  links.OnTarget = [] {};
-  links.CompleteLv = [] {};
-  links.Complete3Star = [](int) {};
+  links.ChengJiuGetLv = [] { return ChengJiuData::GetLv(); };
+  links.ChengJiuUpdateLv = [](int lv) { ChengJiuData::UpdateLv(lv); };
+  links.ComleteBall = [](int count) { TaskMgr::ComleteBall(count); };
+  links.OnTarget = [] { TaskMgr::OnTarget(); };
+  links.CompleteLv = [] { TaskMgr::CompleteLv(false, false, false, false, false, ""); };
+  links.Complete3Star = [](int stars) { TaskMgr::Complete3Star(stars); };
+  // The games service and analytics are not wired yet: nothing to report to.
   links.ReportStarLeaderboard = [](int) {};
   links.SetUserLevel = [](int) {};
   // No game screen or main screen to refresh yet.

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "engine/vector2.h"
+#include "progress/game_model.h"
 #include "session/aim_guide.h"
-#include "session/game_model.h"
 
 class WallBlock;
 

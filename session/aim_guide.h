@@ -10,7 +10,7 @@
 
 #include "board/ball.h"
 #include "engine/vector2.h"
-#include "session/game_model.h"
+#include "progress/game_model.h"
 
 using engine::Vector2;
 

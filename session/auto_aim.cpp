@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "board/board_harness.h"
 #include "board/hp_block.h"
 #include "engine/clock.h"
 #include "engine/random.h"
 #include "gui/timers.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 using engine::Vector2;
@@ -31,6 +31,7 @@ class SimulationScope {
  public:
   explicit SimulationScope(std::uint64_t seed)
       : wnd_(GameWnd::inst),
+        host_(BoardHost::inst),
         layout_(GameLayout::inst),
         random_(engine::Random::Save()),
         clock_(engine::Clock::inst()) {
@@ -55,12 +56,14 @@ class SimulationScope {
     engine::Random::Restore(random_);
     GameLayout::inst = layout_;
     GameWnd::inst = wnd_;
+    BoardHost::inst = host_;
   }
   SimulationScope(const SimulationScope&) = delete;
   SimulationScope& operator=(const SimulationScope&) = delete;
 
  private:
   GameWnd* wnd_;
+  BoardHost* host_;
   GameLayout* layout_;
   engine::Random::State random_;
   engine::Clock clock_;

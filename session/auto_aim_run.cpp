@@ -14,8 +14,6 @@
 
 using engine::Vector2;
 
-namespace {}  // namespace
-
 std::optional<Vector2> TutorialDirection(int level) {
   const Vector2 t = Guidelines::TutorialDir(level);
   if (t == Vector2{}) return std::nullopt;
@@ -53,6 +51,7 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
   // descending by itself) is stopped once a round's worth of ticks has passed without one.
   const std::int64_t maxWait = options.aim.maxTicks + 1000;
   std::int64_t lastAim = 0;
+  std::int64_t aimedAt = -1;  // tick of the aim of the round in flight
   bool thresholds = false;
   while (!wnd._IsGameOver && !wnd._IsFail && out.ticks < maxTicks &&
          out.ticks - lastAim < maxWait) {
@@ -64,6 +63,9 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
                          !wnd._IsGameOver && !wnd._IsFail;
     if (!waiting) continue;
     lastAim = out.ticks;
+    if (aimedAt >= 0) {
+      out.longestRound = std::max(out.longestRound, static_cast<int>(out.ticks - aimedAt));
+    }
     if (!thresholds) {
       // The level has been laid out and its thresholds computed by now.
       thresholds = true;
@@ -75,6 +77,11 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
     const Vector2 at = AutoAim::TouchFor(wnd.endDot, bot.Choose(wnd)) + wnd.boxs.origin;
     input.Push({0, engine::TouchPhase::Began, at});
     input.Push({0, engine::TouchPhase::Ended, at});
+    aimedAt = out.ticks;
+  }
+  // A round still in flight when the game ended counts up to its end.
+  if (aimedAt >= 0) {
+    out.longestRound = std::max(out.longestRound, static_cast<int>(out.ticks - aimedAt));
   }
   out.rounds = wnd.CtlIndex;
   out.score = profile._Lv_Score;

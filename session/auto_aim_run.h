@@ -9,6 +9,10 @@
 #include "engine/vector2.h"
 #include "session/auto_aim.h"
 
+// The longest round a level of the set may take with the bot, in logic ticks (two minutes of
+// game time): a level whose balls wander longer than that is made again.
+inline constexpr int kLongestLevelRound = 7500;
+
 struct BotLevelOptions {
   AutoAim::Options aim;
   int maxRounds = 120;     // a level still going after this many rounds is stopped
@@ -26,6 +30,7 @@ struct BotLevelResult {
   int star3 = 0;                // score for three stars
   int maxScore = 0;             // the level's reference score
   std::int64_t thinkTicks = 0;  // ticks the bot simulated while choosing
+  int longestRound = 0;         // logic ticks from an aim to the next wait for one, at most
 };
 
 // The tutorial direction of the first shot of levels 1 to 3 (board units, y up negative).

@@ -4,12 +4,14 @@
 #include <charconv>
 
 #include "board/hp_block.h"
+#include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 
 GameWnd* GameWnd::inst = nullptr;
 
 GameWnd::GameWnd() {
   inst = this;
+  BoardHost::inst = this;
   boxs.origin = kBoxsOrigin;
   GameLayout::inst = &layout;
   layout.Start();
@@ -18,6 +20,8 @@ GameWnd::GameWnd() {
   speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
   _WarringMgr = std::make_unique<WarringMgr>(nullptr);
   praise = std::make_unique<ScorePraise>(nullptr);
+  roundStart.blocks.reserve(128);
+  MakeItems();
 }
 
 GameWnd::~GameWnd() {
@@ -27,11 +31,17 @@ GameWnd::~GameWnd() {
   for (WallBlock* wall : wallMgr.wallBlocks) PoolsMgr::Reset(wall);
   if (GameLayout::inst == &layout) GameLayout::inst = nullptr;
   if (inst == this) inst = nullptr;
+  if (BoardHost::inst == this) BoardHost::inst = nullptr;
 }
 
 BlockBase* GameWnd::AttackBox(short index, Ball* ball, int SubNum) {
   BlockBase* block = nullptr;
-  if (blocks.TryGetValue(index, block)) AttackSingleBox(block, SubNum);
+  if (blocks.TryGetValue(index, block)) {
+    const int broken = brokenBoxes;
+    AttackSingleBox(block, SubNum);
+    // Blocks a ball destroys count for the tasks; those of beams and bombs do not.
+    if (ball != nullptr && brokenBoxes != broken) ChengJiuData::UpdateBreakBoxNum(1);
+  }
   if (index == GameLayout::DownWall && ball != nullptr && ball->SubBuff()) Land(*ball);
   if (index < GameLayout::DownWall || (index == GameLayout::DownWall && ball != nullptr)) {
     wallMgr.Play(index);

@@ -10,14 +10,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "board/ball_mgr.h"
 #include "board/block_mgr.h"
+#include "board/board_host.h"
 #include "board/box_picture.h"
 #include "board/game_layout.h"
 #include "engine/input.h"
+#include "progress/task_data.h"
 #include "session/aim_gesture.h"
 #include "session/aim_guide.h"
+#include "session/item_mgr.h"
 #include "session/score_mgr.h"
 #include "session/score_praise.h"
 #include "session/speed_mgr.h"
@@ -51,7 +56,7 @@ struct GameWndHooks {
   void (*openShop)(int entry, int page) = nullptr;
 };
 
-class GameWnd : public UIBase, public engine::TouchListener {
+class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
   static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
@@ -71,11 +76,11 @@ class GameWnd : public UIBase, public engine::TouchListener {
   // A ball (or an effect, with no ball) hits tile `index` (0..3: the walls left, right, top,
   // bottom) for SubNum hit points; the block at that tile index, or null. A ball at the bottom
   // wall lands unless its shield bounces it.
-  BlockBase* AttackBox(short index, Ball* ball, int SubNum);
+  BlockBase* AttackBox(short index, Ball* ball, int SubNum) override;
   // Hits one block: only hit-point blocks take damage; a destroyed one leaves the board.
   void AttackSingleBox(BlockBase* block, int SubNum);
   // Queues a special block for removal at the end of the round (each tile once).
-  void ReleaseBuff(short index);
+  void ReleaseBuff(short index) override;
   // A special block fires: the blocks `selector` accepts take 1 hit point (Atk) or 9999
   // (Bomb); RandomDir hits nothing.
   template <class Selector>
@@ -83,20 +88,21 @@ class GameWnd : public UIBase, public engine::TouchListener {
     blocks.ReleaseBuff(selector, effect, BuffedBlock);
     HitBuffed(effect);
   }
+  void ReleaseBuff(BlockSelector selector, BuffEffect effect) override;
   // Removes the block at `index` now.
-  void RemoveBuff(short index);
+  void RemoveBuff(short index) override;
   // Adds a ball released by an add-ball block (at the end; placed at (0, 0) only when v).
-  void AddBall(Ball* temp, bool v);
+  void AddBall(Ball* temp, bool v) override;
   // Adds num balls at the launch point (temporary double-attack balls at the front when
   // isBoxDownEffect); only the last added is visible.
   void AddBall(int num, bool isEffect, bool isBoxDownEffect);
   // A hit-point block was destroyed: it scores for the current round.
-  void AddScore();
+  void AddScore() override;
   // Flags the special-block sound for this frame.
-  void PlayAudioBuff() { soundBuff = true; }
+  void PlayAudioBuff() override { soundBuff = true; }
   // Draws a block into the board: a wall goes to the wall manager, any other block to the
   // block manager.
-  void Push(BlockBase* block);
+  void Push(BlockBase* block) override;
 
   // --- The window ---
 
@@ -169,6 +175,86 @@ class GameWnd : public UIBase, public engine::TouchListener {
   // Calls into screens built elsewhere; see GameWndHooks.
   static inline GameWndHooks hooks;
 
+  // --- Tools (game_wnd_tools.cpp) ---
+
+  // The inputs of a game besides aims: the tools and the level-start video. A recording
+  // notes each one used; a replay gives it back at the same tick.
+  enum class Input : int { ScreenBom, MoreBall, ZhaOneLine, TanTan, PreGroup, Over, AdsBtn };
+  static constexpr int kInputCount = 7;
+  // A tool button takes no second click this long after a use (a double click is one use).
+  static constexpr int kToolCooldownMs = 400;
+  // Drop-the-balls pauses the balls this long before they fall.
+  static constexpr int kDropPauseMs = 150;
+  // The four tool buttons' handlers: paid from today's free tools, else the owned ones, else
+  // coins (without enough coins the shop opens); only while the game waits for a shot.
+  void ScreenBom();
+  void MoreBall();
+  void ZhaOneLine();
+  void TanTan();
+  // Undoes the round in flight for 100 coins: board, balls, score and launch point as they
+  // were at the launch. Once per round.
+  void PreGroup();
+  // Drops the balls of the round in flight (free, once per round).
+  void Over();
+  // Calls every ball down (isDown: the player's drop, once per round).
+  void OverThis(bool isDown);
+  // The level-start video: 30 more balls for the next shot when it is watched.
+  void OnAdsBtn();
+  // The golden-aim button: the shop's golden-aim page.
+  void OnShopPkg();
+  // Runs a recorded input as its button would, without charging for it (it was paid when it
+  // was recorded); false when the game could not take it now.
+  bool ReplayInput(Input input);
+  // Counts a tool for the tasks and the achievements and shows the success text.
+  void UseTool(TaskType type);
+  void Tip();
+  void SuccessTools();
+  // The level start's highlight of more balls or the shield.
+  void BtnLight();
+  void HideMoreLight();
+  void HideTanLight();
+  // The golden-aim button's icon and count.
+  void TargetIcon();
+  // Today's free tools for this game and the badge that shows them (controller "SendTool").
+  void SetSendTool();
+  // Refreshes the four tool buttons.
+  void SetGlobalData(int, int);
+  // When the game waits again: golden aims that just ran out are renewed for coins (when the
+  // player asked for that).
+  void RenewTarget();
+  // Opens the shop; until there is one, a text tells the player that the coins do not suffice.
+  void OpenShop(int entry, int page);
+  // True while the game takes a tool (waiting for a shot, nothing else running).
+  bool ToolReady() const;
+  // A recording notes each input used (null: none).
+  static inline void (*onInput)(Input input) = nullptr;
+
+  std::array<std::unique_ptr<ItemMgr>, 4> items;  // by _ItemIndex
+  int sendToolPage = 0;                           // controller "SendTool"
+  int toolCooldownMs = 0;
+  int dropPauseMs = 0;
+  int undoneLaunch = 0;  // the launch whose round was undone (one undo per round)
+  std::unique_ptr<UIBase> shopWnd;
+  // The text the player reads after a tool (success, or why it was refused).
+  struct ToolTip {
+    bool visible = false;
+    std::string text;
+    Vector2 pos;  // board units, its centre
+    int ms = 0;   // left to show
+  } toolTip;
+  // The game at the last launch, for the undo.
+  struct RoundStart {
+    struct Block {
+      BlockBase* block;
+      int hp;  // hit points (-1: not a hit-point block)
+    };
+    std::vector<Block> blocks;
+    Vector2 endDot;
+    int score = 0;
+    int balls = 0;
+    bool taken = false;
+  } roundStart;
+
   // --- Endless mode ---
 
   // Starts an endless game from the saved one (a new game when none is saved): the saved
@@ -194,12 +280,30 @@ class GameWnd : public UIBase, public engine::TouchListener {
   std::array<char, 16> downCountLab{'0'};
 
   // Look-ups passed through.
-  bool GetBlock(short index, BlockBase*& block) const { return blocks.TryGetValue(index, block); }
+  bool GetBlock(short index, BlockBase*& block) const override {
+    return blocks.TryGetValue(index, block);
+  }
   bool GetBlock(int tilex, int tiley, BlockBase*& block) const {
     return blocks.TryGetValue(static_cast<short>(tilex + 9 * tiley), block);
   }
-  WallBlock* GetWall(int i) const { return wallMgr[i]; }
-  BlockLink* GetLink(int tilex, int tiley) { return blocks.GetLink(tilex, tiley); }
+  WallBlock* GetWall(int i) const override { return wallMgr[i]; }
+  BlockLink* GetLink(int tilex, int tiley) override { return blocks.GetLink(tilex, tiley); }
+
+  // --- The board's host: the rest of what the board asks (game_wnd_host.cpp) ---
+  BallMgr& Balls() override { return _ballmgr; }
+  BoardFx& Fx() override { return blocks.fx; }
+  const BoardRoot* Root() const override { return &boxs; }
+  Vector2 LaunchPoint() const override { return endDot; }
+  int BallCount() const override { return _ballmgr.Count(); }
+  int DownCount() const override { return downCount; }
+  float BallSpeed() const override;
+  int BallDiameter() const override { return SkinDiameter(); }
+  int CurrentLevel() const override;
+  bool IsEndless() const override;
+  int StepScore() const override;
+  int RoundScore() const override;
+  EndlessBoard* SavedEndless() override;
+  void StoreEndless() override;
   void AddData(int h, std::uint16_t index, BlockType type, int num) {
     blocks.AddData(h, index, type, num);
   }
@@ -329,6 +433,16 @@ class GameWnd : public UIBase, public engine::TouchListener {
     gui::GObject* switchBall = nullptr;  // "SwtichBall_Btn", usable only while aiming
     gui::GObject* buffBtn = nullptr;     // "buffBtn", the same
     gui::GComponent* showNum = nullptr;  // "showNum": its title shows "+n"
+    gui::GObject* targetBtn = nullptr;
+    gui::GObject* preGroup = nullptr;
+    gui::GObject* overThis = nullptr;
+    gui::GComponent* gift = nullptr;  // "libao_btn": the task line and its red mark
+    gui::Controller* sendTool = nullptr;
+    gui::Transition* sendToolEff = nullptr;
+    gui::GTextField* toolTip = nullptr;
+    int shownTarget = -1;
+    long long toolsShown = -1;  // what the tool buttons last showed (coins, stocks, free)
+    std::array<int, 3> timerSeconds{-1, -1, -1};
     gui::Transition* showNumEffect = nullptr;
     int shownLevel = -1;
     bool introPlaying = false;
@@ -351,4 +465,23 @@ class GameWnd : public UIBase, public engine::TouchListener {
   void Land(Ball& ball);
   // Diameter of the skin in use.
   static int SkinDiameter();
+
+  // Tools: makes the four buttons' managers (with the window's buttons when it is open).
+  void MakeItems();
+  // Charges one use of tool `item`; false (and the shop opened) when nothing could pay.
+  bool PayTool(int item);
+  // One tool's effect.
+  void ApplyTool(Input input);
+  // Runs a tool: the checks, the payment (unless replayed), the effect and the recording.
+  bool RunTool(Input input, bool replayed);
+  // The game at the launch, for the undo; and putting it back.
+  void TakeRoundStart();
+  void RestoreRoundStart();
+  void ShowToolTip(std::string text, Vector2 pos, int ms);
+  // Counts down the tools' waits (each tick).
+  void ToolTick(int tick);
+  // Finds the tools' buttons in the window and gives them their handlers.
+  void OpenTools();
+  // Shows the tools' state on the window (each frame).
+  void SyncTools();
 };

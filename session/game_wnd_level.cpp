@@ -37,6 +37,7 @@ void GameWnd::NextLevel(bool isNextLv, bool isGameOver) {
   } else {
     StartEndlessPlain(*this);
   }
+  SetSendTool();
   blocks.ChangeLine();
   backPanelVisible = false;
 }
@@ -54,6 +55,9 @@ void GameWnd::ClearEveny() {
   introMs = 0;
   gameOverMs = 0;
   failMs = 0;
+  toolCooldownMs = 0;
+  dropPauseMs = 0;
+  roundStart.taken = false;
 }
 
 void GameWnd::ModelLv(bool isNextLv, bool /*isGameOver*/) {

@@ -1,6 +1,7 @@
 // The game screen's round cycle: the logic tick, the launch, the round end with the descent,
 // the automatic descent of a board whose blocks stand far up, and the two state setters.
 #include "board/hp_block.h"
+#include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "ui/continue_wnd.h"
@@ -43,12 +44,14 @@ void GameWnd::Update(int tick) {
       NextLevel(false, true);
     }
   }
-  if (isStopTime || !visible) return;
+  ToolTick(tick);
+  if (isStopTime || dropPauseMs > 0 || !visible) return;
 
   const bool roundEnded = _ballmgr.Update(tick) && !_canCtl;
   if (roundEnded) {
     _ballmgr.ResetBallNum(endDot);
-    ++rounds;
+    // An undone round is not counted.
+    if (!IsPre) ++rounds;
     DownBoxing(true);
     GameOver();
     _BoxDownTime = 100;
@@ -77,10 +80,12 @@ void GameWnd::DrawUpdate(int ms) {
 void GameWnd::ScreenOnClick() {
   isFirstDowning = true;
   autoDescentStalled = false;
+  TakeRoundStart();
   CanCtl(false);
   speedMgr->UpdateSpeed(0, false);
   ++CtlIndex;
   _ballmgr.LaunchInit(launch_dir);
+  ChengJiuData::UpdatePushBallNum(1);
   if (MyData::_OpenTarget() > 0) MyData::Set_OpenTarget(MyData::_OpenTarget() - 1);
   _WarringMgr->CloseWarring();
 }
@@ -164,6 +169,7 @@ void GameWnd::CanCtl(bool value) {
     speedMgr->Reset();
     _OnClickOver = false;
     _IsAddSpeed = false;
+    RenewTarget();
   } else {
     Game_Start(1);
     ballNumLab.visible = false;
@@ -181,5 +187,16 @@ void GameWnd::Game_Start(int value) {
     _ClearLineNum = 0;
     rounds = 0;
     _addbuff = true;
+    undoneLaunch = 0;
+    roundStart.taken = false;
+    // The tools at a level's start: today's free tools, the highlight, and the unlock
+    // announcement of the first tool that has one.
+    SetSendTool();
+    BtnLight();
+    for (int item : {0, 2, 3, 1}) {
+      if (items[static_cast<std::size_t>(item)] &&
+          items[static_cast<std::size_t>(item)]->ShowPanel())
+        break;
+    }
   }
 }

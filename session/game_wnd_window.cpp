@@ -13,6 +13,7 @@
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 #include "session/board_painter_host.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
@@ -26,6 +27,11 @@ void SetPage(gui::Controller* c, int page) {
 
 void SetShown(gui::GObject* o, bool shown) {
   if (o != nullptr && o->visible() != shown) o->SetVisible(shown);
+}
+
+// Greyed, but still taking its touches: a tap on it never reaches the board beneath.
+void SetGreyedIf(gui::GObject* o, bool greyed) {
+  if (o != nullptr && o->grayed() != greyed) o->SetGrayed(greyed);
 }
 
 }  // namespace
@@ -78,9 +84,93 @@ bool GameWnd::OpenWindow() {
   praise =
       std::make_unique<ScorePraise>(effectRoot != nullptr ? effectRoot->GetCom("good") : nullptr);
   _YindaoMgr = std::make_unique<YinDaoMgr>();
+  OpenTools();
   PlaceBoard();
   SyncWindow();
   return true;
+}
+
+void GameWnd::OpenTools() {
+  gui::GComponent& w = *Wnd;
+  MakeItems();
+  ui_.targetBtn = w.GetChild("targetBtn");
+  ui_.preGroup = w.GetChild("PreGroup_Btn");
+  ui_.overThis = w.GetChild("OverThis_Btn");
+  ui_.gift = w.GetCom("libao_btn");
+  ui_.sendTool = w.GetController("SendTool");
+  ui_.sendToolEff = w.GetTransition("SendToolEff");
+  ui_.toolTip = w.GetTextField("toolTip");
+  const auto on = [](gui::GObject* o, auto handler) {
+    if (o != nullptr) o->onClick.Add([handler](gui::EventContext&) { handler(); });
+  };
+  on(ui_.preGroup, [this] { PreGroup(); });
+  on(ui_.overThis, [this] { Over(); });
+  on(w.GetChild("Ads_Btn"), [this] { OnAdsBtn(); });
+  on(ui_.targetBtn, [this] { OnShopPkg(); });
+  on(ui_.gift, [] { ScreenLinks::inst().OpenWnd("TaskWnd", 0, 0); });
+  if (auto* status = ui_.preGroup != nullptr ? ui_.preGroup->AsCom() : nullptr) {
+    if (gui::Controller* c = status->GetController("status")) c->SetSelectedIndex(1);
+    status->SetText("x" + std::to_string(MyData::BACK_COIN));
+  }
+}
+
+void GameWnd::SyncTools() {
+  // The undo and the drop work only while a round is in flight.
+  const bool flying = !_canCtl && CtlIndex > 0 && !_IsGameOver && !_IsFail;
+  SetGreyedIf(ui_.preGroup, !flying || undoneLaunch == CtlIndex);
+  SetGreyedIf(ui_.overThis, !flying || _OnClickOver);
+  SetPage(ui_.sendTool, sendToolPage);
+  // The tool buttons follow coins, stocks and free tools.
+  if (MyData::inst != nullptr) {
+    const MyData& p = *MyData::inst;
+    const long long shown = p._Coin() * 1000003LL + p.BomNum() * 1009 + p.AddBallNum() * 101 +
+                            p.OneLineNum() * 11 + p.TaotaoNum() + TaskMgr::_BomNum * 7919 +
+                            TaskMgr::_AddBallNum * 7907 + TaskMgr::_BomOneNum * 7901;
+    if (shown != ui_.toolsShown) {
+      ui_.toolsShown = shown;
+      SetGlobalData(0, 0);
+    }
+  }
+  // The free-tool timers under the screen bomb, more balls and clear-one-row buttons.
+  const double timers[3] = {TaskMgr::_TimeEventDay3, TaskMgr::_TimeEventDay2,
+                            TaskMgr::_TimeEventDay1};
+  for (int i = 0; i < 3; ++i) {
+    ItemMgr* item = items[static_cast<std::size_t>(i)].get();
+    gui::GObject* label =
+        item != nullptr && item->_Btn != nullptr ? item->_Btn->GetChild("time") : nullptr;
+    std::string text;
+    if (label != nullptr &&
+        TaskMgr::GetTime(timers[i], ui_.timerSeconds[static_cast<std::size_t>(i)], text)) {
+      label->SetText(timers[i] > 0 ? text : std::string());
+    }
+  }
+  // The golden aims left.
+  const int aims = MyData::_OpenTarget();
+  if (ui_.targetBtn != nullptr && aims != ui_.shownTarget) {
+    ui_.shownTarget = aims;
+    ui_.targetBtn->SetIcon(
+        gui::UIPackage::GetItemURL(PkgName, aims < 10000 ? "shop_miaoz_b" : "shop_miaoz_h"));
+    ui_.targetBtn->SetText(aims < 10000 ? "x" + std::to_string(aims) : std::string("MAX"));
+    ui_.targetBtn->SetGrayed(aims == 0);
+  }
+  // The task line and its red mark.
+  if (ui_.gift != nullptr) {
+    const std::string& line = TaskMgr::inst != nullptr ? TaskMgr::inst->GetTitle() : std::string();
+    if (gui::GObject* tip = ui_.gift->GetChild("tip"); tip != nullptr && tip->text() != line) {
+      tip->SetText(line);
+    }
+    SetPage(ui_.gift->GetController("showRed"), TaskMgr::_IsRed ? 1 : 0);
+    if (ui_.gift->grayed() == TaskMgr::_IsRed) ui_.gift->SetGrayed(!TaskMgr::_IsRed);
+  }
+  if (ui_.toolTip != nullptr) {
+    SetShown(ui_.toolTip, toolTip.visible);
+    if (toolTip.visible) {
+      if (ui_.toolTip->text() != toolTip.text) ui_.toolTip->SetText(toolTip.text);
+      const Vector2 at = toolTip.pos + boxs.origin -
+                         Vector2{ui_.toolTip->width() / 2.0f, ui_.toolTip->height() / 2.0f};
+      ui_.toolTip->SetXY(at.x, at.y);
+    }
+  }
 }
 
 void GameWnd::WireDragPanel(gui::GObject* dragPanel) {
@@ -136,6 +226,7 @@ void GameWnd::SyncWindow() {
       ui_.ballNum->SetXY(ballNumLab.pos.x, ballNumLab.pos.y);
     }
   }
+  SyncTools();
   // The intro plays its transition while the tick counts it down.
   if (introMs > 0 && !ui_.introPlaying && ui_.intro != nullptr) {
     if (ui_.level != nullptr) ui_.level->SetText(ScreenText("LEVEL") + std::to_string(Level()));

@@ -11,22 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "board/block_type.h"
+
 struct LvUnit {
   // The numbers (hit points) of the tiles whose code takes a number, in tile order.
   std::vector<std::uint8_t> LvNum;
   // One block code per tile, nine per row, lowest row first; entry j is tile j + 9. 0 = empty.
   std::vector<std::uint8_t> LvType;
 };
-
-namespace LevelCodes {
-// The codes a level may hold: 0 (empty), 1..10, 18..21, 24, 25, 26.
-bool IsKnown(int code);
-// Whether a tile of this code reads its number from LvNum. Every code does except 0 and the
-// buff codes 18, 19, 20, 21, 24 and 25 (unknown codes above 25 count as taking one).
-bool TakesNumber(int code);
-// Number of tiles of `types` that read a number.
-int NumberedTiles(const std::vector<std::uint8_t>& types);
-}  // namespace LevelCodes
 
 // Longest LvType accepted: the last tile index (length - 1 + 9) still fits a 16-bit signed index.
 inline constexpr std::size_t kMaxLevelTiles = 32758 - (32758 % 9);

@@ -47,9 +47,17 @@ std::string AimRecord::Write() const {
   text += "seed " + std::to_string(seed) + "\n";
   text += bot ? "player bot\n" : "player touch\n";
   for (const auto& [key, value] : saved) text += "saved " + key + " " + value + "\n";
+  // Aims and other inputs in the order of their ticks (an input before an aim of its tick).
+  std::size_t u = 0;
   for (const Aim& aim : aims) {
+    for (; u < uses.size() && uses[u].tick <= aim.tick; ++u) {
+      text += "use " + std::to_string(uses[u].tick) + " " + InputName(uses[u].input) + "\n";
+    }
     text += "aim " + std::to_string(aim.tick) + " " + FloatText(aim.touch.x) + " " +
             FloatText(aim.touch.y) + "\n";
+  }
+  for (; u < uses.size(); ++u) {
+    text += "use " + std::to_string(uses[u].tick) + " " + InputName(uses[u].input) + "\n";
   }
   if (end) text += "end " + std::to_string(*end) + "\n";
   return text;
@@ -96,6 +104,12 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
            ReadFloat(w[3], aim.touch.y) &&
            (record.aims.empty() || aim.tick > record.aims.back().tick);
       record.aims.push_back(aim);
+    } else if (w[0] == "use" && w.size() == 3) {
+      Use use;
+      use.input = InputFrom(w[2]);
+      ok = ReadInt(w[1], use.tick) && use.input >= 0 &&
+           (record.uses.empty() || use.tick >= record.uses.back().tick);
+      record.uses.push_back(use);
     } else if (w[0] == "end" && w.size() == 2) {
       std::int64_t end = 0;
       ok = ReadInt(w[1], end);
@@ -112,6 +126,29 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
   }
   out = std::move(record);
   return true;
+}
+
+namespace {
+// The names of GameWnd::Input in a file, in the order of its values.
+constexpr const char* kInputNames[GameWnd::kInputCount] = {
+    "bomb", "moreballs", "clearrow", "shield", "undo", "drop", "video"};
+}  // namespace
+
+const char* AimRecord::InputName(int input) {
+  return input >= 0 && input < GameWnd::kInputCount ? kInputNames[input] : "?";
+}
+
+int AimRecord::InputFrom(const std::string& name) {
+  for (int i = 0; i < GameWnd::kInputCount; ++i) {
+    if (name == kInputNames[i]) return i;
+  }
+  return -1;
+}
+
+void PlaySession::OnInput(int input) {
+  PlaySession* session = inst;
+  if (session == nullptr || !session->running_) return;
+  session->record_.uses.push_back({engine::Clock::inst().Ticks(), input});
 }
 
 const std::vector<std::string>& PlaySession::SavedGameKeys() {
@@ -139,6 +176,7 @@ PlaySession::PlaySession(PlayOptions options) : options_(std::move(options)) {
 
 PlaySession::~PlaySession() {
   if (inst == this) inst = nullptr;
+  GameWnd::onInput = nullptr;
 }
 
 void PlaySession::Start() {
@@ -205,6 +243,7 @@ void PlaySession::BeginGame() {
   GameWnd& wnd = *GameWnd::inst;
   seenLaunches_ = 0;
   running_ = true;
+  GameWnd::onInput = [](GameWnd::Input input) { OnInput(static_cast<int>(input)); };
   wnd.SelectLv(options_.endless ? 1 : options_.level);
 }
 
@@ -236,6 +275,7 @@ void PlaySession::FixedUpdate() {
       seenLaunches_ = 0;
       record_.level = GameWnd::Level();
       record_.aims.clear();
+      record_.uses.clear();
       record_.end.reset();
     } else {
       return;
@@ -244,6 +284,15 @@ void PlaySession::FixedUpdate() {
   if (wnd.CtlIndex > seenLaunches_) {
     seenLaunches_ = wnd.CtlIndex;
     record_.aims.push_back({tick, wnd.lastAimTouch});
+  }
+  // The recorded tools reach the game where its buttons did: before the next tick.
+  while (replayUse_ < replay_.uses.size() && replay_.uses[replayUse_].tick <= tick) {
+    const auto input = static_cast<GameWnd::Input>(replay_.uses[replayUse_++].input);
+    if (!wnd.ReplayInput(input)) {
+      engine::Log::Warning(std::string("replay: the game could not take '") +
+                           AimRecord::InputName(static_cast<int>(input)) + "' at tick " +
+                           std::to_string(tick));
+    }
   }
   if (wnd._IsGameOver) return EndGame("won");
   if (wnd._IsFail) return EndGame("lost");

@@ -43,7 +43,10 @@ struct PlayOptions {
 //   player bot            (or touch: who aimed)
 //   saved <key> <text>    endless: one stored value of the saved game the game resumed
 //   aim <tick> <x> <y>    one line per round: the touch in board units, sent at that tick
+//   use <tick> <input>    a tool or the level-start video used at that tick: bomb, moreballs,
+//                         clearrow, shield, undo, drop, video
 //   end <tick>            the tick at which the game ended or was stopped
+// Files written before tools were recorded have no "use" lines and replay as they did.
 struct AimRecord {
   struct Aim {
     std::int64_t tick = 0;
@@ -56,7 +59,17 @@ struct AimRecord {
   // The endless save the game started from (stored key and text); empty: a new game.
   std::vector<std::pair<std::string, std::string>> saved;
   std::vector<Aim> aims;
+  // The other inputs of the game, in order (GameWnd::Input values).
+  struct Use {
+    std::int64_t tick = 0;
+    int input = 0;
+  };
+  std::vector<Use> uses;
   std::optional<std::int64_t> end;
+
+  // The file's name of an input (GameWnd::Input value), and back (-1: none).
+  static const char* InputName(int input);
+  static int InputFrom(const std::string& name);
 
   std::string Write() const;
   // False (and `error` set to one line) for text that is not such a file.
@@ -108,12 +121,16 @@ class PlaySession : public engine::Component {
   bool WaitsForAim(const GameWnd& wnd) const;
   void Trace(const GameWnd& wnd);
 
+  // A recording notes the game screen's inputs here.
+  static void OnInput(int input);
+
   PlayOptions options_;
   std::unique_ptr<GameWnd> ownedWnd_;
   std::unique_ptr<AutoAim> bot_;
   AimRecord record_;
   AimRecord replay_;
   std::size_t replayNext_ = 0;
+  std::size_t replayUse_ = 0;
   std::vector<std::string> lines_;
   std::string error_;
   int seenLaunches_ = 0;

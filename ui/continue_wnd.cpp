@@ -7,6 +7,7 @@
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/game_over_wnd.h"
@@ -161,6 +162,7 @@ void ContinueWnd::Clear3Line(GameWnd& wnd) {
   // An endless loss stored a new game; the game goes on, so it is stored again at once (a
   // continue paid for must not be lost to a restart).
   if (MyData::_GameModel == GameModel::EndLess && !wnd._IsGameOver) wnd.SaveEndless(2);
+  TaskMgr::UseTip(TaskType::Fail3Line);
   Links().UseTool("干掉3行", 1, 100);
   Links().Zhadao();
 }

@@ -16,6 +16,7 @@
 #include "session/main_script.h"
 #include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/shop_wnd.h"
 #include "ui/ui_base.h"
 #include "ui/ui_utils.h"
 #include "ui/wnd_registry.h"
@@ -82,6 +83,7 @@ class InterfaceClock final : public engine::Component {
     }
     S().splash.reset();
     S().previewWnd.reset();
+    ShopWnd::DropHeld();
     S().started = false;
     gui::GRoot::inst().Reset();
     UIUtils::ForgetFlights();

@@ -200,7 +200,14 @@ void MainWnd::OnShopCoinWnd() {
   SelectPage(2, false);
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
   ClosePage();
-  if (!Open(shopWnd)) shopWnd = Links().OpenShop(0, 0);
+  if (Open(shopWnd)) return;
+  shopWnd = Links().OpenShop(0, 0);
+  // Closing the shop page itself leads back to the home page, as the tabs do.
+  if (auto* shop = dynamic_cast<ShopWnd*>(shopWnd.get())) {
+    shop->onClosed = [] {
+      if (MainWnd::inst != nullptr && MainWnd::inst->_PageModelIndex == 2) MainWnd::inst->OnHome();
+    };
+  }
 }
 
 void MainWnd::OnSetting() {

@@ -1,9 +1,12 @@
 #include "ui/screen_links.h"
 
-#include <chrono>
+#include <algorithm>
+#include <memory>
 
 #include "gui/ui_package.h"
+#include "progress/device_clock.h"
 #include "progress/my_data.h"
+#include "progress/shop.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/shop_wnd.h"
@@ -44,8 +47,10 @@ ScreenLinks ScreenLinks::Defaults() {
   links.PlayOneShot = [](std::string_view) {};
   links.Dida = [](bool) {};
   links.Zhadao = [] {};
-  links.LeiJiaoCoin = [] { return 75; };
-  links.AddCoinVideo = [] {};
+  // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
+  auto coinVideos = std::make_shared<int>(0);
+  links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
+  links.AddCoinVideo = [coinVideos] { *coinVideos = std::min(*coinVideos, 5) + 1; };
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};
@@ -56,11 +61,7 @@ ScreenLinks ScreenLinks::Defaults() {
   links.WheelUpdateTime = [] {};
   links.WheelCanRotate = [] { return false; };
   links.AddBallOnReward = [] {};
-  links.NowSeconds = [] {
-    return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
-                                      std::chrono::system_clock::now().time_since_epoch())
-                                      .count());
-  };
+  links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
   return links;
 }
 

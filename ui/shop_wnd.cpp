@@ -96,6 +96,10 @@ ShopWnd* ShopWnd::Open(int index, int page) {
   return held.get();
 }
 
+void ShopWnd::DropHeld() {
+  Held().reset();
+}
+
 int ShopWnd::Page() const {
   return _swtich != nullptr ? _swtich->selectedIndex() : -1;
 }
@@ -295,4 +299,6 @@ void ShopWnd::close(gui::EventContext* context) {
     Links().OnShowBannerBtm();
   }
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(false);
+  // Later, so that the follow-up may drop this window.
+  if (onClosed) gui::Timers::CallLater(0.0f, onClosed);
 }

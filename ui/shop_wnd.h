@@ -4,6 +4,7 @@
 // skin in use goes to the running game when a shop opened over it closes. The same window is
 // the main screen's shop page (entry 0) and an overlay opened from the game, the result and
 // continue screens, the tools and the rewards (entries 2, 3, 4).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,8 @@ class ShopWnd : public UIBase {
   // Opens a shop over whatever is shown, kept here until it closes (the call for the game
   // screen, the tools, the result screen and the rewards). Answers it.
   static ShopWnd* Open(int index, int page);
+  // Drops the shop kept by Open (the interface is being taken down).
+  static void DropHeld();
 
   bool _IsBatching() const override { return false; }
   void close(gui::EventContext* context) override;
@@ -67,6 +70,9 @@ class ShopWnd : public UIBase {
   void F_Box(int index);
   // Marks the record of `index` owned.
   void ClaimBox(int index);
+
+  // Run just after the shop has started closing (on the next interface step); may be empty.
+  std::function<void()> onClosed;
 
   // The page shown.
   int Page() const;

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "board/board_harness.h"
 #include "progress/my_data.h"
 #include "session/aim_gesture.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 #include "tests/support/alloc_counter.h"
 

@@ -36,6 +36,7 @@ TEST(Flags, GoodCommandLines) {
          o.configFile = "c.json";
          o.seed = 7;
        })},
+      {{"--now", "1798156800"}, With([](AppOptions& o) { o.now = 1798156800; })},
       // A later flag wins.
       {{"--seed", "1", "--seed", "2"}, With([](AppOptions& o) { o.seed = 2; })},
       // Language names in any case come out as the game spells them.
@@ -54,6 +55,7 @@ TEST(Flags, GoodCommandLines) {
     EXPECT_EQ(r.options.dataDir, c.expected.dataDir);
     EXPECT_EQ(r.options.configFile, c.expected.configFile);
     EXPECT_EQ(r.options.seed, c.expected.seed);
+    EXPECT_EQ(r.options.now, c.expected.now);
     EXPECT_EQ(r.options.language, c.expected.language);
   }
 }
@@ -70,6 +72,7 @@ TEST(Flags, BadCommandLinesGiveOneLineNamingTheProblem) {
       {{"--max-ticks", "99999999999999999999"}, "99999999999999999999"},
       {{"--seed", "-3"}, "-3"},
       {{"--seed", "0x10"}, "0x10"},
+      {{"--now", "-5"}, "-5"},
       {{"--screenshot"}, "--screenshot"},
       {{"--screenshot="}, "--screenshot"},
       {{"--data-dir"}, "--data-dir"},

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "board/board_harness.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // recall and the lost ball.
 #include <gtest/gtest.h>
 
-#include "board/board_harness.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 #include "tests/support/test_util.h"
 
@@ -60,16 +60,18 @@ TEST_F(BallTest, FarFromEverythingOneStepNearBlocksShortSteps) {
 }
 
 TEST_F(BallTest, NineWallContactsInARowTiltTheBallDownwards) {
-  Fly({318, 400}, {-1, 0});
+  // Slightly downwards, so that it is not flat: only the count of wall contacts tilts it.
+  const Vector2 start = Vector2{-1.0f, 0.05f}.Normalized();
+  Fly({318, 200}, start);
   int reversals = 0;
   float lastX = ball->dir().x;
-  for (int t = 0; t < 2000 && ball->dir().y == 0.0f; ++t) {
+  for (int t = 0; t < 2000 && ball->dir().y == start.y; ++t) {
     ball->Update(16);
     if ((ball->dir().x > 0) != (lastX > 0)) ++reversals;
     lastX = ball->dir().x;
   }
   EXPECT_EQ(reversals, 9);
-  EXPECT_GT(ball->dir().y, 0.0f);
+  EXPECT_NEAR(ball->dir().y, (start.y + 0.03f) / (start + Vector2{0, 0.03f}).Magnitude(), 1e-6f);
   EXPECT_NEAR(ball->dir().Magnitude(), 1.0f, 1e-6f);
   EXPECT_EQ(ball->_WallCount, 0);
 }

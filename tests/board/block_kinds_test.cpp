@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "board/board_harness.h"
 #include "board/bomb_block.h"
 #include "board/buff_block.h"
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 #include "tests/support/test_util.h"
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "board/board_harness.h"
 #include "board/hp_block.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 #include "tests/support/test_util.h"
 

@@ -97,7 +97,7 @@ TEST(BounceTest, HeadOnFromBelow) {
   EXPECT_FLOAT_EQ(overlap, 2.0f);
 }
 
-TEST(BounceTest, PushedBackAlongTheIncomingDirection) {
+TEST(BounceTest, PushedOutAlongTheNormal) {
   Polygon square = MakeSquare();
   Ball ball = MakeBall({300, 483}, 10);
   Vector2 v = Vector2{0.6f, -0.8f};
@@ -105,8 +105,7 @@ TEST(BounceTest, PushedBackAlongTheIncomingDirection) {
   float overlap = 0;
   ASSERT_TRUE(CollisonUtils::Bounce(v, ball, square, hit, out, overlap));
   EXPECT_FLOAT_EQ(overlap, 2.0f);
-  EXPECT_FLOAT_EQ(hit.x, 300 - 0.6f * 2);
-  EXPECT_FLOAT_EQ(hit.y, 483 + 0.8f * 2);
+  EXPECT_EQ(hit, Vector2(300, 485));  // straight out of the face, not back along the path
   EXPECT_FLOAT_EQ(out.x, 0.6f);
   EXPECT_FLOAT_EQ(out.y, 0.8f);
 }

@@ -15,7 +15,8 @@ using TarnUtils::Utils;
 
 namespace {
 
-// A block whose contact answer is set by the test.
+// A block whose contact answer is set by the test. It touches the ball where the query
+// starts: a ball moved to the answer's point no longer touches it.
 class FakeBlock : public BlockBase {
  public:
   FakeBlock(short index_, bool hit_, float depth_, Vector2 point_, Vector2 normal_)
@@ -23,12 +24,13 @@ class FakeBlock : public BlockBase {
     index = index_;
   }
   BlockType _Type() const override { return BlockType::ZfxBlock; }
-  bool Update(Ball&, Vector2& hitPos, Vector2& n, float& overlap) override {
+  bool Update(Ball& ball, Vector2& hitPos, Vector2& n, float& overlap) override {
     hitPos = point;
     n = normal;
     overlap = depth;
-    return hit;
+    return hit && ball._Pos == kQueryCentre;
   }
+  static constexpr Vector2 kQueryCentre{318, 442};
   bool hit;
   float depth;
   Vector2 point, normal;
@@ -44,7 +46,7 @@ class NeighbourhoodTest : public ::testing::Test {
   }
 
   BlockLinkMgr links;
-  Ball ball = boardtest::MakeBall({318, 442}, 10);
+  Ball ball = boardtest::MakeBall(FakeBlock::kQueryCentre, 10);
   Vector2 hitPoint{7, 7}, normal{7, 7};
   HitIndexList indexs;
   short hitindex = -1;

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "board/board_harness.h"
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST(Determinism, AFixedVolleyHashesToTheCommittedValue) {
   const std::uint64_t first = RunVolley();
   EXPECT_EQ(RunVolley(), first);
   // Changing any rule of the simulation changes this value; update it only on purpose.
-  EXPECT_EQ(first, 6844333764889828642ull);
+  EXPECT_EQ(first, 13622812126135748727ull);
 }
 
 TEST(Determinism, TheBoardIsBuiltWithoutFusedMultiplyAdd) {

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "board/board_harness.h"
 #include "engine/clock.h"
 #include "engine/random.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 #include "tests/support/alloc_counter.h"
 

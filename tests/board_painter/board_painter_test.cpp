@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "board/board_harness.h"
 #include "board/hp_block.h"
 #include "engine/canvas.h"
 #include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
+#include "session/board_harness.h"
 #include "session/board_painter_host.h"
 #include "session/game_wnd.h"
 #include "tests/support/alloc_counter.h"

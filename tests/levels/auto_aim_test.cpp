@@ -7,13 +7,13 @@
 #include <cmath>
 #include <memory>
 
-#include "board/board_harness.h"
 #include "board/pools.h"
 #include "engine/clock.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "gui/timers.h"
 #include "progress/my_data.h"
+#include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 using engine::Vector2;

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "board/board_harness.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/auto_aim_run.h"
+#include "session/board_harness.h"
 #include "session/lv_data.h"
 #include "session/lv_unit.h"
 #include "tests/support/test_util.h"
@@ -109,8 +109,8 @@ TEST_F(LevelSetTest, TheFirstThreeLevelsSuitTheTutorialShot) {
 
 // Every 25th level, played by the bot on the game screen, ends as recorded with the set (the
 // validator writes the record: level_check --from 25 --every 25 --write-expect
-// tests/levels/expected_sample.txt). A change of the simulation or of the bot that changes a
-// level's game shows here.
+// tests/levels/expected_sample.txt), with no round longer than the set allows. A change of the
+// simulation or of the bot that changes a level's game shows here.
 TEST_F(LevelSetTest, TheSampleEndsAsRecorded) {
   std::map<int, std::string> expected;
   std::istringstream in(testsupport::ReadBytes(kExpected));
@@ -128,6 +128,7 @@ TEST_F(LevelSetTest, TheSampleEndsAsRecorded) {
         << "level " << l << " no longer plays as recorded; if the change is meant, check the "
         << "whole set with level_check (make it again with level_gen if it no longer passes) "
         << "and record the sample again";
+    EXPECT_LE(r.longestRound, kLongestLevelRound) << "level " << l << " has a round too long";
     if (r.result == "won") {
       ++won;
       if (l > 3) {

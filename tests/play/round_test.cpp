@@ -42,7 +42,7 @@ TEST_F(Rounds, FirstBallToLandFixesTheLaunchPointWhenTwoLandInOneTick) {
   // reaches the launch line in the same tick.
   SetLevels({LevelFromText({". . . 1 . . . . ."})}, {2});
   ASSERT_TRUE(StartLevel(1));
-  const float rad = (-170.0f + 24.0f * (160.0f / 59.0f)) * 3.14159265f / 180.0f;
+  const float rad = (-170.0f + 23.75f * (160.0f / 59.0f)) * 3.14159265f / 180.0f;
   Shoot({std::cos(rad), std::sin(rad)});
 
   int landing = -1;

@@ -1,10 +1,8 @@
 // Nothing of an endless game is lost to a killed process: the saved game is written all at
 // once, and the program killed at random moments always starts again on a whole saved game
 // that is no older than the last one it had written.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +17,8 @@
 #include "engine/settings_store.h"
 #include "progress/serialization.h"
 #include "session/lv_unit.h"
+#include "tests/support/spawn.h"
 #include "tests/support/test_util.h"
-
-extern char** environ;
 
 namespace {
 
@@ -95,21 +92,6 @@ void ExpectWhole(const Saved& s, int run) {
   EXPECT_EQ(static_cast<int>(s.nums.size()), LevelCodes::NumberedTiles(s.types)) << run;
 }
 
-// Starts the program; its standard output goes to `out`.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& out) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // The value of an integer member of a one-line JSON record.
 int Member(const std::string& line, const std::string& name) {
   const std::string key = "\"" + name + "\":";
@@ -152,7 +134,7 @@ TEST(EndlessSaveKill, KilledAtRandomMomentsItAlwaysResumesTheLastSave) {
   int status = 0;
   {
     // The first run ends by itself after one round, past the save point.
-    const pid_t first = Spawn(Args({"--seed", "99", "--rounds", "1"}), out);
+    const pid_t first = testsupport::Spawn(Args({"--seed", "99", "--rounds", "1"}), out);
     ASSERT_GT(first, 0);
     waitpid(first, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -166,7 +148,8 @@ TEST(EndlessSaveKill, KilledAtRandomMomentsItAlwaysResumesTheLastSave) {
   std::mt19937 rng(20261223);  // the moments of the kills are the same every run
   std::uniform_int_distribution<int> lifeMs(30, 600);
   for (int run = 0; run < 6; ++run) {
-    const pid_t pid = Spawn(Args({"--seed", std::to_string(run), "--max-ticks", "1000000"}), out);
+    const pid_t pid =
+        testsupport::Spawn(Args({"--seed", std::to_string(run), "--max-ticks", "1000000"}), out);
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(rng)));
     kill(pid, SIGKILL);
@@ -181,7 +164,7 @@ TEST(EndlessSaveKill, KilledAtRandomMomentsItAlwaysResumesTheLastSave) {
     EXPECT_GE(now.coins, last.coins) << run;
 
     // The next start resumes it: stopped at once, it reports the saved score.
-    const pid_t check = Spawn(Args({"--seed", "1", "--rounds", "0"}), out);
+    const pid_t check = testsupport::Spawn(Args({"--seed", "1", "--rounds", "0"}), out);
     ASSERT_GT(check, 0);
     waitpid(check, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << run;

@@ -15,7 +15,7 @@
 #include "platform/language_setting.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
-#include "tests/support/interface_util.h"
+#include "tests/support/game_interface.h"
 #include "tests/support/test_util.h"
 #include "ui/global_wnd.h"
 #include "ui/language_wnd.h"
@@ -155,12 +155,7 @@ TEST_F(LanguageStoreTest, TheCommandLineLanguageIsNotStored) {
 class LiveLanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
-    UIBase::offxy = {320, 568};
-    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-    MyData::Links() = ProfileLinks::Defaults();
-    MyData::SUM_LV = 1000;
-    ScreenLinks::inst() = ScreenLinks::Defaults();
+    ASSERT_NE(testsupport::StartGameInterface(), nullptr);
     store().SetInt("ISFirst", 1);  // not a first start: no first level opens by itself
     profile = std::make_unique<MyData>(0.0);
     profile->_Start();

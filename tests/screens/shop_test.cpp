@@ -2,6 +2,7 @@
 // the free coins and the golden aim offer, the refresh timer, and the ways in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
-#include "tests/support/interface_util.h"
+#include "tests/support/game_interface.h"
+#include "ui/continue_wnd.h"
+#include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
@@ -26,14 +29,10 @@ namespace {
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
-    UIBase::offxy = {320, 568};
-    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-    MyData::Links() = ProfileLinks::Defaults();
+    ASSERT_NE(testsupport::StartGameInterface(), nullptr);
     MyData::openTarget = 0;
     MyData::target_btn = false;
     ScreenLinks& links = ScreenLinks::inst();
-    links = ScreenLinks::Defaults();
     links.CanLookVideo = [this] { return videoReady; };
     links.OnShowVideos = [this](ScreenLinks::Done done) {
       ++videosShown;
@@ -45,6 +44,7 @@ class ShopTest : public ::testing::Test {
     profile->_Start();
   }
   void TearDown() override {
+    ShopWnd::DropHeld();
     shop.reset();
     main.reset();
     gui::GRoot::inst().Reset();
@@ -152,6 +152,18 @@ TEST_F(ShopTest, VideoSkinsAndFreeCoinsAreGivenOnlyForAWatchedVideo) {
   testsupport::RunInterface(UIUtils::kCoinFlight + 0.1f);  // paid when the coin lands
   EXPECT_EQ(profile->_Coin(), coins + 75);
   EXPECT_EQ(videosShown, 4);
+  // Each watched coin video adds 5 to what a newly built shop offers, up to 100.
+  for (int watched = 2, offer = 80; watched <= 7; ++watched, offer = std::min(offer + 5, 100)) {
+    shop.reset();
+    gui::GRoot::inst().Reset();
+    OpenShop(3, ShopWnd::kFreeCoinsPage);
+    free = shop->Wnd->GetCom("shopPanel")->GetButton("freePanel");
+    EXPECT_EQ(free->GetChild("tongji")->text(), std::to_string(offer)) << watched;
+    const int before = profile->_Coin();
+    Click(free);
+    testsupport::RunInterface(UIUtils::kCoinFlight + 0.1f);
+    EXPECT_EQ(profile->_Coin(), before + offer) << watched;
+  }
 }
 
 TEST_F(ShopTest, GoldenAimOfferBuysOnceAndSwitchesTheRenewal) {
@@ -220,8 +232,11 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   ASSERT_NE(ShopWnd::_inst, nullptr);
   EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 0);
   EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
-  main->OnHome();
+  // Closing the shop page itself goes back home, as the home tab does.
+  ShopWnd::_inst->Close();
+  testsupport::RunInterface(1.0f);
   EXPECT_EQ(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(main->_PageModelIndex, 0);
   // The game screen's skin button, through the hook the tools use as well.
   main->LvClick(1);
   Click(GameWnd::inst->Wnd->GetChild("SwtichBall_Btn"));
@@ -236,6 +251,26 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   over->Close();
   testsupport::RunInterface(1.0f);
   EXPECT_EQ(ShopWnd::_inst, nullptr);
+}
+
+TEST_F(ShopTest, TheCoinCounterDuringTheContinueCountdownPausesItForTheShop) {
+  engine::SettingsStore::inst().SetInt("ISFirst", 1);
+  main = std::make_unique<MainWnd>();  // wires the coin counter
+  main->LvClick(1);
+  auto offer = std::make_unique<ContinueWnd>(1);
+  EXPECT_TRUE(offer->CountdownRunning());
+  ASSERT_NE(GlobalWnd::shopOpener, nullptr);
+  GlobalWnd::shopOpener();  // the coin counter's click
+  ASSERT_NE(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 3);
+  EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
+  offer->Update(16);
+  EXPECT_FALSE(offer->CountdownRunning());
+  ShopWnd::_inst->Close();
+  testsupport::RunInterface(1.0f);
+  offer->Update(16);
+  EXPECT_TRUE(offer->CountdownRunning());
+  offer.reset();
 }
 
 }  // namespace

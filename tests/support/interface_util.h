@@ -1,11 +1,14 @@
 #pragma once
 // Helpers for tests of windows: the shipped interface package on a fresh interface root, a tap,
 // and toolkit time run in logic ticks.
+#include <functional>
 #include <string>
 
 #include "engine/vector2.h"
+#include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/ui_package.h"
+#include "gui/widgets.h"
 
 namespace testsupport {
 
@@ -33,6 +36,16 @@ inline void UnloadPackages() {
 inline void Tap(engine::Vector2 p) {
   gui::GRoot::inst().TouchBegin(0, p);
   gui::GRoot::inst().TouchEnd(0, p);
+}
+
+// Calls fn for every text field under `o`, loaders' components included.
+inline void ForEachText(gui::GObject* o, const std::function<void(gui::GTextField&)>& fn) {
+  if (o == nullptr) return;
+  if (gui::GTextField* t = o->AsTextField()) fn(*t);
+  if (gui::GLoader* l = o->AsLoader()) ForEachText(l->component(), fn);
+  if (gui::GComponent* c = o->AsCom()) {
+    for (int i = 0; i < c->numChildren(); ++i) ForEachText(c->GetChildAt(i), fn);
+  }
 }
 
 // Advances the toolkit's game time in 16 ms steps.

@@ -9,6 +9,7 @@
 #include "engine/text_layout.h"
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
+#include "tests/support/interface_util.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/wnd_registry.h"
 
@@ -60,16 +61,6 @@ TEST_F(GamePackage, EveryWindowOfTheProgramFindsItsNames) {
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty()) << Missing();
 }
 
-// Calls fn for every text field under `o`, loaders' components included.
-void ForEachText(gui::GObject* o, const std::function<void(gui::GTextField&)>& fn) {
-  if (o == nullptr) return;
-  if (gui::GTextField* t = o->AsTextField()) fn(*t);
-  if (gui::GLoader* l = o->AsLoader()) ForEachText(l->component(), fn);
-  if (gui::GComponent* c = o->AsCom()) {
-    for (int i = 0; i < c->numChildren(); ++i) ForEachText(c->GetChildAt(i), fn);
-  }
-}
-
 // Selects `language` on every "language" controller under `o`.
 void SelectLanguage(gui::GObject* o, const char* language) {
   if (o == nullptr) return;
@@ -94,7 +85,7 @@ TEST_F(GamePackage, EveryTextRendersInEveryLanguage) {
     auto made = gui::UIPackage::CreateObject("Game", name);
     for (const char* language : kLanguages) {
       SelectLanguage(made.get(), language);
-      ForEachText(made.get(), [&](gui::GTextField& t) {
+      testsupport::ForEachText(made.get(), [&](gui::GTextField& t) {
         EXPECT_EQ(t.UnknownGlyphs(), 0)
             << name << "/" << t.name() << " in " << language << ": " << t.text();
       });

@@ -129,12 +129,18 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   int played = 0, won = 0, lost = 0, stopped = 0, oneRound = 0, mismatches = 0;
   int starCount[4] = {};
+  int longestRound = 0, longestRoundLevel = 0, tooLong = 0;
   std::int64_t gameTicks = 0, thinkTicks = 0;
   std::string record = "# level result stars score rounds\n";
   for (int l = args.from; l <= last; l += args.every) {
     const BotLevelResult r = PlayLevelOnScreen(l, options);
     ++played;
     gameTicks += r.ticks;
+    if (r.longestRound > kLongestLevelRound) ++tooLong;
+    if (r.longestRound > longestRound) {
+      longestRound = r.longestRound;
+      longestRoundLevel = l;
+    }
     thinkTicks += r.thinkTicks;
     if (r.result == "won") {
       ++won;
@@ -148,9 +154,11 @@ int main(int argc, char** argv) {
     const std::string line = OutcomeLine(r);
     record += line + "\n";
     if (!args.quiet) {
-      std::printf("level %4d: %-7s stars %d rounds %3d score %6d (two stars %d, three %d) %s\n", l,
-                  r.result.c_str(), r.stars, r.rounds, r.score, r.star2, r.star3,
-                  r.rounds == 1 && l > 3 && r.result == "won" ? "[one round]" : "");
+      std::printf(
+          "level %4d: %-7s stars %d rounds %3d score %6d (two stars %d, three %d) longest "
+          "round %5d ticks %s\n",
+          l, r.result.c_str(), r.stars, r.rounds, r.score, r.star2, r.star3, r.longestRound,
+          r.rounds == 1 && l > 3 && r.result == "won" ? "[one round]" : "");
       std::fflush(stdout);
     }
     if (!args.expect.empty()) {
@@ -172,6 +180,10 @@ int main(int argc, char** argv) {
               starCount[2], starCount[3]);
   std::printf("won in a single round after level 3: %d; identical levels: %d\n", oneRound,
               duplicates);
+  std::printf(
+      "longest round: %d ticks (%.1f s of game time), level %d; levels with a round over "
+      "%d ticks: %d\n",
+      longestRound, longestRound * 0.016, longestRoundLevel, kLongestLevelRound, tooLong);
   std::printf("time %.2f s; %lld game ticks and %lld simulated by the bot: %.0f ticks/s\n", seconds,
               static_cast<long long>(gameTicks), static_cast<long long>(thinkTicks),
               seconds > 0 ? static_cast<double>(gameTicks + thinkTicks) / seconds : 0.0);

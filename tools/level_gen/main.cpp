@@ -6,7 +6,8 @@
 //
 // Each level is played by the autoplay bot on the game screen as it is made: a level the bot loses
 // is made again with smaller numbers, a level past the third that the bot clears in one round again
-// with larger ones, so that the set stays winnable and no later level is over in one shot.
+// with larger ones, so that the set stays winnable and no later level is over in one shot; a level
+// with a round longer than two minutes of game time is laid out anew.
 // --jobs plays levels in that many processes at once. Exit 2 for bad flags or files.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,10 +43,10 @@ struct Made {
   int attempts = 0;
 };
 
-// Whether the bot's game fits the level: won, and past level 3 not over in one round nor
-// faster than the curve asks.
+// Whether the bot's game fits the level: won, no round longer than the set allows, and past
+// level 3 not over in one round nor faster than the curve asks.
 bool Acceptable(const Curve& curve, int level, const BotLevelResult& r) {
-  if (r.result != "won") return false;
+  if (r.result != "won" || r.longestRound > kLongestLevelRound) return false;
   if (level <= 3) return true;
   const int minRounds = std::max(2, static_cast<int>(curve.At(level).minRounds));
   return r.rounds >= minRounds;
@@ -66,11 +67,13 @@ Made MakeChecked(const Curve& curve, int level, int salt, bool check, LvData& da
     m.result = PlayLevelOnScreen(level, BotLevelOptions{});
     if (Acceptable(curve, level, m.result)) return m;
     const bool won = m.result.result == "won";
-    if (won && (level <= 3 || m.result.rounds > 1) &&
+    const bool tooLong = m.result.longestRound > kLongestLevelRound;
+    if (won && !tooLong && (level <= 3 || m.result.rounds > 1) &&
         (!bestWon || m.result.rounds > bestWon->result.rounds)) {
       bestWon = m;
     }
-    scale *= won ? 1.35 : 0.8;
+    // A level with a round too long is laid out anew at the same scale.
+    if (!tooLong || !won) scale *= won ? 1.35 : 0.8;
   }
   if (bestWon) {
     bestWon->attempts = m.attempts;

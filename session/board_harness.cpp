@@ -1,4 +1,4 @@
-#include "board/board_harness.h"
+#include "session/board_harness.h"
 
 #include <bit>
 #include <charconv>

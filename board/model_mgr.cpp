@@ -1,8 +1,8 @@
-#include "session/model_mgr.h"
+#include "board/model_mgr.h"
 
+#include "board/board_host.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "progress/my_data.h"
 
 BlockData* BlockData::SetValue(std::uint16_t index, BlockType type, int num) {
   _Index = index;
@@ -95,7 +95,7 @@ void ModelMgr::Remove(int i) {
 
 bool ModelMgr::IsEndless() const {
   if (forcedEndless_ >= 0) return forcedEndless_ != 0;
-  return MyData::_GameModel == GameModel::EndLess;
+  return BoardHost::inst != nullptr && BoardHost::inst->IsEndless();
 }
 
 void ModelMgr::InitData(int heightNum) {

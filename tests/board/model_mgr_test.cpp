@@ -1,6 +1,6 @@
 // The level model: rows of pooled records, the count behind the star thresholds, and the
 // endless row generator.
-#include "session/model_mgr.h"
+#include "board/model_mgr.h"
 
 #include <gtest/gtest.h>
 

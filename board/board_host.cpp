@@ -1,0 +1,3 @@
+#include "board/board_host.h"
+
+BoardHost* BoardHost::inst = nullptr;

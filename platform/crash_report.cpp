@@ -1,0 +1,123 @@
+#include "platform/crash_report.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/data_folder.h"
+
+DeviceInfo DeviceInfo::OfThisMachine() {
+  DeviceInfo info;
+  utsname u{};
+  if (::uname(&u) == 0) {
+    info.deviceModel = u.machine;
+    info.operatingSystem = std::string(u.sysname) + " " + u.release;
+  }
+  info.graphicsDeviceName = "cairo";
+  return info;
+}
+
+std::string DeviceInfo::Description() const {
+  return "deviceName: " + deviceName + "\n" + "deviceModel: " + deviceModel + "\n" +
+         "operatingSystem:" + operatingSystem + "\n" + "graphicsDeviceName: " + graphicsDeviceName +
+         "\n";
+}
+
+namespace crash_report {
+
+std::string WithoutHome(std::string_view text, std::string_view home) {
+  while (home.size() > 1 && home.back() == '/') home.remove_suffix(1);
+  if (home.size() < 2) return std::string(text);
+  std::string out;
+  std::size_t pos = 0;
+  for (std::size_t at; (at = text.find(home, pos)) != std::string_view::npos;
+       pos = at + home.size()) {
+    out.append(text.substr(pos, at - pos));
+    out += '~';
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+namespace {
+
+std::string Cut(std::string_view text) {
+  const char* home = std::getenv("HOME");
+  std::string clean = WithoutHome(text, home ? home : "");
+  if (clean.size() > kMaxTextBytes) {
+    // Cut on a character boundary so the report stays valid UTF-8.
+    std::size_t n = kMaxTextBytes;
+    while (n > 0 && (static_cast<unsigned char>(clean[n]) & 0xC0) == 0x80) --n;
+    clean.resize(n);
+  }
+  return clean;
+}
+
+}  // namespace
+
+std::string Build(const DeviceInfo& device, std::string_view text, std::string_view trace,
+                  LogType type) {
+  const std::string description = device.Description();
+  if (type == LogType::Exception)
+    return "device: " + description + "\nException: " + Cut(text) + "\nstack trace: " + Cut(trace);
+  return description + "\n Error:" + Cut(text) + "\nstack trace: " + Cut(trace);
+}
+
+std::string EncodeQueryValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+}  // namespace crash_report
+
+std::string CrashQueue::Add(const std::string& report) {
+  if (!engine::CreateFolders(folder_)) return {};
+  std::vector<std::string> names = Names();
+  for (std::size_t i = 0; i + CrashQueue::kMaxQueued <= names.size(); ++i) Remove(names[i]);
+  // Names sort by time of writing: milliseconds since the epoch, then a counter.
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  char name[64];
+  std::snprintf(name, sizeof name, "r-%013lld-%04u.txt", static_cast<long long>(ms),
+                counter_++ % 10000);
+  if (!engine::WriteFileAtomic(folder_ + "/" + name, report)) return {};
+  return name;
+}
+
+std::vector<std::string> CrashQueue::Names() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+    const std::string name = entry.path().filename().string();
+    // Whole reports only: the writer's temporary files end otherwise.
+    if (entry.is_regular_file() && name.ends_with(".txt") && engine::IsSafeFileName(name))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> CrashQueue::Read(const std::string& name) const {
+  std::optional<std::string> path = engine::JoinSafe(folder_, name);
+  if (!path) return std::nullopt;
+  return engine::ReadFile(*path);
+}
+
+void CrashQueue::Remove(const std::string& name) {
+  if (std::optional<std::string> path = engine::JoinSafe(folder_, name)) std::remove(path->c_str());
+}
