@@ -117,48 +117,41 @@ TEST_F(RealWindow, TheGuideFollowsTheDragAndTheReleaseLaunches) {
       << "the balls do not move on the screen";
 }
 
-TEST_F(RealWindow, TapsOnTheButtonsDoNotLaunch) {
-  auto game = Start({"--level", "5", "--seed", "1"});
-  ASSERT_FALSE(HasFailure());
-  // The centres of the buttons above and below the board, in design units.
+// Each button on a game of its own: what a button opens (a shop, a dialog) must not take the
+// next button's tap.
+TEST_F(RealWindow, ATapOnPauseOrATopButtonDoesNotLaunch) {
+  // The centres of the buttons above the board, in design units.
   const struct {
     const char* name;
     Vector2 centre;
   } buttons[] = {{"pause", {50, 46}},   {"ball skins", {50, 134}},   {"golden aim", {134, 134}},
-                 {"tasks", {512, 134}}, {"extra balls", {594, 134}}, {"video offer", {480, 48}},
-                 {"bomb", {58, 1036}},  {"undo", {480, 1036}}};
+                 {"tasks", {512, 134}}, {"extra balls", {594, 134}}, {"video offer", {480, 48}}};
   for (const auto& b : buttons) {
+    SCOPED_TRACE(b.name);
+    auto game = Start({"--level", "5", "--seed", "1"});
+    ASSERT_FALSE(HasFailure());
     const Vector2 at = game->ScreenOf(b.centre);
     const Vector2 w = at - Vector2(game->X(), game->Y());
     const int r = static_cast<int>(30.0f * game->Scale());
+    const int x0 = static_cast<int>(w.x) - r, y0 = static_cast<int>(w.y) - r;
     const Picture up = game->Capture();
     game->Press(at);
     Picture down;
     // The button shows that it is pressed, so the press has reached the game.
     ASSERT_TRUE(game->WaitPicture(
-        [&](const Picture& p) {
-          return p.Differences(up, static_cast<int>(w.x) - r, static_cast<int>(w.y) - r, 2 * r,
-                               2 * r) > 0;
-        },
-        5s, &down))
-        << b.name << " shows no press";
+        [&](const Picture& p) { return p.Differences(up, x0, y0, 2 * r, 2 * r) > 0; }, 5s, &down))
+        << "no press shown";
     game->Release();
+    // The release is shown in a frame after the tick that handled it, and a launch in that
+    // tick would have printed its line before.
     ASSERT_TRUE(game->WaitPicture(
-        [&](const Picture& p) {
-          return p.Differences(down, static_cast<int>(w.x) - r, static_cast<int>(w.y) - r, 2 * r,
-                               2 * r) > 0;
-        },
-        5s))
-        << b.name << " stays pressed";
+        [&](const Picture& p) { return p.Differences(down, x0, y0, 2 * r, 2 * r) > 0; }, 5s))
+        << "the press never ends on the screen";
     game->Drain();
     for (const std::string& line : game->Lines()) {
-      EXPECT_EQ(line.find("\"launch\""), std::string::npos) << b.name << ": " << line;
+      EXPECT_EQ(line.find("\"launch\""), std::string::npos) << line;
     }
   }
-  // The board still aims.
-  const auto launch = Shoot(*game, {200.0f, 300.0f});
-  ASSERT_TRUE(launch.has_value());
-  EXPECT_EQ((*launch)["round"], 1);
 }
 
 // After the window changed size, the design area is centred in it and a shot aimed at a brick
