@@ -89,6 +89,10 @@ const std::vector<FlagRow>& Flags() {
        "with a game: print a JSON line each time it waits for an aim (the board, score, balls) "
        "and at each launch",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.trace = true; }},
+      {"--no-ads", ValueKind::None, "",
+       "play without adverts (headless runs never show any; the configuration's \"ads\": false "
+       "does the same)",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.noAds = true; }},
       {"--language", ValueKind::Text, "NAME",
        "start in the interface language NAME, in any case, without storing it: " + LanguageNames(),
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.language = t; }},

@@ -29,6 +29,7 @@ struct AppOptions {
   std::optional<std::int64_t> rounds;  // --rounds N: stop after N rounds
   std::string recordFile;              // --record FILE: write the aims of the game
   std::string replayFile;              // --replay FILE: aim from a recorded game
+  bool noAds = false;                  // --no-ads: play without adverts
   std::string language;                // --language NAME: a language name as the game spells it
   bool trace = false;                  // --trace: a JSON line at each wait for an aim and launch
 

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/board_view.h"
+#include "app/desktop_services.h"
+#include "app/platform_wiring.h"
 #include "app/save_notice.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
@@ -24,15 +26,13 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
-#include "platform/download_json.h"
 #include "platform/language_setting.h"
-#include "platform/log_collect.h"
 #include "platform/sdk_utils.h"
-#include "platform/version_notice.h"
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "progress/time_mgr.h"
+#include "services/native_layer.h"
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
@@ -84,29 +84,19 @@ class GameTouches final : public engine::TouchListener {
   engine::TouchListener* root_;
 };
 
-// Sanitizer builds keep their own report of a fatal signal.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnFatalSignalReports = false;
-#else
-constexpr bool kOwnFatalSignalReports = true;
-#endif
+// Touches go to the service panels first (a banner takes its clicks), the rest onwards.
+class PanelsFirst final : public engine::TouchListener {
+ public:
+  PanelsFirst(services::OverlayStack& panels, engine::TouchListener* next)
+      : panels_(panels), next_(next) {}
+  void OnTouch(const engine::Touch& touch) override {
+    if (!panels_.Take(touch) && next_ != nullptr) next_->OnTouch(touch);
+  }
 
-// The downloader, the crash-log reporter with the store's version check, and the notice that
-// tells the player about a newer version.
-void AddPlatformServices(engine::GameObject& main, const engine::Config& config) {
-  main.AddComponent<DownloadJson>();
-  VersionNotice& notice = main.AddComponent<VersionNotice>();
-  LogCollectSetup crash;
-  crash.endpoint = config.CrashLogEndpoint();
-  crash.storeHost = config.StorePage();
-  crash.packageName = config.PackageName();
-  if (!engine::DataFolder::Path().empty())
-    crash.queueFolder = engine::DataFolder::Path() + "/crashlog";
-  crash.catchFatalSignals = kOwnFatalSignalReports;
-  crash.onNewerVersion = [&notice](float newest) { notice.Tell(newest); };
-  main.AddComponent<LogCollect>(std::move(crash));
-}
-
+ private:
+  services::OverlayStack& panels_;
+  engine::TouchListener* next_;
+};
 // Everything a run sets up, torn down in reverse order when it ends.
 class Session {
  public:
@@ -115,8 +105,11 @@ class Session {
     engine::Http::inst().Cancel();
     // The game screen's window goes while the interface root it lives in is whole.
     if (PlaySession::inst != nullptr) PlaySession::inst->CloseGame();
+    RemovePlatformServices();
+    if (services_) services_->Detach();
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
+    services_.reset();
     if (clockSet_) DeviceClock::Set({});
   }
 
@@ -154,8 +147,14 @@ class Session {
     screen.Reset();
     screen.SetSize(backend.Width(), backend.Height());
 
-    SDKUtils::SetBridge(
-        std::make_unique<DesktopUtils>(config.NotchHeight(), config.PlatformVersion()));
+    // Headless runs (tests, tools, the bot) never show adverts.
+    DesktopServiceOptions serviceOptions;
+    serviceOptions.adsEnabled = !options.headless && !options.noAds && config.GetBool("ads", true);
+    serviceOptions.realDesktop = !options.headless;
+    services_ = std::make_unique<DesktopServices>(serviceOptions);
+    auto bridge = std::make_unique<DesktopUtils>(config.NotchHeight(), config.PlatformVersion());
+    DesktopUtils& desktop = *bridge;
+    SDKUtils::SetBridge(std::move(bridge));
     // The interface starts from the bootstrap's Init, with the package of the assets.
     gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_ASSET_DIR) + "/ui");
     interface_start::SetPreview(options.window);
@@ -164,10 +163,14 @@ class Session {
     // interface through the bridge.
     scene_ = std::make_unique<engine::Scene>();
     engine::GameObject& main = scene_->CreateObject("main");
+    services_->Attach(desktop, main, backend);
     // The timer service first: windows register their timers from the start.
     main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
     AddPlatformServices(main, config);
+    // The native layer's first answers (the notch, the OS version) arrive on the main thread
+    // before the first tick, so the interface is there for the first touches.
+    services_->Native()->Deliver();
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
     main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(NINEFOLD_ASSET_DIR));
@@ -197,6 +200,12 @@ class Session {
 
   // One logic tick: touches first, then the tick.
   void Tick() {
+    // A full-screen advert or the consent form covers the game: it takes the touches and the
+    // game waits.
+    if (services_->Blocking()) {
+      engine::Input::inst().Dispatch(&services_->Touches());
+      return;
+    }
     // The interface root receives the touches once it exists; until then they only move the
     // finger marker of the board picture.
     engine::TouchListener* root =
@@ -205,9 +214,11 @@ class Session {
     // root like every button; one without a window takes them directly.
     if (GameWnd::inst != nullptr && GameWnd::inst->visible && !GameWnd::inst->IsOpen()) {
       GameTouches both(*GameWnd::inst, root);
-      engine::Input::inst().Dispatch(&both);
+      PanelsFirst touches(services_->Overlays(), &both);
+      engine::Input::inst().Dispatch(&touches);
     } else {
-      engine::Input::inst().Dispatch(root);
+      PanelsFirst touches(services_->Overlays(), root);
+      engine::Input::inst().Dispatch(&touches);
     }
     engine::Clock::inst().OnTick();
     scene_->Tick();
@@ -216,6 +227,7 @@ class Session {
   // One drawn frame: the answers of finished downloads first, then the frame calls.
   void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
+    services_->Frame(backend);
     scene_->Frame();
     const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);
     saveNotice_.Update(engine::SettingsStore::inst(), frameMs);
@@ -226,14 +238,17 @@ class Session {
     }
   }
 
-  // The whole picture of a frame: the board, the interface, and the notices over them.
+  // The whole picture of a frame: the board, the interface, the notices over them, and the
+  // panels of the services (adverts, the consent form) on top.
   void DrawFrame(engine::Canvas& canvas) const {
     DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
     interface_start::Draw(canvas);
     saveNotice_.Draw(canvas, engine::Screen::inst());
+    services_->Draw(canvas);
   }
 
  private:
+  std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::Scene> scene_;
   bool clockSet_ = false;  // --now moved the device clock for this run
   SaveNotice saveNotice_;
@@ -286,22 +301,25 @@ bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
   engine::Input& input = engine::Input::inst();
   engine::Clock& clock = engine::Clock::inst();
   auto last = Steady::now();
+  // Steps run, also those that waited behind an advert or the consent form.
+  std::int64_t steps = 0;
   while (true) {
     if (!backend.PollEvents(input, screen) || engine::QuitRequested()) return true;
     auto now = Steady::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    int steps = clock.BeginFrame(dt);
+    const int due = clock.BeginFrame(dt);
     bool done = false;
-    for (int i = 0; i < steps && !done; ++i) {
-      if ((limit && clock.Ticks() >= *limit) || GameDone()) {
+    for (int i = 0; i < due && !done; ++i) {
+      if ((limit && steps >= *limit) || GameDone()) {
         done = true;
         break;
       }
       session.Tick();
+      ++steps;
     }
     session.Frame(backend);
-    if (done || GameDone() || (limit && clock.Ticks() >= *limit)) return false;
+    if (done || GameDone() || (limit && steps >= *limit)) return false;
     // Keep to about 60 frames a second when the renderer does not wait for the display.
     auto spent = Steady::now() - now;
     if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);

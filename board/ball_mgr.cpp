@@ -28,8 +28,12 @@ void BallMgr::AddBall(Ball* ball, bool _SetInit, Vector2 endDot, bool _Insert) {
 }
 
 void BallMgr::LaunchInit(Vector2 launch_dir) {
+  volleyMs_ = 0;
+  calledDown_ = false;
+  volleyBoundMs_ = kFlightBoundMs;
   if (!balls.empty()) {
     const int interval = balls.front()->radius() < 15 ? 32 : 48;
+    volleyBoundMs_ += static_cast<int>(balls.size()) * interval;
     for (std::size_t k = 0; k < balls.size(); ++k) {
       balls[k]->pushTime = static_cast<int>(k + 1) * interval;
       balls[k]->Launch(launch_dir, false);
@@ -40,8 +44,18 @@ void BallMgr::LaunchInit(Vector2 launch_dir) {
 }
 
 bool BallMgr::Update(int tick) {
+  if (volleyMs_ >= 0) {
+    volleyMs_ += tick;
+    if (!calledDown_ && volleyMs_ > volleyBoundMs_) {
+      calledDown_ = true;
+      CallBackDown(true, 0);
+    }
+  }
   RunReleases(tick);
-  if (balls.empty()) return pendingCount_ == 0;
+  if (balls.empty()) {
+    if (pendingCount_ == 0) volleyMs_ = -1;
+    return pendingCount_ == 0;
+  }
   bool allLanded = pendingCount_ == 0;
   // From the end, because landed balls leave the list.
   for (std::size_t i = balls.size(); i-- > 0;) {
@@ -54,6 +68,7 @@ bool BallMgr::Update(int tick) {
       allLanded = false;
     }
   }
+  if (allLanded) volleyMs_ = -1;
   return allLanded;
 }
 

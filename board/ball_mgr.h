@@ -14,10 +14,17 @@ class BallMgr {
 
   // Adds a ball at the front (`_Insert`) or the end; placed at endDot when `_SetInit`.
   void AddBall(Ball* ball, bool _SetInit, Vector2 endDot, bool _Insert);
+  // Flight time a volley has after its last ball left, in ms of game time: past it every
+  // ball is called down (as the drop-balls tool does), so that a round always ends, also on
+  // a board that keeps turning the balls (random-direction blocks).
+  static constexpr int kFlightBoundMs = 300000;
+
   // Launches every ball along `launch_dir`, 32 ms apart (48 ms for radius 15 and more).
   void LaunchInit(Vector2 launch_dir);
   // Advances the flying balls by `tick` ms; true when none is left in flight.
   bool Update(int tick);
+  // Whether the running volley passed its bound and its balls were called down.
+  bool CalledDown() const { return calledDown_; }
   // Moves the landed balls, in landing order, back to the end of the list, at pos.
   void ResetBallNum(Vector2 pos);
   // Each drawn frame: the balls' pictures follow them.
@@ -63,5 +70,8 @@ class BallMgr {
   // Two per add-ball block at most, and the board holds at most 99 blocks.
   std::array<PendingRelease, 256> pending_{};
   std::size_t pendingCount_ = 0;
+  int volleyMs_ = -1;  // game time since the launch; -1 between volleys
+  int volleyBoundMs_ = 0;
+  bool calledDown_ = false;
   void Reserve(std::size_t n);
 };

@@ -36,6 +36,11 @@ class Backend {
   virtual void EndFrame() = 0;
   // Closes the window; further calls do nothing.
   virtual void Close() = 0;
+  // Whether the window has the keyboard focus (the player is looking at it); a backend
+  // without a window always has it.
+  virtual bool HasFocus() const { return true; }
+  // Replaces the window's title; nothing without a window.
+  virtual void SetTitle(const std::string& /*title*/) {}
 };
 
 // The SDL2 window: resizable, the mouse is the finger.

@@ -87,6 +87,11 @@ bool Config::GetBool(std::string_view key, bool defaultValue) const {
   return JsonMember<bool>(values_, key).value_or(defaultValue);
 }
 
+Json Config::GetJson(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? Json() : *it;
+}
+
 Config& Config::inst() {
   static Config config;
   return config;

@@ -47,6 +47,8 @@ class Config {
   int GetInt(std::string_view key, int defaultValue = 0) const;
   // The boolean under `key`; `defaultValue` when absent or not a boolean.
   bool GetBool(std::string_view key, bool defaultValue = false) const;
+  // The value under `key` as it stands (an object of per-kind settings, ...); null when absent.
+  Json GetJson(std::string_view key) const;
 
   std::string ContentServer() const { return GetString(config_keys::kContentServer); }
   std::string CrashLogEndpoint() const { return GetString(config_keys::kCrashLogEndpoint); }

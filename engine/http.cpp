@@ -87,6 +87,15 @@ void Http::GetFile(const std::string& url, const std::string& path, FileCallback
               }});
 }
 
+void Http::PostText(const std::string& url, std::string body, std::string contentType,
+                    TextCallback done) {
+  Job job{Resolve(url), std::move(done)};
+  job.post = true;
+  job.body = std::move(body);
+  job.contentType = std::move(contentType);
+  Enqueue(std::move(job));
+}
+
 void Http::Enqueue(Job job) {
   ++pending_;
   std::lock_guard lock(mutex_);
@@ -126,14 +135,14 @@ void Http::WorkerLoop() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    HttpResponse response = Fetch(job.url, job.maxBodyBytes);
+    HttpResponse response = Fetch(job);
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     finished_.push_back(Finished{std::move(response), std::move(job.done)});
   }
 }
 
-HttpResponse Http::Fetch(const std::string& url, std::size_t maxBodyBytes) {
+HttpResponse Http::Fetch(const Job& job) {
   static std::once_flag curlInit;
   std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -143,11 +152,22 @@ HttpResponse Http::Fetch(const std::string& url, std::size_t maxBodyBytes) {
     response.error = "cannot start a request";
     return response;
   }
-  const std::size_t limit = maxBodyBytes != 0 && maxBodyBytes < options_.maxBodyBytes
-                                ? maxBodyBytes
+  const std::size_t limit = job.maxBodyBytes != 0 && job.maxBodyBytes < options_.maxBodyBytes
+                                ? job.maxBodyBytes
                                 : options_.maxBodyBytes;
   Transfer transfer{&response.body, limit, false, &abort_};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+  curl_slist* headers = nullptr;
+  if (job.post) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+    const std::string type = "Content-Type: " + job.contentType;
+    headers = curl_slist_append(headers, type.c_str());
+    // No "Expect: 100-continue" round trip for a small body.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  }
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -168,6 +188,7 @@ HttpResponse Http::Fetch(const std::string& url, std::size_t maxBodyBytes) {
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
 
   if (transfer.tooLong) {
     response.error = "answer too long";

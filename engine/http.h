@@ -51,6 +51,10 @@ class Http {
   // GET `url` and, on success, replace the file `path` with the body (atomically, from Pump on
   // the main thread). `done(true)` once stored; on failure the file is left as it was.
   void GetFile(const std::string& url, const std::string& path, FileCallback done);
+  // POST `body` (of type `contentType`) to `url` (as GetText); `done` runs once, from a later
+  // Pump(), with the server's answer.
+  void PostText(const std::string& url, std::string body, std::string contentType,
+                TextCallback done);
 
   // Delivers the answers that have arrived (main thread; the frame loop calls it every frame).
   void DeliverFinished();
@@ -74,6 +78,9 @@ class Http {
     std::string url;  // empty: fail without a request
     TextCallback done;
     std::size_t maxBodyBytes = 0;  // 0: the client's limit
+    bool post = false;
+    std::string body = {};  // POST only
+    std::string contentType = {};
   };
   struct Finished {
     HttpResponse response;
@@ -82,7 +89,7 @@ class Http {
 
   void Enqueue(Job job);
   void WorkerLoop();
-  HttpResponse Fetch(const std::string& url, std::size_t maxBodyBytes);
+  HttpResponse Fetch(const Job& job);
 
   Options options_;
   std::string baseUrl_;

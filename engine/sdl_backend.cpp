@@ -134,6 +134,8 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
           // A finger never stays down while the window is away.
           mouseDown_ = false;
@@ -197,6 +199,10 @@ void SdlBackend::EndFrame() {
   SDL_RenderClear(Ren(renderer_));
   SDL_RenderCopy(Ren(renderer_), Tex(texture_), nullptr, nullptr);
   SDL_RenderPresent(Ren(renderer_));
+}
+
+void SdlBackend::SetTitle(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(Win(window_), title.c_str());
 }
 
 void SdlBackend::Close() {

@@ -21,6 +21,8 @@ class SdlBackend final : public Backend {
   Canvas* BeginFrame() override;
   void EndFrame() override;
   void Close() override;
+  bool HasFocus() const override { return focused_; }
+  void SetTitle(const std::string& title) override;
 
   // Whether the renderer is SDL's software one.
   bool IsSoftware() const { return software_; }
@@ -41,6 +43,7 @@ class SdlBackend final : public Backend {
   bool sdlStarted_ = false;
   bool locked_ = false;
   bool mouseDown_ = false;
+  bool focused_ = true;
   // The canvas over the locked pixels, kept while SDL hands out the same buffer.
   std::unique_ptr<Canvas> frame_;
   void* framePixels_ = nullptr;

@@ -49,13 +49,52 @@ Registry& Reg() {
   return *r;
 }
 
-// Safe readers: a wrong type reads as the default.
-float AsF(const Json& j, float def = 0) {
-  return j.is_number() ? j.get<float>() : def;
+// Numbers of the package are sizes, positions, times and counts of an interface of a few
+// thousand units: anything beyond these reads as the default, with one error line, since a
+// radius of 1e308 never finishes drawing and a picture of 3e38 units cannot be made.
+constexpr double kMaxNumber = 100000;
+constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxCount = 10000;
+
+void ReportRange(const char* key, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", value);
+  const std::string line = "number " + std::string(key ? key : "") + " = " + text +
+                           " is out of range; using the default";
+  if (Reg().reported.insert(line).second) engine::Log::Error("interface package: " + line);
+}
+
+// Safe readers: a wrong type or a number out of range reads as the default.
+float AsF(const Json& j, float def = 0, const char* key = "") {
+  if (!j.is_number()) return def;
+  const double v = j.get<double>();
+  if (!(v >= -kMaxNumber && v <= kMaxNumber)) {
+    ReportRange(key, v);
+    return def;
+  }
+  return static_cast<float>(v);
 }
 float Num(const Json& j, const char* key, float def) {
   auto it = j.find(key);
-  return (it != j.end() && it->is_number()) ? it->get<float>() : def;
+  return it != j.end() ? AsF(*it, def, key) : def;
+}
+// A number in [lo, hi].
+float NumIn(const Json& j, const char* key, float def, float lo, float hi) {
+  const float v = Num(j, key, def);
+  if (v >= lo && v <= hi) return v;
+  ReportRange(key, v);
+  return def;
+}
+// A whole number in [lo, hi] (a fraction is cut toward zero).
+int Int(const Json& j, const char* key, int def, int lo, int hi) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return def;
+  const double v = std::trunc(it->get<double>());
+  if (!(v >= lo && v <= hi)) {
+    ReportRange(key, v);
+    return def;
+  }
+  return static_cast<int>(v);
 }
 bool Bool(const Json& j, const char* key, bool def) {
   auto it = j.find(key);
@@ -70,12 +109,12 @@ bool Pair(const Json& j, const char* key, float& a, float& b) {
   auto it = j.find(key);
   if (it == j.end()) return false;
   if (it->is_number()) {
-    a = b = it->get<float>();
+    a = b = AsF(*it, a, key);
     return true;
   }
   if (it->is_array() && it->size() >= 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-    a = (*it)[0].get<float>();
-    b = (*it)[1].get<float>();
+    a = AsF((*it)[0], a, key);
+    b = AsF((*it)[1], b, key);
     return true;
   }
   return false;
@@ -273,7 +312,7 @@ void PackageBuilder::BuildComponent(GComponent& com, const Json& def, int depth)
     for (const Json& c : *it) {
       Controller* ctrl = com.FindController(Str(c, "name"));
       if (ctrl == nullptr) continue;
-      int sel = static_cast<int>(Num(c, "selected", 0));
+      int sel = Int(c, "selected", 0, 0, kMaxCount);
       if (sel > 0 && sel < ctrl->pageCount()) ctrl->SetSelectedIndex(sel);
     }
   }
@@ -297,7 +336,7 @@ void PackageBuilder::ApplyCommon(GObject& o, const Json& c) {
   if (c.contains("touchable")) o.SetTouchable(Bool(c, "touchable", true));
   if (c.contains("grayed")) o.SetGrayed(Bool(c, "grayed", false));
   if (c.contains("draggable")) o.SetDraggable(Bool(c, "draggable", false));
-  if (c.contains("data")) o.SetData(static_cast<int>(Num(c, "data", 0)));
+  if (c.contains("data")) o.SetData(Int(c, "data", 0, -1000000000, 1000000000));
   if (c.contains("rel")) {
     std::string rel = Str(c, "rel");
     o.SetRelation(rel == "fill"     ? Relation::Fill
@@ -377,7 +416,7 @@ void PackageBuilder::AddGears(GComponent& parent, GObject& o, const Json& c) {
       if (i < 0 && !key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char ch) {
             return std::isdigit(ch) != 0;
           })) {
-        i = std::atoi(key.c_str());
+        i = key.size() <= 6 ? std::atoi(key.c_str()) : -1;
       }
       return (i >= 0 && i < ctrl->pageCount()) ? i : -1;
     };
@@ -385,7 +424,7 @@ void PackageBuilder::AddGears(GComponent& parent, GObject& o, const Json& c) {
       g.type = GearType::Display;
       if (auto p = gj.find("pages"); p != gj.end() && p->is_array()) {
         for (const Json& page : *p) {
-          int i = page.is_number() ? static_cast<int>(AsF(page, -1))
+          int i = page.is_number() ? static_cast<int>(AsF(page, -1, "pages"))
                                    : pageOf(page.is_string() ? page.get<std::string>() : "");
           if (i >= 0 && i < ctrl->pageCount()) g.pages[i].set = true;
         }
@@ -494,7 +533,7 @@ std::unique_ptr<GObject> PackageBuilder::BuildChild(GComponent& parent, const Js
   } else if (type == "text") {
     auto t = std::make_unique<GTextField>();
     ApplyCommon(*t, c);
-    t->SetFontSize(Num(c, "font", 24));
+    t->SetFontSize(NumIn(c, "font", 24, 1, 1000));
     t->SetBold(Bool(c, "bold", false));
     t->SetColor(d.Color(c, "color", engine::Color::Black()));
     t->SetAlign(AlignOf(Str(c, "align", "left")));
@@ -537,10 +576,10 @@ std::unique_ptr<GObject> PackageBuilder::BuildChild(GComponent& parent, const Js
                                        : GList::Layout::SingleColumn);
     list->SetLineGap(Num(c, "lineGap", 0));
     list->SetColumnGap(Num(c, "columnGap", 0));
-    list->SetColumnCount(static_cast<int>(Num(c, "columns", 0)));
+    list->SetColumnCount(Int(c, "columns", 0, 0, kMaxCount));
     if (Bool(c, "virtual", false)) list->SetVirtual();
     list->SetName(Str(c, "name"));
-    if (c.contains("numItems")) list->SetNumItems(static_cast<int>(Num(c, "numItems", 0)));
+    if (c.contains("numItems")) list->SetNumItems(Int(c, "numItems", 0, 0, kMaxCount));
     o = std::move(list);
   } else {
     // component, button or progress: an instance of a package component ("src"), or an
@@ -565,7 +604,7 @@ std::unique_ptr<GObject> PackageBuilder::BuildChild(GComponent& parent, const Js
     ApplyCommon(*o, c);
   }
   o->SetName(Str(c, "name"));
-  if (c.contains("layer")) o->SetLayer(static_cast<int>(Num(c, "layer", kDefaultLayer)));
+  if (c.contains("layer")) o->SetLayer(Int(c, "layer", kDefaultLayer, -kMaxCount, kMaxCount));
   ApplyOverrides(*o, c);
   AddGears(parent, *o, c);
   return o;
@@ -641,7 +680,7 @@ std::unique_ptr<Transition> PackageBuilder::BuildTransition(GComponent& com, con
         if (item.prop == TransitionProp::Color) {
           color = d.ColorOf(*f, engine::Color::White());
         } else if (f->is_number()) {
-          v.x = v.y = f->get<float>();
+          v.x = v.y = AsF(*f, 0, key);
         } else if (f->is_boolean()) {
           v.x = f->get<bool>() ? 1.0f : 0.0f;
         } else if (f->is_array() && f->size() >= 2) {
@@ -699,7 +738,7 @@ void PackageBuilder::DrawShapes(engine::Canvas& c, const Json& shapes) {
     } else if (shape == "polygon" || shape == "star") {
       std::vector<engine::Vector2> pts;
       if (shape == "star") {
-        int n = static_cast<int>(Num(s, "n", 5));
+        int n = Int(s, "n", 5, 2, 360);
         float inner = r * Num(s, "inner", 0.45f);
         float rot = Num(s, "rotation", -90) * kDeg;
         for (int i = 0; i < n * 2; ++i) {
@@ -727,7 +766,7 @@ void PackageBuilder::DrawShapes(engine::Canvas& c, const Json& shapes) {
       c.FillPie(cx, cy, r, Num(s, "a0", 0) * kDeg, Num(s, "a1", 360) * kDeg, fill);
     } else if (shape == "text") {
       engine::TextLayout t;
-      t.SetFontSize(Num(s, "font", 24));
+      t.SetFontSize(NumIn(s, "font", 24, 1, 1000));
       t.SetBold(Bool(s, "bold", false));
       t.SetWidth(w);
       t.SetAlign(AlignOf(Str(s, "align", "center")));
@@ -775,7 +814,7 @@ void ExpandSeries(const Json& series, std::map<std::string, Json, std::less<>>& 
   if (!series.is_array()) return;
   for (const Json& s : series) {
     std::string pattern = Str(s, "name", "item{i}");
-    int count = static_cast<int>(Num(s, "count", 0));
+    int count = Int(s, "count", 0, 0, kMaxCount);
     const Json* vars = s.contains("vars") && s["vars"].is_object() ? &s["vars"] : nullptr;
     const Json* variants =
         s.contains("variants") && s["variants"].is_array() ? &s["variants"] : nullptr;
@@ -988,6 +1027,11 @@ const engine::Image* UIPackage::GetPicture(std::string_view item) {
   if (def == data_->pictureDefs.end()) return nullptr;
   float w = 40, h = 40;
   Pair(def->second, "size", w, h);
+  if (w > kMaxPictureSide || h > kMaxPictureSide) {
+    ReportRange("size", std::max(w, h));
+    w = std::min<float>(w, kMaxPictureSide);
+    h = std::min<float>(h, kMaxPictureSide);
+  }
   auto img = engine::Image::Create(std::max(1, static_cast<int>(std::ceil(w))),
                                    std::max(1, static_cast<int>(std::ceil(h))));
   if (!img) return nullptr;

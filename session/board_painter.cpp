@@ -8,6 +8,7 @@
 
 #include "board/ball.h"
 #include "board/block_base.h"
+#include "board/block_picture.h"
 #include "board/game_layout.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
@@ -49,101 +50,33 @@ constexpr float kDigitFont = 30.0f;  // font size of the brick numbers, units
 constexpr float kNumberWidth = 60.0f;
 constexpr float kTriangleNumberWidth = 38.0f;
 
-// Kinds of block picture.
-enum Kind : int {
-  kSquare,
-  kDouble,
-  kFixed,
-  kTriLD,
-  kTriRD,
-  kTriRU,
-  kTriLU,
-  kBombPai,
-  kBombRow,
-  kBombShiZi,
-  kBomb3x3,
-  kColouredKinds,  // kinds above carry a colour class
-  kAtkPai = kColouredKinds,
-  kAtkRow,
-  kAtkShiZi,
-  kAddBlock,
-  kRandomDir,
-  kShowAdd,
-  kKinds,
-  kNone = -1,
-};
-
-Kind KindOf(BlockType type) {
-  switch (type) {
-    case BlockType::HPBlock:
-    case BlockType::ZfxBlock:
-      return kSquare;
-    case BlockType::ZfxBlockDouble:
-      return kDouble;
-    case BlockType::FixedBlock:
-      return kFixed;
-    case BlockType::LeftDownTrigngle:
-      return kTriLD;
-    case BlockType::RightDownTrigngle:
-      return kTriRD;
-    case BlockType::RightUpTrigngle:
-      return kTriRU;
-    case BlockType::LeftUpTrigngle:
-      return kTriLU;
-    case BlockType::BombOnePai:
-      return kBombPai;
-    case BlockType::BombOneRow:
-      return kBombRow;
-    case BlockType::BombShiZi:
-      return kBombShiZi;
-    case BlockType::Bomb3x3:
-      return kBomb3x3;
-    case BlockType::AtkOnePai:
-      return kAtkPai;
-    case BlockType::AtkOneRow:
-      return kAtkRow;
-    case BlockType::AtkShiZi:
-      return kAtkShiZi;
-    case BlockType::AddBlock:
-      return kAddBlock;
-    case BlockType::RandomDirBlock:
-      return kRandomDir;
-    case BlockType::ShowAddBlock:
-      return kShowAdd;
-    default:
-      return kNone;
-  }
-}
-
-// The package's picture name of a kind ("brick_3", "tri_ld_0", "buff_AtkOnePai", ...).
-std::string PictureName(Kind kind, int colour) {
-  static constexpr std::array<std::string_view, kKinds> kNames = {
-      "brick_",           "brick2_",         "fixed_",        "tri_ld_",
-      "tri_rd_",          "tri_ru_",         "tri_lu_",       "bomb_BombOnePai_",
-      "bomb_BombOneRow_", "bomb_BombShiZi_", "bomb_Bomb3x3_", "buff_AtkOnePai",
-      "buff_AtkOneRow",   "buff_AtkShiZi",   "buff_AddBlock", "buff_RandomDirBlock",
-      "buff_ShowAddBlock"};
-  std::string name(kNames[static_cast<std::size_t>(kind)]);
-  if (kind < kColouredKinds) name += std::to_string(colour);
-  return name;
-}
-
 // The three corners of a triangle kind in its 68-unit cell (top-left at 0, 0).
-std::array<engine::Vector2, 3> TriangleCorners(Kind kind) {
-  switch (kind) {
-    case kTriLD:
+std::array<engine::Vector2, 3> TriangleCorners(BlockLook look) {
+  switch (look) {
+    case BlockLook::TriLD:
       return {{{67, 67}, {1, 67}, {1, 1}}};
-    case kTriRD:
+    case BlockLook::TriRD:
       return {{{67, 67}, {1, 67}, {67, 1}}};
-    case kTriRU:
+    case BlockLook::TriRU:
       return {{{67, 67}, {1, 1}, {67, 1}}};
     default:
       return {{{1, 67}, {1, 1}, {67, 1}}};
   }
 }
 
-bool IsTriangle(Kind kind) {
-  return kind >= kTriLD && kind <= kTriLU;
+bool IsTriangle(BlockLook look) {
+  return look >= BlockLook::TriLD && look <= BlockLook::TriLU;
+}
+
+bool IsRing(BlockLook look) {
+  return look >= BlockLook::RingRow;
+}
+
+// The package's picture name of a row of kBlockPictures ("brick_3", "tri_ld_0", ...).
+std::string PictureName(const BlockPicture& picture, int colour) {
+  std::string name(picture.name);
+  if (picture.coloured) name += std::to_string(colour);
+  return name;
 }
 
 void Mix(std::uint64_t& h, std::uint64_t v) {
@@ -181,7 +114,7 @@ struct BoardPainter::Pictures {
   };
   gui::UIPackage* package = nullptr;
   float scale = 1.0f;
-  std::array<std::array<Pic, kColours>, kKinds> blocks;
+  std::array<std::array<Pic, kColours>, kBlockPictures.size()> blocks;
   std::array<std::unique_ptr<Image>, 10> digits;
   float digitW = 0.0f, digitH = 0.0f;  // units
   Pic ball;
@@ -203,54 +136,57 @@ struct BoardPainter::Pictures {
     return img;
   }
 
-  const Image* Block(Kind kind, int colour) {
-    if (kind >= kColouredKinds) colour = 0;
-    Pic& pic = blocks[static_cast<std::size_t>(kind)][static_cast<std::size_t>(colour)];
+  // The picture of row `row` of kBlockPictures in colour class `colour`.
+  const Image* Block(int row, int colour) {
+    const BlockPicture& picture = kBlockPictures[static_cast<std::size_t>(row)];
+    if (!picture.coloured) colour = 0;
+    Pic& pic = blocks[static_cast<std::size_t>(row)][static_cast<std::size_t>(colour)];
     if (!pic.resolved) {
       pic.resolved = true;
-      pic.own = FromPackage(PictureName(kind, colour), kPx, kPx);
-      if (!pic.own) pic.own = DrawBlock(kind, colour);
+      pic.own = FromPackage(PictureName(picture, colour), kPx, kPx);
+      if (!pic.own) pic.own = DrawBlock(picture.look, colour);
       pic.image = pic.own.get();
     }
     return pic.image;
   }
 
-  std::unique_ptr<Image> DrawBlock(Kind kind, int colour) const {
+  std::unique_ptr<Image> DrawBlock(BlockLook look, int colour) const {
     auto img = MakePicture(kPx, kPx, scale);
     if (!img) return img;
     Canvas& c = img->canvas();
     const Color fill = Color::Hex(kBrickFill[static_cast<std::size_t>(colour)]);
     const Color edge = Color::Hex(kBrickEdge[static_cast<std::size_t>(colour)]);
-    if (IsTriangle(kind)) {
-      const auto p = TriangleCorners(kind);
+    if (IsTriangle(look)) {
+      const auto p = TriangleCorners(look);
       c.FillPolygon(p.data(), 3, fill);
       c.StrokePolygon(p.data(), 3, 3.0f, edge);
-    } else if (kind == kFixed) {
+    } else if (look == BlockLook::Fixed) {
       c.FillRoundedRect(1, 1, 66, 66, 6, Color::Hex(0x8a90b8));
       c.StrokeRoundedRect(1, 1, 66, 66, 6, 4, Color::Hex(0x4b5078));
       c.FillRoundedRect(8, 8, 52, 52, 4, fill);
-    } else if (kind >= kBombPai && kind <= kBomb3x3) {
+    } else if (look == BlockLook::Bomb) {
       c.FillRoundedRect(1, 1, 66, 66, 12, Color::Hex(0x2b2f52));
       c.StrokeRoundedRect(2.5f, 2.5f, 63, 63, 11, 5, fill);
-    } else if (kind >= kColouredKinds) {
+    } else if (IsRing(look)) {
       // Special blocks without hit points: a ring with a mark of their kind.
-      static constexpr std::array<std::uint32_t, 6> kBuff = {0xef4444, 0xef4444, 0xef4444,
-                                                             0x34d399, 0xa78bfa, 0x34d399};
-      const Color tone = Color::Hex(kBuff[static_cast<std::size_t>(kind - kColouredKinds)]);
+      const Color tone = Color::Hex(look == BlockLook::RingPlus  ? 0x34d399
+                                    : look == BlockLook::RingDot ? 0xa78bfa
+                                                                 : 0xef4444);
       c.FillCircle(34, 34, 22, tone.WithAlpha(0.35f));
       c.StrokeEllipse(34, 34, 22, 22, 4, tone);
-      if (kind == kAtkPai || kind == kAtkShiZi) c.DrawLine({14, 34}, {54, 34}, 5, tone);
-      if (kind == kAtkRow || kind == kAtkShiZi) c.DrawLine({34, 14}, {34, 54}, 5, tone);
-      if (kind == kAddBlock || kind == kShowAdd) {
+      const bool cross = look == BlockLook::RingCross;
+      if (look == BlockLook::RingRow || cross) c.DrawLine({14, 34}, {54, 34}, 5, tone);
+      if (look == BlockLook::RingColumn || cross) c.DrawLine({34, 14}, {34, 54}, 5, tone);
+      if (look == BlockLook::RingPlus) {
         c.DrawLine({22, 34}, {46, 34}, 5, Color::White());
         c.DrawLine({34, 22}, {34, 46}, 5, Color::White());
       }
-      if (kind == kRandomDir) c.FillCircle(34, 34, 7, Color::White());
+      if (look == BlockLook::RingDot) c.FillCircle(34, 34, 7, Color::White());
     } else {
       c.FillRoundedRect(1, 1, 66, 66, 12, fill);
-      c.StrokeRoundedRect(2.5f, 2.5f, 63, 63, 11, kind == kDouble ? 4.0f : 3.0f,
-                          kind == kDouble ? Color::White() : edge);
-      if (kind == kDouble) c.StrokeRoundedRect(7, 7, 54, 54, 8, 3, edge);
+      const bool two = look == BlockLook::Double;
+      c.StrokeRoundedRect(2.5f, 2.5f, 63, 63, 11, two ? 4.0f : 3.0f, two ? Color::White() : edge);
+      if (two) c.StrokeRoundedRect(7, 7, 54, 54, 8, 3, edge);
     }
     return img;
   }
@@ -560,12 +496,13 @@ void BoardPainter::BuildBricks(const BoardView& view) {
 }
 
 void BoardPainter::DrawBlock(Canvas& c, const BlockBase& block) {
-  const Kind kind = KindOf(block._Type());
-  if (kind == kNone) return;
+  const int row = PictureIndex(block._Type());
+  if (row < 0) return;
+  const BlockLook look = kBlockPictures[static_cast<std::size_t>(row)].look;
   const int colour = ((block.box.colorPage % kColours) + kColours) % kColours;
   // The picture's position is the bottom-right corner of the block's cell.
   const engine::Vector2 topLeft = block.box.pos - engine::Vector2{kPx, kPx};
-  if (const Image* pic = pics_->Block(kind, colour)) {
+  if (const Image* pic = pics_->Block(row, colour)) {
     c.DrawImage(*pic, topLeft.x, topLeft.y, kPx, kPx);
   }
   if (const float hit = HitAlpha(block, now_); hit > 0.0f) {
@@ -574,8 +511,8 @@ void BoardPainter::DrawBlock(Canvas& c, const BlockBase& block) {
   }
   const std::string_view title = block.box.Title();
   if (title.empty()) return;
-  if (IsTriangle(kind)) {
-    const auto p = TriangleCorners(kind);
+  if (IsTriangle(look)) {
+    const auto p = TriangleCorners(look);
     const engine::Vector2 centroid = (p[0] + p[1] + p[2]) / 3.0f;
     DrawNumber(c, title, topLeft + centroid, kTriangleNumberWidth);
   } else {

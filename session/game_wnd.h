@@ -381,18 +381,26 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   int brokenBoxes = 0;
 
   // Presentation state that the window shows.
-  bool visible = true;                   // the window is shown (the tick stops while hidden)
-  bool extraBallsActive = false;         // the timed extra-balls reward is running
-  int soundClockMs = 0;                  // the sound manager's clock
-  bool backPanelVisible = true;          // covers the board: input stops
-  int gameStatusPage = 0;                // controller "GameStatus": 0 aiming, 1 otherwise
-  int gameStartPage = 0;                 // controller "GameStart"
-  int gameModelPage = 0;                 // controller "GameModel": 0 level, 1 endless
-  int introMs = 0;                       // ms of the level intro still to run (0: none)
-  int gameOverMs = 0;                    // ms until the result screen of a cleared level (0: none)
-  int failMs = 0;                        // ms until a lost level starts again, with no loss screen
-  int rounds = 0;                        // rounds ended in this game
-  static constexpr int kIntroMs = 1000;  // length of the level intro, ms of game time
+  bool visible = true;            // the window is shown (the tick stops while hidden)
+  bool extraBallsActive = false;  // the timed extra-balls reward is running
+  int soundClockMs = 0;           // the sound manager's clock
+  bool backPanelVisible = true;   // covers the board: input stops
+  int gameStatusPage = 0;         // controller "GameStatus": 0 aiming, 1 otherwise
+  int gameStartPage = 0;          // controller "GameStart"
+  int gameModelPage = 0;          // controller "GameModel": 0 level, 1 endless
+  int introMs = 0;                // ms of the level intro still to run (0: none)
+  int gameOverMs = 0;             // ms until the result screen of a cleared level (0: none)
+  int failMs = 0;                 // ms until a lost level starts again, with no loss screen
+  // Tea time: seconds left before the periodic advertising break, now and at the previous
+  // tick, and the same in whole seconds; the tea-time window opened after the break.
+  static constexpr float kTeaTimeSeconds = 480.0f;
+  float _ShowTeaTime = kTeaTimeSeconds;
+  float _ShowTeaTimeOld = kTeaTimeSeconds;
+  int _TeaTime = static_cast<int>(kTeaTimeSeconds);
+  int _TeaTimeOld = static_cast<int>(kTeaTimeSeconds);
+  std::unique_ptr<UIBase> _TeaTimeWnd;
+  int rounds = 0;                           // rounds ended in this game
+  static constexpr int kIntroMs = 1000;     // length of the level intro, ms of game time
   static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result
 
   // The ball-count label "title" at the launch point.
@@ -453,6 +461,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void Descend();
   // The automatic descent while the blocks stand far up (one step per 100 ms).
   void AutoDescent(int tick);
+  // Tea time: above level 5, while an interstitial is loaded, the play time since the last
+  // full-screen advert counts down from 480 s (its last ten seconds shown), then an
+  // interstitial plays and the tea-time window opens.
+  void TeaTime(int tick);
   // Level mode: the intro, then the level is built.
   void ModelLv(bool isNextLv, bool isGameOver);
   void LevelModelShow(int n);

@@ -67,6 +67,7 @@ void GameWnd::Update(int tick) {
     _addbuff = false;
     AddBall(20, true, false);
   }
+  TeaTime(tick);
 }
 
 void GameWnd::DrawUpdate(int ms) {

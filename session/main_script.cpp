@@ -23,8 +23,8 @@ void MainScript::Awake() {
 void MainScript::Init() {
   if (initialised_) return;
   initialised_ = true;
-  // Later issues add here: the games-service component (kept as userSDK) and the automatic
-  // brightness component on the root object.
+  // Later issues add the automatic brightness component here. The games-service component
+  // (userSDK) is added by the application beside this one.
 
   // The 640 x 1136 design fits the screen by the smaller of the two ratios; the window
   // offset is the centre of the usable screen, pushed down by the notch.

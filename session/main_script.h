@@ -37,6 +37,8 @@ class IGameWnd {
   virtual void Hide() = 0;
 };
 
+class UserSDK;
+
 class MainScript : public engine::Component {
  public:
   // The single instance, set at creation.
@@ -97,6 +99,8 @@ class MainScript : public engine::Component {
 
   std::unique_ptr<IMainWnd> mainWnd;
   std::unique_ptr<IGlobalWnd> globalWnd;
+  // The games service, a component of the same object (null until the application adds one).
+  UserSDK* userSDK = nullptr;
   // Base speed of a ball, read when it is launched.
   float V = 1.0f;
   // Game time in seconds at which online minutes were last credited.

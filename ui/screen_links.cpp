@@ -16,6 +16,8 @@ ScreenLinks ScreenLinks::Defaults() {
   ScreenLinks links;
   links.CanLookVideo = [] { return false; };
   links._CanLookInterVideo = [] { return false; };
+  links._CanLookInter = [] { return false; };
+  links.OnUpdateGame = [](float) { return 0.0f; };
   // No advert network: every show reports "not shown" at once.
   links.OnShowVideos = [](Done done) {
     if (done) done(false);

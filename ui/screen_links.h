@@ -18,6 +18,9 @@ struct ScreenLinks {
   // watched to the end).
   std::function<bool()> CanLookVideo;        // a rewarded video is ready
   std::function<bool()> _CanLookInterVideo;  // an interstitial video is ready
+  std::function<bool()> _CanLookInter;       // an interstitial is loaded
+  // Adds `seconds` of play to the time since the last full-screen advert; answers that time.
+  std::function<float(float seconds)> OnUpdateGame;
   std::function<void(Done)> OnShowVideos;
   std::function<void(Done)> OnShowInterstitials;
   std::function<void(Done)> OnShowInterVideo;

@@ -128,7 +128,12 @@ void ShopWnd::LabelGoldenAim() {
 
 void ShopWnd::Refresh() {
   if (Wnd == nullptr) return;
-  if (free_btn != nullptr) free_btn->SetEnabled(Links().CanLookVideo());
+  if (free_btn != nullptr) {
+    const bool video = Links().CanLookVideo();
+    free_btn->SetEnabled(video);
+    // Why the panel is grey: no advert can be shown at the moment.
+    if (gui::GObject* why = free_btn->GetChild("noVideo")) why->SetVisible(!video);
+  }
   if (pkg1 != nullptr) pkg1->SetEnabled(CanGet());
 }
 

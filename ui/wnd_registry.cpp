@@ -1,5 +1,6 @@
 #include "ui/wnd_registry.h"
 
+#include "platform/version_notice.h"
 #include "session/game_wnd.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
@@ -33,6 +34,7 @@ const WndEntry kWindows[] = {
     {"FixWnd2", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", true)); }},
     {"LanguageWnd", &Make<LanguageWnd>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
+    {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };
 
 }  // namespace

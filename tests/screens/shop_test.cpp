@@ -195,11 +195,13 @@ TEST_F(ShopTest, TheRefreshTimerFollowsTheAdvertAndStopsWithTheWindow) {
   OpenShop(3, ShopWnd::kFreeCoinsPage);
   gui::GButton* free = shop->Wnd->GetCom("shopPanel")->GetButton("freePanel");
   EXPECT_FALSE(free->enabled());
+  EXPECT_TRUE(free->GetChild("noVideo")->visible());  // the player sees why
   videoReady = true;
   timers->Dispatch(999.0);
   EXPECT_FALSE(free->enabled());
   timers->Dispatch(1000.0);
   EXPECT_TRUE(free->enabled());
+  EXPECT_FALSE(free->GetChild("noVideo")->visible());
   shop->Close();
   testsupport::RunInterface(1.0f);
   EXPECT_FALSE(shop->IsOpen());

@@ -20,6 +20,7 @@ namespace {
 
 // Progress of the stored task `id`, or -1 when the stored text holds none (or is broken).
 int StoredProgress(const std::string& db, int id) {
+  if (!std::filesystem::exists(db)) return -1;
   auto store = engine::SettingsStore::Open(db);
   std::optional<engine::Json> doc = engine::ParseJson(store->GetString("Task"));
   if (!doc || !doc->is_object() || !doc->contains("keys")) return -1;
@@ -52,6 +53,15 @@ TEST(TaskProgressKill, KilledAtRandomMomentsTheCountedProgressStays) {
                             dir.Path(), "--seed", std::to_string(run), "--max-ticks", "1000000"},
                            out);
     ASSERT_GT(pid, 0);
+    if (run == 0) {
+      // The first run lives until a launch has been stored, however slow the machine (a
+      // sanitizer build on a busy one can take seconds to start), so that later kills have
+      // stored progress to keep.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (StoredProgress(db, shots) <= 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(rng)));
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);

@@ -55,8 +55,8 @@ class RealWindow : public ::testing::Test {
 
   // Starts the game with `args` and waits until it shows its window and waits for an aim.
   std::unique_ptr<Game> Start(std::vector<std::string> args, nlohmann::json* ready = nullptr) {
-    args.insert(args.end(),
-                {"--trace", "--data-dir", data.Path(), "--config", data.File("no-config.json")});
+    args.insert(args.end(), {"--trace", "--no-ads", "--data-dir", data.Path(), "--config",
+                             data.File("no-config.json")});
     auto game = std::make_unique<Game>(server, args, data.File("stderr.txt"));
     EXPECT_TRUE(game->Running());
     EXPECT_TRUE(game->FindWindow(20s)) << "no window";
@@ -125,7 +125,7 @@ TEST_F(RealWindow, ATapOnPauseOrATopButtonDoesNotLaunch) {
     const char* name;
     Vector2 centre;
   } buttons[] = {{"pause", {50, 46}},   {"ball skins", {50, 134}},   {"golden aim", {134, 134}},
-                 {"tasks", {512, 134}}, {"extra balls", {594, 134}}, {"video offer", {480, 48}}};
+                 {"tasks", {512, 134}}, {"extra balls", {594, 134}}, {"video offer", {510, 912}}};
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.name);
     auto game = Start({"--level", "5", "--seed", "1"});

@@ -1,0 +1,313 @@
+#include "ads/tarn_utils_ads.h"
+
+#include "ads/ads_status.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/screen.h"
+#include "platform/sdk_utils.h"
+#include "services/native_layer.h"
+#include "session/main_script.h"
+
+using TarnCommon::AdSize;
+
+namespace {
+
+double Now() {
+  return engine::Clock::inst().RealTime();
+}
+
+float FrameSeconds() {
+  return static_cast<float>(engine::Clock::inst().UnscaledDeltaTime());
+}
+
+}  // namespace
+
+TarnUtilsAds::TarnUtilsAds(AdServices services) : services_(std::move(services)) {}
+
+TarnUtilsAds::~TarnUtilsAds() {
+  if (inst == this) inst = nullptr;
+}
+
+void TarnUtilsAds::Awake() {
+  inst = this;
+  if (services_.native != nullptr) {
+    services_.native->SetReceiver(kObjectName,
+                                  [this](std::string_view method, const std::string& arg) {
+                                    if (method == "OkBack") OkBack(arg);
+                                  });
+  }
+  if (!services_.enabled) engine::Log::Info("ads: off (the game is played without adverts)");
+}
+
+void TarnUtilsAds::OnDestroy() {
+  if (services_.native != nullptr) services_.native->RemoveReceiver(kObjectName);
+  if (inst == this) inst = nullptr;
+}
+
+void TarnUtilsAds::Update() {
+  if (!services_.enabled) return;
+  const float dt = FrameSeconds();
+  if (!isLinkAdsed) {
+    time -= dt;
+    if (time < 0.0f) {
+      time = kInitRetrySeconds;
+      if (services_.native != nullptr) {
+        services_.native->RequestConsentInfoUpdate(kObjectName, services_.publisherId, true,
+                                                   services_.privacyPage);
+      }
+    }
+  }
+  if (_IsChildAds == 0) return;
+  if (secondInitPending_) OnSecondInitialised();
+
+  _ReLoadOpenAdsTime += 16;
+  if (_ReLoadOpenAdsTime > _MaxLoadOpenAdsTime && !OpenAdAvailable()) {
+    _ReLoadOpenAdsTime = 0;
+    if (services_.native != nullptr) services_.native->ReLoadOpenAds();
+  }
+
+  // Each manager's result goes to the pending callback as it comes.
+  auto report = [this](int result) {
+    if (result != -1) Deliver(result == 1);
+  };
+  if (_VideoAds1) report(_VideoAds1->Update());
+  if (_VideoAds2) report(_VideoAds2->Update());
+  if (_InterAds) report(_InterAds->Update());
+  if (_InterVideoAds) report(_InterVideoAds->Update());
+
+  if (_TopAds) _TopAds->Update();
+  if (_BtmAds) _BtmAds->Update();
+  if (_BigAds) _BigAds->Update();
+
+  _CallbackTime -= dt;
+}
+
+void TarnUtilsAds::OkBack(const std::string& status) {
+  if (status == "NON_PERSONALIZED") {
+    _IsChildAds = 1;
+  } else if (status == "PERSONALIZED") {
+    _IsChildAds = 2;
+  } else if (_IsChildAds == 0) {
+    return;
+  }
+  InitAds();
+}
+
+void TarnUtilsAds::InitAds() {
+  if (isLinkAdsed) return;
+  isLinkAdsed = true;
+  engine::Log::Info(std::string("ads: consent known (") +
+                    (_IsChildAds == 2 ? "personalised" : "not personalised") +
+                    "); starting the networks");
+  if (services_.primary == nullptr) return;
+  services::AdNetwork& primary = *services_.primary;
+  // The secondary network reports its initialisation on the next frame.
+  secondInitPending_ = services_.secondary != nullptr;
+
+  if (!AdsData::_VideoIDs1.empty())
+    _VideoAds1 = std::make_unique<TarnCommon::VideoMgr>(primary, AdsData::_VideoIDs1);
+  if (!AdsData::_VideoIDs2.empty())
+    _VideoAds2 = std::make_unique<TarnCommon::VideoMgr>(primary, AdsData::_VideoIDs2);
+  if (!AdsData::_IntersVideoIDs.empty())
+    _InterVideoAds =
+        std::make_unique<TarnCommon::InterstitialVideoMgr>(primary, AdsData::_IntersVideoIDs);
+  if (!AdsData::_IntersIDs.empty())
+    _InterAds = std::make_unique<TarnCommon::InterstitialMgr>(primary, AdsData::_IntersIDs);
+
+  _TopAds = std::make_unique<TarnCommon::BannerMgr>(primary, 0, AdSize::Adaptive,
+                                                    AdsData::_BannerIDs, _BannerShowTop);
+  _BtmAds = std::make_unique<TarnCommon::BannerMgr>(primary, 1, AdSize::Adaptive,
+                                                    AdsData::_BtmBannerIDs, _BannerShowBtm);
+  _BigAds = std::make_unique<TarnCommon::BannerMgr>(primary, 0, AdSize::MediumRectangle,
+                                                    AdsData::_BigBannerIDs, _BannerShowBig);
+}
+
+void TarnUtilsAds::OnSecondInitialised() {
+  secondInitPending_ = false;
+  services::AdNetwork& secondary = *services_.secondary;
+  if (_BtmAds)
+    _BtmAds->InitSecond(secondary, 1, AdSize::Standard, AdsData::_SecondBannerID, _BannerShowBtm);
+  if (_InterAds) _InterAds->InitSecond(secondary, {});
+  if (_VideoAds1) _VideoAds1->InitSecond(secondary);
+}
+
+void TarnUtilsAds::Deliver(bool result) {
+  if (!_CallBack) return;
+  Action action = std::move(_CallBack);
+  _CallBack = nullptr;
+  _CallbackTime = 1.0f;
+  action(result);
+}
+
+void TarnUtilsAds::Store(Action action) {
+  _CallBack = std::move(action);
+}
+
+double TarnUtilsAds::CompanionThreshold() {
+  return 1500.0 - 10.0 * MainScript::_LogIn;
+}
+
+bool TarnUtilsAds::OpenAdAvailable() const {
+  return services_.native != nullptr && services_.native->IsOpenAdAvailable();
+}
+
+void TarnUtilsAds::ShowOpenAd() {
+  if (services_.native != nullptr) services_.native->ShowOpenAd();
+}
+
+void TarnUtilsAds::SendEvent(std::string_view event, std::string_view label) {
+  if (services_.event) services_.event(event, label);
+}
+
+// ---- requests
+
+void TarnUtilsAds::OnShowVideos(Action action) {
+  if (inst != nullptr && CanLookVideo() && Now() > CompanionThreshold() &&
+      inst->OpenAdAvailable()) {
+    inst->ShowOpenAd();
+    ++_AddOpenAd;
+    inst->SendEvent("AddOpenAd_Video", "LogIn:" + std::to_string(MainScript::_LogIn) + "_" +
+                                           std::to_string(_AddOpenAd));
+  }
+  OnShowVideo(std::move(action));
+  _ShowInterstitalsAndVideoTime = 0.0f;
+}
+
+void TarnUtilsAds::OnShowVideo(Action action) {
+  if (inst == nullptr) {
+    if (action) action(false);
+    return;
+  }
+  inst->Store(std::move(action));
+  const int first = inst->_VideoAds1 ? inst->_VideoAds1->_CanLookVideoTime() : -1;
+  const int second = inst->_VideoAds2 ? inst->_VideoAds2->_CanLookVideoTime() : -1;
+  if (first <= 0 && second <= 0) {
+    inst->Deliver(false);
+    return;
+  }
+  // The video that loaded earlier; the first slot when both loaded at the same second.
+  const bool useSecond = second > 0 && (first <= 0 || second < first);
+  if (useSecond) {
+    inst->_VideoAds2->Show();
+  } else {
+    inst->_VideoAds1->Show();
+  }
+}
+
+void TarnUtilsAds::OnShowInterstitials(Action action) {
+  if (inst != nullptr) {
+    if (InterAdsIsLoaded()) {
+      if (Now() > CompanionThreshold() && inst->OpenAdAvailable()) {
+        inst->ShowOpenAd();
+        ++_AddOpenAd;
+        inst->SendEvent("AddOpenAd", std::to_string(_AddOpenAd));
+      }
+    } else if (inst->OpenAdAvailable()) {
+      inst->ShowOpenAd();
+      inst->SendEvent("SwitchInterAds", "OpenAds");
+    }
+  }
+  OnShowInterstitial(std::move(action));
+  _ShowInterstitalsAndVideoTime = 0.0f;
+}
+
+void TarnUtilsAds::OnShowInterstitial(Action action) {
+  if (inst == nullptr) {
+    if (action) action(false);
+    return;
+  }
+  inst->Store(std::move(action));
+  if (inst->_InterAds && inst->_InterAds->IsLoaded()) {
+    inst->_InterAds->Show();
+  } else {
+    inst->Deliver(false);
+  }
+}
+
+void TarnUtilsAds::OnShowInterVideo(Action action) {
+  if (inst == nullptr) {
+    if (action) action(false);
+    return;
+  }
+  inst->Store(std::move(action));
+  if (inst->_InterVideoAds && inst->_InterVideoAds->IsLoaded()) {
+    inst->_InterVideoAds->Show();
+  } else {
+    inst->Deliver(false);
+  }
+}
+
+// ---- readiness
+
+bool TarnUtilsAds::CanLookVideo() {
+  if (inst == nullptr) return false;
+  const bool first = inst->_VideoAds1 && inst->_VideoAds1->_CanLookVideoTime() > 0;
+  const bool second = inst->_VideoAds2 && inst->_VideoAds2->_CanLookVideoTime() > 0;
+  return first || second;
+}
+
+bool TarnUtilsAds::_CanLookInterVideo() {
+  if (inst == nullptr) return true;
+  return inst->_InterVideoAds && inst->_InterVideoAds->_CanLookVideo();
+}
+
+bool TarnUtilsAds::_CanLookInter() {
+  if (inst == nullptr) return true;
+  return inst->_InterAds && inst->_InterAds->_CanLookTime();
+}
+
+bool TarnUtilsAds::InterAdsIsLoaded() {
+  return inst != nullptr && inst->_InterAds && inst->_InterAds->IsLoaded();
+}
+
+// ---- banners and play time
+
+void TarnUtilsAds::OnShowBannerBtm() {
+  _BannerShowBtm = true;
+  if (inst != nullptr && inst->_BtmAds) inst->_BtmAds->BeginLoad();
+}
+
+void TarnUtilsAds::OnShowBigBanner() {
+  _BannerShowBig = true;
+  if (inst != nullptr && inst->_BigAds) inst->_BigAds->BeginLoad();
+}
+
+void TarnUtilsAds::BigBannerDestory() {
+  _BannerShowBig = false;
+  if (inst != nullptr && inst->_BigAds) inst->_BigAds->HideAds();
+}
+
+void TarnUtilsAds::OnUpdateGame() {
+  _ShowInterstitalsAndVideoTime += FrameSeconds();
+}
+
+// ---- focus
+
+void TarnUtilsAds::OnApplicationFocus(bool focus) {
+  const double now = Now();
+  if (!focus) {
+    t = now;
+    if (ISDKUtils* bridge = SDKUtils::inst()) bridge->SetBadger(1);
+    return;
+  }
+  if (_CallBack || _CallbackTime >= 0.0f || !services_.enabled) return;
+  if (now - t > 20.0 && now - other_t > 20.0 && engine::Clock::inst().GameTime() > 60.0) {
+    t = now;
+    if (_InterAds && _InterAds->IsOnPrimaryLoaded()) {
+      _InterAds->Show();
+    } else if (OpenAdAvailable()) {
+      ShowOpenAd();
+    } else {
+      OnShowInterstitial(nullptr);
+    }
+    return;
+  }
+  if (OpenAdAvailable()) {
+    ShowOpenAd();
+    other_t = now + 30.0;
+  }
+}
+
+void TarnUtilsAds::OnApplicationPause(bool pause) {
+  engine::Log::Info(pause ? "ads: paused" : "ads: resumed");
+}

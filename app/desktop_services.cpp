@@ -1,0 +1,184 @@
+#include "app/desktop_services.h"
+
+#include "ads/ads_status.h"
+#include "ads/tarn_utils_ads.h"
+#include "engine/backend.h"
+#include "engine/canvas.h"
+#include "engine/clock.h"
+#include "engine/config.h"
+#include "engine/data_folder.h"
+#include "engine/screen.h"
+#include "engine/settings_store.h"
+#include "platform/analyse_utils.h"
+#include "platform/sdk_utils.h"
+#include "services/analytics.h"
+#include "services/consent_form.h"
+#include "services/local_ad_network.h"
+#include "services/native_layer.h"
+#include "ui/screen_links.h"
+
+namespace {
+
+services::NativeSettings NativeFromConfig(const engine::Config& config) {
+  services::NativeSettings native;
+  native.notchHeight = config.NotchHeight();
+  native.platformVersion = config.PlatformVersion();
+  native.storePage = config.StorePage();
+  native.packageName = config.PackageName();
+  native.analyticsKey = config.GetString("analytics_key");
+  // Sending needs an account; a configured endpoint without a key uses the desktop's own.
+  if (native.analyticsKey.empty() && !config.GetString("analytics_endpoint").empty())
+    native.analyticsKey = "desktop";
+  native.analyticsChannel = config.GetString("analytics_channel", "desktop");
+  return native;
+}
+
+}  // namespace
+
+DesktopServices::DesktopServices(const DesktopServiceOptions& options) : options_(options) {
+  const engine::Config& config = engine::Config::inst();
+  const engine::Json networks = config.GetJson("ad_networks");
+  auto settingsOf = [&](const char* name) {
+    engine::Json formats;
+    if (networks.is_object() && networks.contains(name)) formats = networks[name];
+    return services::LocalAdSettings::FromJson(name, formats);
+  };
+  primary_ = std::make_unique<services::LocalAdNetwork>(settingsOf("primary"));
+  services::LocalAdSettings second = settingsOf("secondary");
+  second.reloadsItself = true;
+  secondary_ = std::make_unique<services::LocalAdNetwork>(std::move(second));
+
+  services::DesktopHooks hooks = services::DesktopHooks::System();
+  if (!options_.realDesktop) {
+    hooks.setClipboard = [](std::string_view) { return false; };
+    hooks.spawn = [](const std::vector<std::string>&) { return false; };
+  }
+  auto spawn = hooks.spawn;
+  native_ = std::make_unique<services::NativeLayer>(NativeFromConfig(config), std::move(hooks));
+  consent_ = std::make_unique<services::ConsentForm>(engine::SettingsStore::inst(),
+                                                     [spawn](const std::string& address) {
+                                                       spawn({"xdg-open", address});
+                                                     });
+  native_->SetConsentForm(consent_.get());
+  if (options_.adsEnabled) native_->SetAdNetwork(primary_.get());
+
+  services::Analytics::Settings analytics;
+  if (auto path = engine::DataFolder::FilePath("analytics-queue.jsonl"))
+    analytics.queuePath = *path;
+  analytics.endpoint = config.GetString("analytics_endpoint");
+  const int capacity = config.GetInt("analytics_capacity", 0);
+  if (capacity > 0) analytics.capacity = static_cast<std::size_t>(capacity);
+  analytics_ = std::make_unique<services::Analytics>(std::move(analytics), services::EnginePost());
+
+  overlays_.Add(*primary_);
+  overlays_.Add(*secondary_);
+  overlays_.Add(*consent_);
+  overlays_.Add(*native_);
+}
+
+DesktopServices::~DesktopServices() {
+  Detach();
+}
+
+void DesktopServices::Attach(DesktopUtils& bridge, engine::GameObject& main,
+                             engine::Backend& backend) {
+  bridge_ = &bridge;
+  bridge.SetNative(native_.get());
+  AnalyseUtils::SetService(analytics_.get());
+  AnalyseUtils::Start();
+  services::NativeLayer* native = native_.get();
+  // The badge is the window title's count.
+  native->SetTitleHook([&backend](const std::string& title) { backend.SetTitle(title); });
+
+  AdsData::Load();
+  AdServices ads;
+  ads.primary = primary_.get();
+  ads.secondary = secondary_.get();
+  ads.native = native;
+  ads.event = [](std::string_view event, std::string_view label) {
+    AnalyseUtils::Event(event, label);
+  };
+  ads.enabled = options_.adsEnabled;
+  ads.publisherId = AdsData::_PublisherId;
+  ads.privacyPage = engine::Config::inst().PrivacyPage();
+  main.AddComponent<TarnUtilsAds>(std::move(ads));
+
+  ScreenLinks& links = ScreenLinks::inst();
+  links.CanLookVideo = [] { return TarnUtilsAds::CanLookVideo(); };
+  links._CanLookInterVideo = [] { return TarnUtilsAds::_CanLookInterVideo(); };
+  links.OnShowVideos = [](ScreenLinks::Done done) { TarnUtilsAds::OnShowVideos(std::move(done)); };
+  links.OnShowInterstitials = [](ScreenLinks::Done done) {
+    TarnUtilsAds::OnShowInterstitials(std::move(done));
+  };
+  links.OnShowInterVideo = [](ScreenLinks::Done done) {
+    TarnUtilsAds::OnShowInterVideo(std::move(done));
+  };
+  links.OnShowBigBanner = [] { TarnUtilsAds::OnShowBigBanner(); };
+  links.RemoveBigBanner = [] { TarnUtilsAds::BigBannerDestory(); };
+  links.OnShowBannerBtm = [] { TarnUtilsAds::OnShowBannerBtm(); };
+  links._CanLookInter = [] {
+    return TarnUtilsAds::inst != nullptr && TarnUtilsAds::_CanLookInter();
+  };
+  // The game screen counts its play in ticks (the frame's duration would count a paused or
+  // sped-up game wrongly).
+  links.OnUpdateGame = [](float seconds) {
+    TarnUtilsAds::_ShowInterstitalsAndVideoTime += seconds;
+    return TarnUtilsAds::_ShowInterstitalsAndVideoTime;
+  };
+  links.Event = [](std::string_view event, std::string_view label) {
+    AnalyseUtils::Event(event, label);
+  };
+  links.FailLevel = [](std::string_view kind, int level) { AnalyseUtils::FailLevel(kind, level); };
+  links.UseTool = [](std::string_view name, int count, int coins) {
+    AnalyseUtils::Use(name, count, coins);
+  };
+  links.Clipboard = [](std::string_view title, std::string_view text) {
+    if (ISDKUtils* b = SDKUtils::inst()) b->Clipboard(std::string(title), std::string(text));
+  };
+}
+
+void DesktopServices::Detach() {
+  if (bridge_ == nullptr) return;
+  bridge_->SetNative(nullptr);
+  bridge_ = nullptr;
+  AnalyseUtils::SetService(nullptr);
+  // The screens' links go back to "no advert, nothing reported".
+  ScreenLinks& links = ScreenLinks::inst();
+  const ScreenLinks defaults = ScreenLinks::Defaults();
+  links.CanLookVideo = defaults.CanLookVideo;
+  links._CanLookInterVideo = defaults._CanLookInterVideo;
+  links.OnShowVideos = defaults.OnShowVideos;
+  links.OnShowInterstitials = defaults.OnShowInterstitials;
+  links.OnShowInterVideo = defaults.OnShowInterVideo;
+  links.OnShowBigBanner = defaults.OnShowBigBanner;
+  links.RemoveBigBanner = defaults.RemoveBigBanner;
+  links.OnShowBannerBtm = defaults.OnShowBannerBtm;
+  links._CanLookInter = defaults._CanLookInter;
+  links.OnUpdateGame = defaults.OnUpdateGame;
+  links.Event = defaults.Event;
+  links.FailLevel = defaults.FailLevel;
+  links.UseTool = defaults.UseTool;
+  links.Clipboard = defaults.Clipboard;
+}
+
+void DesktopServices::Frame(engine::Backend& backend) {
+  const double dt = engine::Clock::inst().UnscaledDeltaTime();
+  native_->Deliver();
+  native_->Update(dt);
+  primary_->Update(dt);
+  secondary_->Update(dt);
+  analytics_->Update(dt);
+  const bool focused = backend.HasFocus();
+  if (focused != focused_) {
+    focused_ = focused;
+    primary_->SetFocus(focused);
+    secondary_->SetFocus(focused);
+    if (TarnUtilsAds::inst != nullptr) TarnUtilsAds::inst->OnApplicationFocus(focused);
+  }
+}
+
+void DesktopServices::Draw(engine::Canvas& canvas) const {
+  const engine::Screen& screen = engine::Screen::inst();
+  const engine::Vector2 offset = screen.DesignOffset();
+  overlays_.Draw(canvas, screen.ContentScale(), offset.x, offset.y);
+}

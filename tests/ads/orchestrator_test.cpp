@@ -1,0 +1,265 @@
+// The orchestrator with the local networks: consent before anything loads, what a rewarded
+// video pays (never when closed early, exactly once when watched to the end), one pending
+// callback at a time, and the choice between the two video slots.
+#include <gtest/gtest.h>
+
+#include "ads/tarn_utils_ads.h"
+#include "engine/scene.h"
+#include "engine/settings_store.h"
+#include "services/consent_form.h"
+#include "services/local_ad_network.h"
+#include "services/native_layer.h"
+#include "session/main_script.h"
+#include "tests/ads/ads_fixture.h"
+#include "tests/support/test_util.h"
+
+using adstest::ScriptedNetwork;
+using adstest::Step;
+
+namespace {
+
+AdServices Services(services::AdNetwork* primary, services::AdNetwork* secondary,
+                    services::NativeLayer* native, std::vector<std::string>* events = nullptr) {
+  AdServices s;
+  s.primary = primary;
+  s.secondary = secondary;
+  s.native = native;
+  s.event = [events](std::string_view e, std::string_view label) {
+    if (events) events->push_back(std::string(e) + "/" + std::string(label));
+  };
+  return s;
+}
+
+void SetAllIds() {
+  AdsData::_BannerIDs = {"top"};
+  AdsData::_BtmBannerIDs = {"bottom"};
+  AdsData::_BigBannerIDs = {"big"};
+  AdsData::_VideoIDs1 = {"video1"};
+  AdsData::_VideoIDs2 = {"video2"};
+  AdsData::_IntersIDs = {"inter"};
+  AdsData::_IntersVideoIDs = {"intervideo"};
+}
+
+class Orchestrator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Clock::inst().Reset();
+    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+    MainScript::_LogIn = 1;
+    TarnUtilsAds::_BannerShowBtm = TarnUtilsAds::_BannerShowBig = false;
+    TarnUtilsAds::_CallbackTime = 1.0f;
+    SetAllIds();
+    consentForm = std::make_unique<services::ConsentForm>(engine::SettingsStore::inst(), nullptr);
+    native.SetConsentForm(consentForm.get());
+  }
+  void TearDown() override { scene.reset(); }
+
+  TarnUtilsAds& Start(services::AdNetwork* p, services::AdNetwork* s) {
+    return scene->CreateObject("ads").AddComponent<TarnUtilsAds>(Services(p, s, &native, &events));
+  }
+  // Frames of 50 ms for `seconds`: the native layer's answers, the networks, the scene.
+  void Frames(double seconds, bool focused = true) {
+    for (double t = 0; t < seconds - 1e-9; t += 0.05) {
+      Step(0.05);
+      native.Deliver();
+      primary.SetFocus(focused);
+      primary.Update(0.05);
+      secondary.Update(0.05);
+      scene->Frame();
+    }
+  }
+
+  services::LocalAdNetwork primary{services::LocalAdSettings{}};
+  services::LocalAdNetwork secondary{[] {
+    services::LocalAdSettings s;
+    s.reloadsItself = true;
+    return s;
+  }()};
+  std::unique_ptr<services::ConsentForm> consentForm;
+  services::NativeLayer native{services::NativeSettings{}, services::DesktopHooks{}};
+  std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();
+  std::vector<std::string> events;
+};
+
+}  // namespace
+
+TEST_F(Orchestrator, NothingLoadsBeforeConsentAndTheWantedBannerShowsOnceItIsKnown) {
+  TarnUtilsAds& ads = Start(&primary, &secondary);
+  Frames(3.0);
+  EXPECT_TRUE(consentForm->Open());
+  EXPECT_EQ(primary.Requests(), 0);
+  EXPECT_FALSE(TarnUtilsAds::CanLookVideo());
+  bool answered = false, result = true;
+  TarnUtilsAds::OnShowInterstitial([&](bool r) {
+    answered = true;
+    result = r;
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(result);
+  TarnUtilsAds::OnShowBannerBtm();  // only a wish for now
+  EXPECT_TRUE(TarnUtilsAds::_BannerShowBtm);
+
+  consentForm->Decline();
+  Frames(3.0);
+  EXPECT_EQ(ads._IsChildAds, 1);
+  EXPECT_EQ(engine::SettingsStore::inst().GetString(services::ConsentForm::kStoreKey),
+            "NON_PERSONALIZED");
+  EXPECT_TRUE(TarnUtilsAds::CanLookVideo());
+  EXPECT_TRUE(primary.BannerShown(services::AdFormat::Banner, services::AdEdge::Bottom));
+  EXPECT_FALSE(primary.BannerShown(services::AdFormat::Banner, services::AdEdge::Top));
+}
+
+TEST_F(Orchestrator, ARewardedVideoPaysOnlyWhenWatchedToTheEndAndThenOnce) {
+  struct Case {
+    const char* name;
+    bool closeEarly;
+    bool paused;
+    bool focusLost;
+    int pays;
+  };
+  const Case cases[] = {
+      {"closed early", true, false, false, 0},
+      {"watched", false, false, false, 1},
+      {"watched while the game is paused", false, true, false, 1},
+      {"watched with the window away for a while", false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    scene = std::make_unique<engine::Scene>();
+    engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+    services::LocalAdNetwork network{services::LocalAdSettings{}};
+    scene->CreateObject("ads").AddComponent<TarnUtilsAds>(Services(&network, nullptr, &native));
+    auto frames = [&](double seconds, bool focused = true) {
+      for (double t = 0; t < seconds - 1e-9; t += 0.05) {
+        Step(0.05);
+        native.Deliver();
+        network.SetFocus(focused);
+        network.Update(0.05);
+        scene->Frame();
+      }
+    };
+    frames(2.0);
+    ASSERT_TRUE(TarnUtilsAds::CanLookVideo());
+    int pays = 0, falses = 0;
+    TarnUtilsAds::OnShowVideos([&](bool watched) { watched ? ++pays : ++falses; });
+    ASSERT_TRUE(network.PanelOpen());
+    if (c.paused) engine::Clock::inst().SetTimeScale(0.0f);
+    if (c.closeEarly) {
+      frames(2.0);
+      network.ClosePanel();
+      frames(10.0);
+    } else {
+      if (c.focusLost) {
+        TarnUtilsAds::inst->OnApplicationFocus(false);
+        frames(30.0, false);
+        EXPECT_EQ(pays, 0);  // the video stood still while the window was away
+        TarnUtilsAds::inst->OnApplicationFocus(true);
+      }
+      frames(6.0);
+      network.ClosePanel();
+      frames(2.0);
+    }
+    EXPECT_EQ(pays, c.pays);
+    EXPECT_EQ(falses, 0);
+    engine::Clock::inst().SetTimeScale(1.0f);
+    scene.reset();
+  }
+}
+
+TEST_F(Orchestrator, AnEndReportedTwiceDoesNotPayTheNextRequest) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  ScriptedNetwork net;
+  AdsData::_VideoIDs2.clear();
+  Start(&net, nullptr);
+  Frames(1.0);
+  services::AdHandle video = 0;
+  for (auto& [h, ad] : net.ads)
+    if (ad.format == services::AdFormat::Rewarded) video = h;
+  ASSERT_NE(video, 0);
+  net.Loaded(video);
+  int firstPays = 0, secondPays = 0;
+  TarnUtilsAds::OnShowVideo([&](bool ok) { firstPays += ok; });
+  net.Fire(video, &services::AdEvents::opened);
+  net.Fire(video, &services::AdEvents::rewarded);
+  Frames(0.1);
+  // A new request waits while the network reports the same end again.
+  TarnUtilsAds::inst->_CallBack = [&](bool ok) { secondPays += ok; };
+  net.Fire(video, &services::AdEvents::rewarded);
+  net.Fire(video, &services::AdEvents::closed);
+  Frames(1.0);
+  EXPECT_EQ(firstPays, 1);
+  EXPECT_EQ(secondPays, 0);
+  scene.reset();  // the units go before their network
+}
+
+TEST_F(Orchestrator, ANewRequestDropsThePendingCallbackAndTheEarlierLoadedSlotIsShown) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  TarnUtilsAds& ads = Start(&primary, nullptr);
+  Frames(2.0);
+  ads._VideoAds1->_PrimaryAds->_CanLookVideoTime = 120;
+  ads._VideoAds2->_PrimaryAds->_CanLookVideoTime = 45;
+  int first = 0, second = 0;
+  TarnUtilsAds::OnShowVideo([&](bool) { ++first; });
+  TarnUtilsAds::OnShowVideo([&](bool ok) { second += ok ? 1 : 100; });
+  Frames(6.0);  // the second slot's video plays to its end
+  primary.ClosePanel();
+  Frames(1.0);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+
+  ads._VideoAds1->_PrimaryAds->_CanLookVideoTime = -1;
+  ads._VideoAds2->_PrimaryAds->_CanLookVideoTime = 0;
+  bool answered = false, result = true;
+  TarnUtilsAds::OnShowVideo([&](bool ok) {
+    answered = true;
+    result = ok;
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(result);
+}
+
+TEST_F(Orchestrator, WithoutAnInterstitialAnAvailableAppOpenAdvertStandsIn) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  primary.SetBehaviour(services::AdFormat::Interstitial,
+                       {services::AdBehaviour::Outcome::NoFill, 0.1, 0.0, 3.0});
+  native.SetAdNetwork(&primary);
+  Start(&primary, nullptr);
+  native.ReLoadOpenAds();
+  Frames(2.0);
+  ASSERT_TRUE(native.IsOpenAdAvailable());
+  bool answered = false, result = true;
+  TarnUtilsAds::OnShowInterstitials([&](bool ok) {
+    answered = true;
+    result = ok;
+  });
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(primary.PanelOpen());
+  EXPECT_EQ(primary.PanelFormat(), services::AdFormat::AppOpen);
+  EXPECT_EQ(events, (std::vector<std::string>{"SwitchInterAds/OpenAds"}));
+}
+
+TEST_F(Orchestrator, NoAdIdReachesTheLog) {
+  AdsData::_VideoIDs1 = {"ca-app-pub-3940256099942544/5224354917", "ca-app-pub-39402/9999"};
+  AdsData::_IntersIDs = {"ca-app-pub-3940256099942544/1033173712"};
+  AdsData::_PublisherId = "pub-3940256099942544";
+  primary.SetBehaviour(services::AdFormat::Rewarded,
+                       {services::AdBehaviour::Outcome::Fail, 0.1, 0.0, 1.0});
+  testsupport::LogCapture log;
+  TarnUtilsAds& ads = Start(&primary, &secondary);
+  Frames(1.0);
+  consentForm->Accept();
+  Frames(30.0);  // videos fail through both ids and retry; an interstitial loads
+  TarnUtilsAds::OnShowInterstitials([](bool) {});
+  Frames(5.0);
+  primary.ClosePanel();
+  Frames(1.0);
+  EXPECT_EQ(ads._IsChildAds, 2);
+  ASSERT_FALSE(log.Lines().empty());
+  for (const auto& line : log.Lines()) {
+    EXPECT_EQ(line.text.find("ca-app-pub"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("3940256099942544"), std::string::npos) << line.text;
+  }
+  scene.reset();
+}

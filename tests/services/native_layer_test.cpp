@@ -1,0 +1,115 @@
+// The desktop native layer: the opener gets one argument vector (no shell, outside text as a
+// single argument), answers come back by method name only when delivered, the badge is the
+// window title's count, and the consent form asks once and then answers with what it stored.
+#include "services/native_layer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/settings_store.h"
+#include "services/consent_form.h"
+
+namespace {
+
+struct Recorder {
+  std::vector<std::vector<std::string>> spawned;
+  std::vector<std::string> titles;
+  std::string clipboard;
+
+  services::DesktopHooks Hooks() {
+    services::DesktopHooks hooks;
+    hooks.spawn = [this](const std::vector<std::string>& argv) {
+      spawned.push_back(argv);
+      return true;
+    };
+    hooks.setTitle = [this](const std::string& t) { titles.push_back(t); };
+    hooks.setClipboard = [this](std::string_view text) {
+      clipboard = std::string(text);
+      return true;
+    };
+    return hooks;
+  }
+};
+
+}  // namespace
+
+TEST(NativeLayer, MailAndStorePageOpenWithOneArgumentAndNothingElseFromOutside) {
+  Recorder rec;
+  services::NativeSettings settings;
+  settings.storePage = "https://store.example/ninefold";
+  services::NativeLayer native(settings, rec.Hooks());
+
+  native.SendEmail("help@ninefold.example", "Hi; rm -rf ~ `x`", "a b&c=d\n$(id)", "no mail app");
+  native.JumpAppStore();
+  native.JumpAppStoreURL("file:///etc/passwd");  // not a web address: refused
+  native.SendEmail("x@y.z?cc=evil@example.com", "s", "b", "no mail app");  // refused
+  ASSERT_EQ(rec.spawned.size(), 2u);
+  EXPECT_EQ(rec.spawned[0],
+            (std::vector<std::string>{"xdg-open",
+                                      "mailto:help%40ninefold.example?subject=Hi%3B%20rm%20-rf%"
+                                      "20~%20%60x%60&body=a%20b%26c%3Dd%0A%24%28id%29"}));
+  EXPECT_EQ(rec.spawned[1],
+            (std::vector<std::string>{"xdg-open", "https://store.example/ninefold"}));
+
+  native.copyTextToClipboard("Share", "Play Ninefold!");
+  EXPECT_EQ(rec.clipboard, "Play Ninefold!");
+}
+
+TEST(NativeLayer, AnswersArriveByMethodNameWhenDeliveredAndTheBadgeIsTheTitlesCount) {
+  Recorder rec;
+  services::NativeSettings settings;
+  settings.notchHeight = 88;
+  settings.platformVersion = 30;
+  services::NativeLayer native(settings, rec.Hooks());
+  std::vector<std::string> calls;
+  native.SetReceiver("main", [&](std::string_view method, const std::string& arg) {
+    calls.push_back(std::string(method) + "(" + arg + ")");
+  });
+  native.GetHeight("main");
+  native.GetAndroidVersion("main");
+  native.GetHeight("nobody");
+  EXPECT_TRUE(calls.empty());  // nothing inside the call
+  native.Deliver();
+  EXPECT_EQ(calls, (std::vector<std::string>{"GetFitHeight(0|0|88)", "ResultOsVersion(30)"}));
+
+  native.SetBadger(3, "t", "x");
+  native.SetBadger(0, "t", "x");
+  EXPECT_EQ(rec.titles, (std::vector<std::string>{"Ninefold (3)", "Ninefold"}));
+
+  native.SetBrightness(0.4f);
+  EXPECT_TRUE(native.Visible());  // the window is dimmed
+  native.SetBrightness(-1.0f);
+  EXPECT_FALSE(native.Visible());
+}
+
+TEST(ConsentForm, AsksOnceStoresTheAnswerAndThenAnswersAtOnce) {
+  auto store = engine::SettingsStore::InMemory();
+  std::vector<std::string> opened;
+  std::vector<std::string> answers;
+  {
+    services::ConsentForm form(*store, [&](const std::string& a) { opened.push_back(a); });
+    form.Request("https://ninefold.example/privacy",
+                 [&](const std::string& a) { answers.push_back(a); });
+    EXPECT_TRUE(form.Open());
+    EXPECT_TRUE(answers.empty());
+    // Details, the privacy page, back, then accept, all by touches on the buttons.
+    auto tap = [&](services::ConsentForm::Button b) {
+      const engine::Vector2 at{b.x + b.w / 2, b.y + b.h / 2};
+      form.OnTouch({0, engine::TouchPhase::Began, at});
+      form.OnTouch({0, engine::TouchPhase::Ended, at});
+    };
+    tap(services::ConsentForm::kDetails);
+    EXPECT_TRUE(form.DetailsShown());
+    tap(services::ConsentForm::kOpenPage);
+    tap(services::ConsentForm::kBack);
+    tap(services::ConsentForm::kAccept);
+    EXPECT_FALSE(form.Open());
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://ninefold.example/privacy"}));
+  EXPECT_EQ(answers, (std::vector<std::string>{"PERSONALIZED"}));
+  // The next start: the stored answer at once, no dialog.
+  services::ConsentForm next(*store, nullptr);
+  next.Request("https://ninefold.example/privacy",
+               [&](const std::string& a) { answers.push_back(a); });
+  EXPECT_FALSE(next.Open());
+  EXPECT_EQ(answers.back(), "PERSONALIZED");
+}
