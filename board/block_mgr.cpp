@@ -12,11 +12,6 @@
 #include "board/hp_block.h"
 #include "engine/log.h"
 
-int BlockMgr::_OLD_EndLessHeight = 0;
-int BlockMgr::_OLD_EndLessIndex = 0;
-int BlockMgr::_OLD_LvScore = 0;
-int BlockMgr::_OLD_BallNum = 0;
-
 bool IndexQueue::Enqueue(short index, BuffEffect effect) {
   if (count_ >= kCapacity) {
     engine::Log::Error("block queue full");

@@ -135,10 +135,10 @@ class BlockMgr {
   // Scratch copy of blocks_list for walks during which hits may remove blocks.
   std::vector<BlockBase*> walk_;
 
-  static int _OLD_EndLessHeight;
-  static int _OLD_EndLessIndex;
-  static int _OLD_LvScore;
-  static int _OLD_BallNum;
+  int _OLD_EndLessHeight = 0;
+  int _OLD_EndLessIndex = 0;
+  int _OLD_LvScore = 0;
+  int _OLD_BallNum = 0;
   bool hasArr = false;  // _Arr holds the board of a lost endless game
   std::vector<std::uint8_t> _Arr;
   std::vector<int> _Num;

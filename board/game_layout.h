@@ -79,10 +79,6 @@ class GameLayout {
   // and hands them to the game screen.
   void Start();
 
-  // Builds the level model of the current level (or of the saved endless board) and lets the
-  // block manager put the first rows on the board. Defined with the level data.
-  void UpdateLevel();
-
   // The layout component of the game screen, set at creation.
   static GameLayout* inst;
 };

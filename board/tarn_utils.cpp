@@ -10,9 +10,6 @@
 
 namespace TarnUtils {
 
-Vector2 Utils::start_p;
-Vector2 Utils::end_p;
-
 namespace {
 // floor(value / -68 + offset) in single precision, clamped at 0 below (and far above, so that
 // a wild position never overflows an int).
@@ -83,8 +80,8 @@ bool Utils::GetFit(Ball& ball, Vector2& hitPoint, Vector2& normal, HitIndexList&
 
 bool Utils::GetFit(Ball& ball, std::span<WallBlock* const> _blocks, Vector2& _bomPos,
                    Vector2& _bomNormal) {
-  start_p = ball._Pos;
-  end_p = ball.endPos;
+  const Vector2 start_p = ball._Pos;
+  const Vector2 end_p = ball.endPos;
   for (WallBlock* wall : _blocks) {
     if (wall == nullptr) continue;
     if (CommonUtils::Collision(start_p, end_p, ball.dir(), ball.radius(), wall->line, _bomPos,

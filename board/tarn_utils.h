@@ -32,10 +32,6 @@ class Utils {
   // position and the wall's normal; false with both (0, 0).
   static bool GetFit(Ball& ball, std::span<WallBlock* const> _blocks, Vector2& _bomPos,
                      Vector2& _bomNormal);
-
-  // Scratch ends of the swept test.
-  static Vector2 start_p;
-  static Vector2 end_p;
 };
 
 }  // namespace TarnUtils

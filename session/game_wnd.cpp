@@ -42,7 +42,10 @@ BlockBase* GameWnd::AttackBox(short index, Ball* ball, int SubNum) {
     // Blocks a ball destroys count for the tasks; those of beams and bombs do not.
     if (ball != nullptr && brokenBoxes != broken) ChengJiuData::UpdateBreakBoxNum(1);
   }
-  if (index == GameLayout::DownWall && ball != nullptr && ball->SubBuff()) Land(*ball);
+  // Balls called down land at the bottom whatever shield they still carry.
+  if (index == GameLayout::DownWall && ball != nullptr && (_OnClickOver || ball->SubBuff())) {
+    Land(*ball);
+  }
   if (index < GameLayout::DownWall || (index == GameLayout::DownWall && ball != nullptr)) {
     wallMgr.Play(index);
   }

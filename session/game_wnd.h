@@ -54,6 +54,11 @@ struct GameWndHooks {
   // The shop over the game, with its entry index and first page (3, 0: coins are short;
   // 3, 1: the ball skins).
   void (*openShop)(int entry, int page) = nullptr;
+  // A replay gives back the player's choice in a window: the windows over the game go, and
+  // the lost game goes on by clearing three rows (continue) or by the endless buy-back.
+  void (*closeWindows)() = nullptr;
+  void (*continueGame)(GameWnd&) = nullptr;
+  void (*buyBack)(GameWnd&) = nullptr;
 };
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
@@ -161,6 +166,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   static int Level();
   // Makes lv the current level and starts it.
   void SelectLv(int lv);
+  // Builds the level model of the current level (or of the saved endless board) and lets the
+  // block manager put the first rows on the board (game_wnd_level_model.cpp).
+  void UpdateLevel();
   // Starts a game in the current mode; isNextLv advances to the next level first.
   void NextLevel(bool isNextLv, bool isGameOver);
   // Removes every ball and block and resets the round state.
@@ -229,12 +237,22 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // A recording notes each input used (null: none).
   static inline void (*onInput)(Input input) = nullptr;
 
+  // The player's choices in the windows the game opens: go on with a lost game (continue, the
+  // endless buy-back), or leave it (the next level, the same level again or a new endless
+  // game, the main screen).
+  enum class Choice : int { Continue, BuyBack, Next, Replay, Home };
+  static constexpr int kChoiceCount = 5;
+  // The windows report each choice here; a recording notes it (null: none).
+  static inline void (*onChoice)(Choice choice) = nullptr;
+  static void ReportChoice(Choice choice) {
+    if (onChoice != nullptr) onChoice(choice);
+  }
+
   std::array<std::unique_ptr<ItemMgr>, 4> items;  // by _ItemIndex
   int sendToolPage = 0;                           // controller "SendTool"
   int toolCooldownMs = 0;
   int dropPauseMs = 0;
   int undoneLaunch = 0;  // the launch whose round was undone (one undo per round)
-  std::unique_ptr<UIBase> shopWnd;
   // The text the player reads after a tool (success, or why it was refused).
   struct ToolTip {
     bool visible = false;

@@ -47,7 +47,7 @@ void GameWnd::ModelEndLess() {
   initBox(profile->EndLessBallNum);
   // The saved codes and numbers become the board; the block manager then takes its top model
   // row from the saved height, or starts a new game's first row.
-  layout.UpdateLevel();
+  UpdateLevel();
   if (endlessOnStart != nullptr) endlessOnStart(*this);
 }
 

@@ -93,7 +93,7 @@ void GameWnd::LevelModelShow(int /*n*/) {
 }
 
 void GameWnd::OnIntroEnd() {
-  layout.UpdateLevel();
+  UpdateLevel();
   if (MyData::inst != nullptr) {
     MyData::inst->JsAllScore(blocks.GetAllBoxNum(), blocks.GetLastBoxNum());
   }

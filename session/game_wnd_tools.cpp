@@ -326,8 +326,10 @@ void GameWnd::OnShopPkg() {
 }
 
 void GameWnd::OpenShop(int entry, int page) {
-  shopWnd = Links().OpenShop(entry, page);
-  if (shopWnd) return;
+  if (hooks.openShop != nullptr) {
+    hooks.openShop(entry, page);
+    return;
+  }
   ShowToolTip(ScreenText("NoCoins"), {endDot.x, endDot.y - 120.0f}, 1500);
 }
 

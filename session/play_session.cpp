@@ -47,18 +47,29 @@ std::string AimRecord::Write() const {
   text += "seed " + std::to_string(seed) + "\n";
   text += bot ? "player bot\n" : "player touch\n";
   for (const auto& [key, value] : saved) text += "saved " + key + " " + value + "\n";
-  // Aims and other inputs in the order of their ticks (an input before an aim of its tick).
-  std::size_t u = 0;
+  // Aims, inputs and choices in the order of their ticks; at one tick an input or a choice
+  // comes before the aim.
+  struct Line {
+    std::int64_t tick;
+    int rank;
+    std::string text;
+  };
+  std::vector<Line> lines;
+  for (const Use& u : uses) {
+    lines.push_back({u.tick, 0, "use " + std::to_string(u.tick) + " " + InputName(u.input)});
+  }
+  for (const Use& c : choices) {
+    lines.push_back({c.tick, 0, "choice " + std::to_string(c.tick) + " " + ChoiceName(c.input)});
+  }
   for (const Aim& aim : aims) {
-    for (; u < uses.size() && uses[u].tick <= aim.tick; ++u) {
-      text += "use " + std::to_string(uses[u].tick) + " " + InputName(uses[u].input) + "\n";
-    }
-    text += "aim " + std::to_string(aim.tick) + " " + FloatText(aim.touch.x) + " " +
-            FloatText(aim.touch.y) + "\n";
+    lines.push_back({aim.tick, 1,
+                     "aim " + std::to_string(aim.tick) + " " + FloatText(aim.touch.x) + " " +
+                         FloatText(aim.touch.y)});
   }
-  for (; u < uses.size(); ++u) {
-    text += "use " + std::to_string(uses[u].tick) + " " + InputName(uses[u].input) + "\n";
-  }
+  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    return a.tick != b.tick ? a.tick < b.tick : a.rank < b.rank;
+  });
+  for (const Line& line : lines) text += line.text + "\n";
   if (end) text += "end " + std::to_string(*end) + "\n";
   return text;
 }
@@ -110,6 +121,12 @@ bool AimRecord::Parse(const std::string& text, AimRecord& out, std::string& erro
       ok = ReadInt(w[1], use.tick) && use.input >= 0 &&
            (record.uses.empty() || use.tick >= record.uses.back().tick);
       record.uses.push_back(use);
+    } else if (w[0] == "choice" && w.size() == 3) {
+      Use choice;
+      choice.input = ChoiceFrom(w[2]);
+      ok = ReadInt(w[1], choice.tick) && choice.input >= 0 &&
+           (record.choices.empty() || choice.tick >= record.choices.back().tick);
+      record.choices.push_back(choice);
     } else if (w[0] == "end" && w.size() == 2) {
       std::int64_t end = 0;
       ok = ReadInt(w[1], end);
@@ -145,6 +162,34 @@ int AimRecord::InputFrom(const std::string& name) {
   return -1;
 }
 
+namespace {
+constexpr const char* kChoiceNames[GameWnd::kChoiceCount] = {"continue", "buyback", "next",
+                                                             "replay", "home"};
+}  // namespace
+
+const char* AimRecord::ChoiceName(int choice) {
+  return choice >= 0 && choice < GameWnd::kChoiceCount ? kChoiceNames[choice] : "?";
+}
+
+int AimRecord::ChoiceFrom(const std::string& name) {
+  for (int i = 0; i < GameWnd::kChoiceCount; ++i) {
+    if (name == kChoiceNames[i]) return i;
+  }
+  return -1;
+}
+
+void PlaySession::OnChoice(int choice) {
+  PlaySession* session = inst;
+  if (session == nullptr || !session->running_ || !session->options_.replayFile.empty()) return;
+  session->record_.choices.push_back({engine::Clock::inst().Ticks(), choice});
+  const auto c = static_cast<GameWnd::Choice>(choice);
+  if (c == GameWnd::Choice::Continue || c == GameWnd::Choice::BuyBack) {
+    session->pendingLoss_ = false;  // the lost game goes on
+  } else if (session->pendingLoss_) {
+    session->EndGame("lost", session->lossTick_);
+  }
+}
+
 void PlaySession::OnInput(int input) {
   PlaySession* session = inst;
   if (session == nullptr || !session->running_) return;
@@ -177,6 +222,7 @@ PlaySession::PlaySession(PlayOptions options) : options_(std::move(options)) {
 PlaySession::~PlaySession() {
   if (inst == this) inst = nullptr;
   GameWnd::onInput = nullptr;
+  GameWnd::onChoice = nullptr;
 }
 
 void PlaySession::Start() {
@@ -244,6 +290,7 @@ void PlaySession::BeginGame() {
   seenLaunches_ = 0;
   running_ = true;
   GameWnd::onInput = [](GameWnd::Input input) { OnInput(static_cast<int>(input)); };
+  GameWnd::onChoice = [](GameWnd::Choice choice) { OnChoice(static_cast<int>(choice)); };
   wnd.SelectLv(options_.endless ? 1 : options_.level);
 }
 
@@ -276,6 +323,7 @@ void PlaySession::FixedUpdate() {
       record_.level = GameWnd::Level();
       record_.aims.clear();
       record_.uses.clear();
+      record_.choices.clear();
       record_.end.reset();
     } else {
       return;
@@ -295,7 +343,7 @@ void PlaySession::FixedUpdate() {
     }
   }
   if (wnd._IsGameOver) return EndGame("won");
-  if (wnd._IsFail) return EndGame("lost");
+  if (wnd._IsFail) return Lost(wnd, tick);
   if (options_.rounds && wnd.rounds >= *options_.rounds && wnd.CanCtl()) return EndGame("stopped");
   if (replay_.end && tick >= *replay_.end) return EndGame("stopped");
   Aim(wnd, tick);
@@ -358,9 +406,40 @@ void PlaySession::SendAim(GameWnd& wnd, engine::Vector2 boardTouch) {
   input.Push({0, engine::TouchPhase::Ended, at});
 }
 
-void PlaySession::EndGame(const char* result) {
+void PlaySession::Lost(GameWnd& wnd, std::int64_t tick) {
+  if (!options_.replayFile.empty()) {
+    // The recorded game went on here: as the player chose, at the tick they chose it.
+    if (replayChoice_ < replay_.choices.size()) {
+      const AimRecord::Use& next = replay_.choices[replayChoice_];
+      const auto choice = static_cast<GameWnd::Choice>(next.input);
+      const bool goesOn = choice == GameWnd::Choice::Continue || choice == GameWnd::Choice::BuyBack;
+      if (goesOn && next.tick > tick) return;
+      if (goesOn) {
+        ++replayChoice_;
+        if (GameWnd::hooks.closeWindows != nullptr) GameWnd::hooks.closeWindows();
+        auto go = choice == GameWnd::Choice::Continue ? GameWnd::hooks.continueGame
+                                                      : GameWnd::hooks.buyBack;
+        if (go != nullptr) go(wnd);
+        if (!wnd._IsFail) return;
+      }
+    }
+    return EndGame("lost");
+  }
+  // A window that keeps playing waits for the player's choice: the game may go on.
+  if (!options_.stopAtGameEnd) {
+    if (!pendingLoss_) {
+      pendingLoss_ = true;
+      lossTick_ = tick;
+    }
+    return;
+  }
+  EndGame("lost");
+}
+
+void PlaySession::EndGame(const char* result, std::optional<std::int64_t> at) {
   GameWnd& wnd = *GameWnd::inst;
-  const std::int64_t tick = engine::Clock::inst().Ticks();
+  const std::int64_t tick = at.value_or(engine::Clock::inst().Ticks());
+  pendingLoss_ = false;
   const bool won = std::string(result) == "won";
   const int stars = won && MyData::inst != nullptr ? MyData::inst->ShowStarNum() : 0;
   const int score = MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0;
@@ -387,6 +466,7 @@ void PlaySession::CloseGame() {
 }
 
 void PlaySession::Finish() {
+  if (running_ && !done_ && pendingLoss_) EndGame("lost", lossTick_);
   if (running_ && !done_) EndGame("stopped");
   done_ = true;
 }

@@ -45,8 +45,11 @@ struct PlayOptions {
 //   aim <tick> <x> <y>    one line per round: the touch in board units, sent at that tick
 //   use <tick> <input>    a tool or the level-start video used at that tick: bomb, moreballs,
 //                         clearrow, shield, undo, drop, video
+//   choice <tick> <name>  the player's choice in a window: continue or buyback go on with a
+//                         lost game; next, replay or home leave it
 //   end <tick>            the tick at which the game ended or was stopped
-// Files written before tools were recorded have no "use" lines and replay as they did.
+// Files written before tools and choices were recorded have no "use" or "choice" lines and
+// replay as they did.
 struct AimRecord {
   struct Aim {
     std::int64_t tick = 0;
@@ -65,11 +68,16 @@ struct AimRecord {
     int input = 0;
   };
   std::vector<Use> uses;
+  // The choices in windows, in order (GameWnd::Choice values).
+  std::vector<Use> choices;
   std::optional<std::int64_t> end;
 
   // The file's name of an input (GameWnd::Input value), and back (-1: none).
   static const char* InputName(int input);
   static int InputFrom(const std::string& name);
+  // The same for choices (GameWnd::Choice values).
+  static const char* ChoiceName(int choice);
+  static int ChoiceFrom(const std::string& name);
 
   std::string Write() const;
   // False (and `error` set to one line) for text that is not such a file.
@@ -115,7 +123,11 @@ class PlaySession : public engine::Component {
  private:
   void ResumeRecordedSave();
   void BeginGame();
-  void EndGame(const char* result);
+  // Ends the game with its line; `tick` the tick it ended at (default: now).
+  void EndGame(const char* result, std::optional<std::int64_t> tick = std::nullopt);
+  // A lost game: ended, or (in a window that keeps playing) kept open for the player's choice;
+  // a replay goes on as the recorded choice did.
+  void Lost(GameWnd& wnd, std::int64_t tick);
   void Aim(GameWnd& wnd, std::int64_t tick);
   void SendAim(GameWnd& wnd, engine::Vector2 boardTouch);
   bool WaitsForAim(const GameWnd& wnd) const;
@@ -123,6 +135,7 @@ class PlaySession : public engine::Component {
 
   // A recording notes the game screen's inputs here.
   static void OnInput(int input);
+  static void OnChoice(int choice);
 
   PlayOptions options_;
   std::unique_ptr<GameWnd> ownedWnd_;
@@ -131,6 +144,10 @@ class PlaySession : public engine::Component {
   AimRecord replay_;
   std::size_t replayNext_ = 0;
   std::size_t replayUse_ = 0;
+  std::size_t replayChoice_ = 0;
+  // A lost game waits for the player's choice in a window (continue, buy back or leave it).
+  bool pendingLoss_ = false;
+  std::int64_t lossTick_ = 0;
   std::vector<std::string> lines_;
   std::string error_;
   int seenLaunches_ = 0;

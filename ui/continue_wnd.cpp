@@ -151,6 +151,7 @@ void ContinueWnd::close(gui::EventContext* context) {
 }
 
 void ContinueWnd::Clear3Line(GameWnd& wnd) {
+  GameWnd::ReportChoice(GameWnd::Choice::Continue);
   for (int row = 0; row < 3; ++row) {
     BombOnePai::AddBuffs(row, [row](const BlockBase* block) { return block->y == row; });
   }

@@ -283,12 +283,26 @@ void GameOverWnd::Over(gui::EventContext* context) {
 void GameOverWnd::CloseContext(bool home, bool won) {
   Links().OnShowBannerBtm();
   if (home) {
+    GameWnd::ReportChoice(GameWnd::Choice::Home);
     Links().BackToMain();
   } else if (Endless()) {
     AskEndlessBuyBack();
   } else if (GameWnd::inst != nullptr) {
+    GameWnd::ReportChoice(won ? GameWnd::Choice::Next : GameWnd::Choice::Replay);
     GameWnd::inst->NextLevel(won, true);
   }
+}
+
+void EndlessRestart(bool restore) {
+  GameWnd* game = GameWnd::inst;
+  if (game == nullptr) return;
+  GameWnd::ReportChoice(restore ? GameWnd::Choice::BuyBack : GameWnd::Choice::Replay);
+  if (restore) {
+    game->blocks.Continue();
+    // The restored game is stored at once: the coins are spent.
+    if (MyData::inst != nullptr) MyData::inst->SaveEndLess();
+  }
+  game->NextLevel(false, true);
 }
 
 void AskEndlessBuyBack() {
@@ -299,16 +313,7 @@ void AskEndlessBuyBack() {
   }
   FixWnd::Open(
       [](bool yes) {
-        auto restart = [](bool restore) {
-          GameWnd* game = GameWnd::inst;
-          if (game == nullptr) return;
-          if (restore) {
-            game->blocks.Continue();
-            // The restored game is stored at once: the coins are spent.
-            if (MyData::inst != nullptr) MyData::inst->SaveEndLess();
-          }
-          game->NextLevel(false, true);
-        };
+        auto restart = [](bool restore) { EndlessRestart(restore); };
         if (!yes) {
           restart(false);
           return;

@@ -94,3 +94,6 @@ class GameOverWnd : public UIBase {
 // Endless buy-back after a lost game: the question, then either the restored game (75 coins,
 // or a rewarded video without them) or a new one.
 void AskEndlessBuyBack();
+// The lost endless game starts again: bought back (restore: the board of five rows earlier)
+// or as a new game.
+void EndlessRestart(bool restore);

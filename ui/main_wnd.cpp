@@ -48,6 +48,13 @@ void MainWnd::InstallGameSteps() {
   GameWnd::hooks.onFail = &ContinueWnd::GameFail;
   GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
   GameWnd::hooks.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
+  GameWnd::hooks.closeWindows = [] {
+    ContinueWnd::Reap(true);
+    GameOverWnd::Reap(true);
+    FixWnd::Reap(true);
+  };
+  GameWnd::hooks.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
+  GameWnd::hooks.buyBack = [](GameWnd&) { EndlessRestart(true); };
   GlobalWnd::shopOpener = [] {
     if (GameOverWnd::_inst != nullptr) {
       ShopWnd::Open(3, 0);

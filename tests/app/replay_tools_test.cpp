@@ -78,10 +78,40 @@ TEST(ReplayTools, AToolUsedInAGameIsRecordedAndReplayedAtItsTick) {
   EXPECT_EQ(Play("--replay " + again), bombedLine);
 }
 
+TEST(ReplayTools, AContinueChosenAfterALossIsGivenBackAtItsTick) {
+  // Shots along the bottom do little: the first level from 30 on that they lose.
+  testsupport::TempDir files;
+  const std::string lost = files.File("lost.txt");
+  std::string aims;
+  std::string lostLine;
+  for (int level = 30; level < 60 && lostLine.find("\"result\":\"lost\"") == std::string::npos;
+       ++level) {
+    aims =
+        "ninefold-aims 1\nmode level\nlevel " + std::to_string(level) + "\nseed 4\nplayer touch\n";
+    for (int i = 1; i <= 60; ++i) aims += "aim " + std::to_string(i) + " 5 745\n";
+    testsupport::WriteBytes(lost, aims + "end 200000\n");
+    lostLine = Play("--replay " + lost);
+  }
+  ASSERT_NE(lostLine.find("\"result\":\"lost\""), std::string::npos) << lostLine;
+  const std::string::size_type at = lostLine.find("\"ticks\":") + 8;
+  const long long lossTick = std::stoll(lostLine.substr(at));
+
+  // The player continued a little later: the three lowest rows go and the game goes on.
+  const std::string continued = files.File("continued.txt");
+  testsupport::WriteBytes(
+      continued, aims + "choice " + std::to_string(lossTick + 7) + " continue\nend 200000\n");
+  const std::string line = Play("--replay " + continued);
+  EXPECT_NE(line, lostLine);
+  EXPECT_GT(std::stoll(line.substr(line.find("\"ticks\":") + 8)), lossTick + 7) << line;
+  EXPECT_EQ(Play("--replay " + continued), line);
+}
+
 TEST(ReplayTools, UnknownInputsAndInputsOutOfOrderAreRefused) {
   const std::string head = "ninefold-aims 1\nmode level\nlevel 4\nseed 1\nplayer touch\n";
-  for (const std::string& bad : {std::string("use 70 rocket\n"), std::string("use x bomb\n"),
-                                 std::string("use 80 bomb\nuse 70 drop\n")}) {
+  for (const std::string& bad :
+       {std::string("use 70 rocket\n"), std::string("use x bomb\n"),
+        std::string("use 80 bomb\nuse 70 drop\n"), std::string("choice 70 surrender\n"),
+        std::string("choice 90 continue\nchoice 80 next\n")}) {
     AimRecord record;
     std::string error;
     EXPECT_FALSE(AimRecord::Parse(head + bad, record, error)) << bad;

@@ -16,7 +16,6 @@
 #include "tests/play/play_fixture.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/test_util.h"
-#include "ui/screen_links.h"
 
 namespace playtest {
 namespace {
@@ -41,11 +40,7 @@ class Tools : public PlayFixture {
     SetLevels({unit, unit, unit, unit}, {12, 12, 12, 12});
     profile->Set_OpenMaxLevel(4);
     // The shop the game asks for.
-    saved_ = ScreenLinks::inst().OpenShop;
-    ScreenLinks::inst().OpenShop = [this](int entry, int page) {
-      shopAsked.push_back({entry, page});
-      return std::unique_ptr<UIBase>();
-    };
+    GameWnd::hooks.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
     // No tools in stock unless a test gives some.
     for (const auto set : {&MyData::SetBomNum, &MyData::SetAddBallNum, &MyData::SetOneLineNum,
                            &MyData::SetTaotaoNum}) {
@@ -54,10 +49,10 @@ class Tools : public PlayFixture {
   }
   ~Tools() override {
     TaskMgr::_BomNum = TaskMgr::_AddBallNum = 0;
-    ScreenLinks::inst().OpenShop = saved_;
+    GameWnd::hooks.openShop = nullptr;
+    shopAsked.clear();
   }
-  std::vector<std::pair<int, int>> shopAsked;
-  std::function<std::unique_ptr<UIBase>(int, int)> saved_;
+  static inline std::vector<std::pair<int, int>> shopAsked;
 
   // FNV-1a over every block (tile, kind, hit points), the balls, the launch point and score.
   std::uint64_t Hash() const {
@@ -148,9 +143,13 @@ TEST_F(Tools, EachToolIsPaidFreeThenOwnedThenCoinsAndWithoutCoinsNothingIsUsed) 
     EXPECT_EQ(profile->_Coin(), 5);
     EXPECT_EQ(shopAsked, (std::vector<std::pair<int, int>>{{3, 0}}));
     shopAsked.clear();
-    // Without a shop window the player reads why nothing happened.
+    // Without a shop the player reads why nothing happened.
+    GameWnd::hooks.openShop = nullptr;
+    (wnd.get()->*c.use)();
     EXPECT_TRUE(wnd->toolTip.visible);
     EXPECT_EQ(wnd->toolTip.text, "NoCoins");
+    EXPECT_EQ(profile->_Coin(), 5);
+    GameWnd::hooks.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
   }
 }
 
@@ -241,6 +240,10 @@ TEST_F(Tools, UndoWithoutEnoughCoinsChangesNothing) {
 
 TEST_F(Tools, DroppingTheBallsWorksOncePerRoundAndEndsTheRound) {
   ASSERT_TRUE(StartLevel(4));
+  // Shielded balls too: called down, they land instead of bouncing back up.
+  TaskMgr::_TaoTaoNum = 1;
+  wnd->TanTan();
+  PastCooldown();
   wnd->Over();  // nothing in flight yet
   EXPECT_FALSE(wnd->_OnClickOver);
   IntoFlight();
@@ -251,7 +254,7 @@ TEST_F(Tools, DroppingTheBallsWorksOncePerRoundAndEndsTheRound) {
   PastCooldown();
   wnd->Over();  // the second click of the round
   EXPECT_LE(wnd->dropPauseMs, pause);
-  EXPECT_TRUE(RunUntilAiming(2000)) << "the called-down balls land";
+  EXPECT_TRUE(RunUntilAiming(200)) << "the called-down balls land";
   EXPECT_FALSE(wnd->_OnClickOver);
   EXPECT_EQ(wnd->rounds, 1);
 }

@@ -147,10 +147,10 @@ TEST_F(EndlessTest, ALostGameCanBeBoughtBackForCoinsOrAVideo) {
     videoWatched = c.watched;
     videosShown = 0;
     // The state of a game lost at counter 3 with 420 points and 6 balls.
-    BlockMgr::_OLD_EndLessIndex = 3;
-    BlockMgr::_OLD_LvScore = 420;
-    BlockMgr::_OLD_BallNum = 6;
-    BlockMgr::_OLD_EndLessHeight = 30;
+    game->blocks._OLD_EndLessIndex = 3;
+    game->blocks._OLD_LvScore = 420;
+    game->blocks._OLD_BallNum = 6;
+    game->blocks._OLD_EndLessHeight = 30;
     game->blocks.hasArr = true;
     game->blocks._Arr.assign(99, 0);
     game->blocks._Arr[90] = 1;  // one square in the top saved row

@@ -1,18 +1,16 @@
-// GameLayout::UpdateLevel: the level model of the level being played, or of the saved
-// endless board, built into the game screen.
-#include "board/game_layout.h"
+// The level model of the level being played, or of the saved endless board, built into the
+// game screen.
 #include "engine/log.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/game_wnd_target.h"
 #include "session/lv_data.h"
 
-void GameLayout::UpdateLevel() {
+void GameWnd::UpdateLevel() {
   LvData* data = LvData::inst();
   MyData* profile = MyData::inst;
-  if (!data || !profile || !GameWnd::inst) {
-    engine::Log::Error(
-        "level model not built: the level data, the profile or the game screen is missing");
+  if (!data || !profile) {
+    engine::Log::Error("level model not built: the level data or the profile is missing");
     return;
   }
   LevelRequest request;
@@ -23,6 +21,6 @@ void GameLayout::UpdateLevel() {
     request.endlessTypes = profile->EndLessBlockType();
     request.endlessNums = profile->EndLessBlockNumArr();
   }
-  GameWndTarget target(*GameWnd::inst);
+  GameWndTarget target(*this);
   BuildLevelModel(*data, request, target);
 }
