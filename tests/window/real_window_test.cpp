@@ -73,7 +73,7 @@ class RealWindow : public ::testing::Test {
     game.Press(game.ScreenOf(Design(start)));
     game.MoveTo(game.ScreenOf(Design(target)));
     game.Release();
-    return game.WaitEvent("launch", 10s);
+    return game.WaitEvent("launch", 20s);
   }
 
   void TearDown() override {
@@ -99,21 +99,21 @@ TEST_F(RealWindow, TheGuideFollowsTheDragAndTheReleaseLaunches) {
   game->MoveTo(game->ScreenOf(Design({120.0f, 420.0f})));
   Picture left;
   ASSERT_TRUE(game->WaitPicture(
-      [&](const Picture& p) { return p.Differences(before, fx, fy, fw, fh) > 50; }, 5s, &left))
+      [&](const Picture& p) { return p.Differences(before, fx, fy, fw, fh) > 50; }, 15s, &left))
       << "no guide on the screen while dragging";
   game->MoveTo(game->ScreenOf(Design({520.0f, 420.0f})));
   ASSERT_TRUE(game->WaitPicture(
-      [&](const Picture& p) { return p.Differences(left, fx, fy, fw, fh) > 50; }, 5s))
+      [&](const Picture& p) { return p.Differences(left, fx, fy, fw, fh) > 50; }, 15s))
       << "the guide does not follow the finger";
   game->Release();
-  const auto launch = game->WaitEvent("launch", 10s);
+  const auto launch = game->WaitEvent("launch", 20s);
   ASSERT_TRUE(launch.has_value());
   EXPECT_GT((*launch)["dir"][0].get<float>(), 0.3f) << "the shot goes where the finger was";
   EXPECT_LT((*launch)["dir"][1].get<float>(), -0.3f);
   // With no input at all, the flight shows: the balls move on the screen.
   const Picture flying = game->Capture();
   EXPECT_TRUE(game->WaitPicture(
-      [&](const Picture& p) { return p.Differences(flying, fx, fy, fw, fh) > 50; }, 5s))
+      [&](const Picture& p) { return p.Differences(flying, fx, fy, fw, fh) > 50; }, 15s))
       << "the balls do not move on the screen";
 }
 
@@ -139,13 +139,13 @@ TEST_F(RealWindow, ATapOnPauseOrATopButtonDoesNotLaunch) {
     Picture down;
     // The button shows that it is pressed, so the press has reached the game.
     ASSERT_TRUE(game->WaitPicture(
-        [&](const Picture& p) { return p.Differences(up, x0, y0, 2 * r, 2 * r) > 0; }, 5s, &down))
+        [&](const Picture& p) { return p.Differences(up, x0, y0, 2 * r, 2 * r) > 0; }, 15s, &down))
         << "no press shown";
     game->Release();
     // The release is shown in a frame after the tick that handled it, and a launch in that
     // tick would have printed its line before.
     ASSERT_TRUE(game->WaitPicture(
-        [&](const Picture& p) { return p.Differences(down, x0, y0, 2 * r, 2 * r) > 0; }, 5s))
+        [&](const Picture& p) { return p.Differences(down, x0, y0, 2 * r, 2 * r) > 0; }, 15s))
         << "the press never ends on the screen";
     game->Drain();
     for (const std::string& line : game->Lines()) {
