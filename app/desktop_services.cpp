@@ -11,6 +11,7 @@
 #include "engine/settings_store.h"
 #include "platform/analyse_utils.h"
 #include "platform/sdk_utils.h"
+#include "progress/my_data.h"
 #include "services/analytics.h"
 #include "services/consent_form.h"
 #include "services/local_ad_network.h"
@@ -69,6 +70,11 @@ DesktopServices::DesktopServices(const DesktopServiceOptions& options) : options
   const int capacity = config.GetInt("analytics_capacity", 0);
   if (capacity > 0) analytics.capacity = static_cast<std::size_t>(capacity);
   analytics_ = std::make_unique<services::Analytics>(std::move(analytics), services::EnginePost());
+
+  // A window with adverts keeps a strip below the game for the bottom banner, so that the
+  // banner covers none of the game's buttons.
+  if (options_.adsEnabled)
+    engine::Screen::inst().SetBottomStrip(services::LocalAdNetwork::kBannerHeight);
 
   overlays_.Add(*primary_);
   overlays_.Add(*secondary_);
@@ -129,6 +135,13 @@ void DesktopServices::Attach(DesktopUtils& bridge, engine::GameObject& main,
     AnalyseUtils::Event(event, label);
   };
   links.FailLevel = [](std::string_view kind, int level) { AnalyseUtils::FailLevel(kind, level); };
+  links.StartLevel = [](std::string_view kind, int level) {
+    AnalyseUtils::StartLevel(kind, level);
+  };
+  links.FinishLevel = [](std::string_view kind, int level) {
+    AnalyseUtils::FinishLevel(kind, level);
+  };
+  MyData::Links().SetUserLevel = [](int level) { AnalyseUtils::SetUserLevel(level); };
   links.UseTool = [](std::string_view name, int count, int coins) {
     AnalyseUtils::Use(name, count, coins);
   };
@@ -157,6 +170,9 @@ void DesktopServices::Detach() {
   links.OnUpdateGame = defaults.OnUpdateGame;
   links.Event = defaults.Event;
   links.FailLevel = defaults.FailLevel;
+  links.StartLevel = defaults.StartLevel;
+  links.FinishLevel = defaults.FinishLevel;
+  MyData::Links().SetUserLevel = ProfileLinks::Defaults().SetUserLevel;
   links.UseTool = defaults.UseTool;
   links.Clipboard = defaults.Clipboard;
 }
@@ -180,5 +196,11 @@ void DesktopServices::Frame(engine::Backend& backend) {
 void DesktopServices::Draw(engine::Canvas& canvas) const {
   const engine::Screen& screen = engine::Screen::inst();
   const engine::Vector2 offset = screen.DesignOffset();
+  if (const int strip = screen.BottomStripHeight(); strip > 0) {
+    const float scale = screen.ContentScale();
+    const float top = (static_cast<float>(screen.Height() - strip) - offset.y) / scale;
+    primary_->SetBottomStrip(top, static_cast<float>(strip) / scale);
+    secondary_->SetBottomStrip(top, static_cast<float>(strip) / scale);
+  }
   overlays_.Draw(canvas, screen.ContentScale(), offset.x, offset.y);
 }

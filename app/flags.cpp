@@ -81,9 +81,10 @@ const std::vector<FlagRow>& Flags() {
          o.rounds = static_cast<std::int64_t>(n);
        },
        kIntMax},
-      {"--record", ValueKind::Text, "FILE", "write the aims of the game to FILE",
+      {"--record", ValueKind::Text, "FILE",
+       "write the game's inputs (aims, tools, window choices) to FILE",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
-      {"--replay", ValueKind::Text, "FILE", "play the aims of a recorded game back",
+      {"--replay", ValueKind::Text, "FILE", "play a recorded game back from its inputs",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.replayFile = t; }},
       {"--trace", ValueKind::None, "",
        "with a game: print a JSON line each time it waits for an aim (the board, score, balls) "

@@ -238,13 +238,13 @@ class Session {
     }
   }
 
-  // The whole picture of a frame: the board, the interface, the notices over them, and the
-  // panels of the services (adverts, the consent form) on top.
+  // The whole picture of a frame: the board, the interface, the panels of the services
+  // (adverts, the consent form), and over everything the notice that progress is not saved.
   void DrawFrame(engine::Canvas& canvas) const {
     DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
     interface_start::Draw(canvas);
-    saveNotice_.Draw(canvas, engine::Screen::inst());
     services_->Draw(canvas);
+    saveNotice_.Draw(canvas, engine::Screen::inst());
   }
 
  private:

@@ -1,13 +1,17 @@
-// Cost of one 16 ms logic tick with 1,000 balls in flight over a board full of bricks, against
-// Box2D stepping the same scene: 1,000 circles of the same radius and speed, restitution 1, no
-// friction, no gravity, the bricks and walls as static boxes, one 16 ms step cut into as many
-// sub-steps as our ball takes near blocks. Prints both figures and their ratio.
+// Cost of one 16 ms logic tick with 100, 1,000 and 10,000 balls in flight over a board full of
+// bricks, in nanoseconds per ball and tick, against Box2D stepping the same scene: as many
+// circles of the same radius and speed, restitution 1, no friction, no gravity, the bricks and
+// walls as static boxes, one 16 ms step cut into as many sub-steps as our ball takes near
+// blocks. Prints both figures and their ratio for each count.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/ball.h"
@@ -17,7 +21,6 @@
 
 namespace {
 
-constexpr int kBalls = 1000;
 constexpr int kRadius = 10;
 constexpr int kHp = 1000000000;  // bricks that never break: the scene stays the same
 // Bricks fill rows 4 to 9; the balls fly in rows 0 to 3 below them and bounce off their faces,
@@ -36,7 +39,7 @@ Vector2 RandomPos() {
 }
 
 struct OurScene {
-  OurScene() {
+  explicit OurScene(int kBalls) {
     engine::Random::Seed(2024);
     std::vector<BoardHarness::Block> bricks;
     for (int row = kFirstBrickRow; row <= 9; ++row) {
@@ -59,7 +62,7 @@ struct Box2DScene {
   // Board units to metres: a ball of radius 10 is 0.1 m, its speed of 1 unit per ms 10 m/s.
   static constexpr float kScale = 0.01f;
 
-  Box2DScene() : world(b2Vec2(0.0f, 0.0f)) {
+  explicit Box2DScene(int kBalls) : world(b2Vec2(0.0f, 0.0f)) {
     engine::Random::Seed(2024);
     b2BodyDef ground;
     b2Body* statics = world.CreateBody(&ground);
@@ -117,42 +120,54 @@ int SubSteps() {
   return (16 + probe._TickRadius - 1) / probe._TickRadius;
 }
 
+// Time per ball and tick, as a counter (printed with its SI prefix: "48n" is 48 ns).
+benchmark::Counter PerBallTick(const benchmark::State& state, int balls) {
+  return benchmark::Counter(static_cast<double>(state.iterations()) * balls,
+                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_BoardTick(benchmark::State& state) {
-  OurScene scene;
+  const int count = static_cast<int>(state.range(0));
+  OurScene scene(count);
   BallMgr& balls = scene.harness.wnd()._ballmgr;
   for (auto _ : state) {
     benchmark::DoNotOptimize(balls.Update(16));
   }
   state.counters["in_flight"] = static_cast<double>(balls.balls.size());
+  state.counters["per_ball_tick"] = PerBallTick(state, count);
 }
 
 void BM_Box2DStep(benchmark::State& state) {
-  Box2DScene scene;
+  const int count = static_cast<int>(state.range(0));
+  Box2DScene scene(count);
   const int steps = SubSteps();
   const float dt = 0.016f / static_cast<float>(steps);
   for (auto _ : state) {
     for (int i = 0; i < steps; ++i) scene.world.Step(dt, 8, 3);
   }
   state.counters["sub_steps"] = steps;
+  state.counters["per_ball_tick"] = PerBallTick(state, count);
 }
 
-BENCHMARK(BM_BoardTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Box2DStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardTick)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Box2DStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of each benchmark, for the ratio.
+// Keeps the time per iteration of each benchmark and ball count, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const std::string name = run.benchmark_name();
+      const int count = std::atoi(name.substr(name.find('/') + 1).c_str());
       const double perIteration = run.GetAdjustedRealTime();
-      if (run.benchmark_name().rfind("BM_BoardTick", 0) == 0) ours = perIteration;
-      if (run.benchmark_name().rfind("BM_Box2DStep", 0) == 0) box2d = perIteration;
+      if (name.rfind("BM_BoardTick", 0) == 0) ours[count] = perIteration;
+      if (name.rfind("BM_Box2DStep", 0) == 0) box2d[count] = perIteration;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double ours = 0.0;
-  double box2d = 0.0;
+  std::map<int, double> ours;
+  std::map<int, double> box2d;
 };
 
 }  // namespace
@@ -161,9 +176,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (reporter.ours > 0.0 && reporter.box2d > 0.0) {
-    std::printf("board tick: %.1f us, Box2D step: %.1f us, ours / Box2D = %.3f\n", reporter.ours,
-                reporter.box2d, reporter.ours / reporter.box2d);
+  for (const auto& [count, ours] : reporter.ours) {
+    auto peer = reporter.box2d.find(count);
+    if (peer == reporter.box2d.end() || peer->second <= 0.0) continue;
+    std::printf(
+        "%5d balls: board tick %.1f ns/ball, Box2D step %.1f ns/ball, Box2D / ours = %.1f\n", count,
+        1000.0 * ours / count, 1000.0 * peer->second / count, peer->second / ours);
   }
   benchmark::Shutdown();
   return 0;

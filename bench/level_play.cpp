@@ -1,6 +1,7 @@
 // Whole levels of the shipped set played headless on the game screen by the autoplay bot,
-// through touches as a player would: the logic ticks per second of real time, with the bot's
-// thinking counted in (its simulated ticks are reported apart).
+// through touches as a player would: whole levels per second of real time and the speed-up
+// over real time (game time played per second), with the bot's thinking counted in; logic
+// ticks per second, and the bot's simulated ticks apart.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -78,8 +79,19 @@ void BM_LevelPlayedByBot(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(thought), benchmark::Counter::kIsRate);
   state.counters["rounds"] =
       benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kAvgIterations);
+  state.counters["levels/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // A tick is 16 ms of game time: seconds of game time per second of real time.
+  state.counters["x real time"] =
+      benchmark::Counter(static_cast<double>(ticks) * 0.016, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LevelPlayedByBot)->Arg(2)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayedByBot)
+    ->Arg(2)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

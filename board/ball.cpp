@@ -33,8 +33,7 @@ void Ball::Reset() {
   sliding_ = false;
   downPending_ = false;
   // A pooled ball may come back on another board: forget the tile.
-  _HashBlock = nullptr;
-  _TileX = _TileY = -1;
+  ForgetTile();
 }
 
 void Ball::Dispose() {
@@ -204,7 +203,7 @@ bool Ball::CheckWarningTest(Vector2& v, int& blockId, Vector2& hitp) {
   return true;
 }
 
-void Ball::UpdateTweens(int ms) {
+void Ball::RunTweens(int ms) {
   if (downPending_) {
     downDelayMs_ -= ms;
     if (downDelayMs_ <= 0) {
@@ -329,45 +328,74 @@ void Ball::ResetBuff() {
   }
 }
 
-bool Ball::Haveblocks() const {
-  if (_HashBlock == nullptr) return false;
+const Ball::Neighbourhood& Ball::ReadNear() const {
+  near_ = Neighbourhood{};
+  near_.link = _HashBlock;
+  near_.host = BoardHost::inst;
+  if (_HashBlock == nullptr) return near_;
+  near_.version = _HashBlock->contentVersion;
   for (int i = 0; i < LinkDir::MAX; ++i) {
-    BlockLink* next = (*_HashBlock)[i];
-    if (next == nullptr) {
-      if (i == CenterUp || i == LeftCenter || i == RightCenter || i == CenterDown) return true;
+    const auto k = static_cast<std::size_t>(i);
+    near_.tiles[k] = (*_HashBlock)[i];
+    if (near_.tiles[k] != nullptr) {
+      if (near_.tiles[k]->_Content != nullptr) near_.shapes.push_back(near_.tiles[k]->_Content);
       continue;
     }
-    if (next->_Content != nullptr && !next->_Content->_Release()) return true;
+    short wall = -1;
+    switch (i) {
+      case CenterUp:
+        wall = GameLayout::UpWall;
+        break;
+      case LeftCenter:
+        wall = GameLayout::LeftWall;
+        break;
+      case RightCenter:
+        wall = GameLayout::RightWall;
+        break;
+      case CenterDown:
+        wall = GameLayout::DownWall;
+        break;
+      default:
+        continue;
+    }
+    near_.wallNear = true;
+    if (wallsHost_ != BoardHost::inst) {
+      wallsHost_ = BoardHost::inst;
+      for (short w = 0; w < 4; ++w) {
+        hostWalls_[static_cast<std::size_t>(w)] =
+            BoardHost::inst != nullptr ? BoardHost::inst->GetWall(w) : nullptr;
+      }
+    }
+    near_.walls[k] = hostWalls_[static_cast<std::size_t>(wall)];
+    if (near_.walls[k] != nullptr) near_.shapes.push_back(near_.walls[k]);
+  }
+  return near_;
+}
+
+bool Ball::Haveblocks() const {
+  if (_HashBlock == nullptr) return false;
+  const Neighbourhood& near = Near();
+  if (near.wallNear) return true;
+  for (const BlockBase* block : near.shapes) {
+    if (!block->_Release()) return true;
   }
   return false;
 }
 
-BlockBase* Ball::GetBlock(int i) const {
-  if (_HashBlock == nullptr) return nullptr;
-  if (BlockLink* next = (*_HashBlock)[i]) return next->_Content;
-  short wall = -1;
-  switch (i) {
-    case CenterUp:
-      wall = 2;
-      break;
-    case LeftCenter:
-      wall = 0;
-      break;
-    case RightCenter:
-      wall = 1;
-      break;
-    case CenterDown:
-      wall = 3;
-      break;
-    default:
-      return nullptr;
-  }
-  return BoardHost::inst != nullptr ? BoardHost::inst->GetWall(wall) : nullptr;
+void Ball::ForgetTile() {
+  _HashBlock = nullptr;
+  near_ = Neighbourhood{};
+  wallsHost_ = nullptr;
+  _TileX = _TileY = -1;
+  tileLoX_ = tileLoY_ = 1.0f;
+  tileHiX_ = tileHiY_ = 0.0f;
 }
 
-void Ball::SetUpBlock() {
+void Ball::LookUpTile() {
   const int tx = Utils::TileX(_Pos);
   const int ty = Utils::TileY(_Pos);
+  Utils::ColumnSpan(tx, tileLoX_, tileHiX_);
+  Utils::RowSpan(ty, tileLoY_, tileHiY_);
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;
@@ -385,10 +413,6 @@ int Ball::PushTime(int tick) {
   const int old = pushTime;
   pushTime -= tick;
   return tick - old > 0 ? tick - old : 0;
-}
-
-void Ball::Show() {
-  box.visible = true;
 }
 
 void Ball::Hide() {

@@ -3,7 +3,10 @@
 // logic tick, in sub-steps of at most half its radius near blocks, bounces off the deepest
 // contact of its 3 x 3 tile neighbourhood, reports every contact to the game screen and lands
 // on the bottom wall.
+#include <array>
+
 #include "board/block_link.h"
+#include "board/board_host.h"
 #include "board/box_picture.h"
 #include "board/circle.h"
 #include "board/pools.h"
@@ -24,7 +27,7 @@ struct BallRing {
   float size = 0.0f;  // square side, units
 };
 
-class Ball : public Circle, public IPool {
+class Ball final : public Circle, public IPool {
  public:
   static constexpr std::string_view kComponent = "ball";
   // A direction whose smaller component is below this flies flat, along an axis.
@@ -65,7 +68,9 @@ class Ball : public Circle, public IPool {
   // deepest contact and the corrected position. Nothing is reported.
   bool CheckWarningTest(Vector2& v, int& blockId, Vector2& hitp);
   // Runs the ball's own animations (landing slide, delayed recall) for `ms` of game time.
-  void UpdateTweens(int ms);
+  void UpdateTweens(int ms) {
+    if (downPending_ || sliding_) RunTweens(ms);
+  }
   // Each drawn frame: moves the picture to the ball.
   void UpdateDraw();
 
@@ -102,9 +107,23 @@ class Ball : public Circle, public IPool {
   bool Haveblocks() const;
   // What stands in direction i (a LinkDir): the neighbour tile's block (or none), or the wall
   // in that direction when the tile is on the grid's edge (none for the corners).
-  BlockBase* GetBlock(int i) const;
+  BlockBase* GetBlock(int i) const {
+    if (_HashBlock == nullptr || i < 0 || i >= LinkDir::MAX) return nullptr;
+    const Neighbourhood& near = Near();
+    const auto k = static_cast<std::size_t>(i);
+    return near.tiles[k] != nullptr ? near.tiles[k]->_Content : near.walls[k];
+  }
+  // The blocks and walls around the ball's tile, in direction order (GetBlock of 0..8 without
+  // the empty ones).
+  const InlineList<BlockBase*, LinkDir::MAX>& NearShapes() const { return Near().shapes; }
   // Looks up the ball's tile when it changed.
-  void SetUpBlock();
+  void SetUpBlock() {
+    // Within the spans of its tile the ball is still on it: no look-up.
+    if (_Pos.x >= tileLoX_ && _Pos.x <= tileHiX_ && _Pos.y >= tileLoY_ && _Pos.y <= tileHiY_) {
+      return;
+    }
+    LookUpTile();
+  }
   // Reports a contact with tile (or wall) `index` to the game screen.
   void HitBlock(short index);
   BlockBase* Attack(short index);
@@ -112,7 +131,7 @@ class Ball : public Circle, public IPool {
   // Consumes launch delay: the ms of `tick` left for moving.
   int PushTime(int tick);
   void SetPushTime(int value) { pushTime = value; }
-  void Show();
+  void Show() { box.visible = true; }
   void Hide();
 
   int _AtkNum() const { return __atknum; }
@@ -156,6 +175,38 @@ class Ball : public Circle, public IPool {
   static float BaseSpeed();
   // Diameter of the skin every player owns, used when no game hosts the ball.
   static constexpr int kDefaultDiameter = 28;
+
+  // What the nine directions of the tile `_HashBlock` hold, read once per tile, host and
+  // refresh of the tiles: the neighbour link, or for a direction off the grid the wall there,
+  // and the blocks and walls found, in direction order.
+  struct Neighbourhood {
+    const BlockLink* link = nullptr;
+    const void* host = nullptr;
+    unsigned version = 0;
+    bool wallNear = false;  // the tile is on the grid's edge
+    InlineList<BlockBase*, LinkDir::MAX> shapes;
+    std::array<BlockLink*, LinkDir::MAX> tiles{};
+    std::array<BlockBase*, LinkDir::MAX> walls{};
+  };
+  const Neighbourhood& Near() const {
+    if (near_.link == _HashBlock && near_.host == BoardHost::inst &&
+        (_HashBlock == nullptr || near_.version == _HashBlock->contentVersion)) {
+      return near_;
+    }
+    return ReadNear();
+  }
+  const Neighbourhood& ReadNear() const;
+  // Forgets the tile: the next SetUpBlock looks it up.
+  void ForgetTile();
+  void RunTweens(int ms);
+  void LookUpTile();
+  // The host's four walls, by wall index, as the host gave them (read once per host).
+  mutable const void* wallsHost_ = nullptr;
+  mutable std::array<BlockBase*, 4> hostWalls_{};
+
+  mutable Neighbourhood near_;
+  // The positions that keep the ball on tile (_TileX, _TileY); empty when unknown.
+  float tileLoX_ = 1.0f, tileHiX_ = 0.0f, tileLoY_ = 1.0f, tileHiY_ = 0.0f;
 
   int __atknum = 1;
   bool reseted_ = false;

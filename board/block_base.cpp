@@ -38,7 +38,13 @@ bool BlockBase::Update(Ball& /*ball*/, Vector2& hitPos, Vector2& normal, float& 
   return false;
 }
 
+void BlockBase::KeepOutlineBox() {
+  outlineBox_.boxed = !_Points.empty() && HasBoxAxes();
+  Bounds(outlineBox_.minX, outlineBox_.minY, outlineBox_.maxX, outlineBox_.maxY);
+}
+
 void BlockBase::InitBians() {
+  KeepOutlineBox();
   BoxVisible(y < 10);
   box.pos = _Pos;
 }

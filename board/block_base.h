@@ -23,7 +23,7 @@ class BlockBase : public Polygon, public IPool {
   // True for blocks that never take damage (the walls).
   virtual bool Wudi() const { return false; }
   // The block is used up and awaits removal.
-  virtual bool _Release() const { return _release; }
+  bool _Release() const { return _release; }
   virtual void _Release(bool value) { _release = value; }
   virtual BlockType _Type() const = 0;
   PoolType _PoolType() const override { return static_cast<PoolType>(_Type()); }
@@ -57,6 +57,16 @@ class BlockBase : public Polygon, public IPool {
   // The number to save for the block.
   virtual int GetCfgNum() { return Num; }
 
+  // The outline's bounding box, kept whenever the outline is placed. `boxed` is false for kinds
+  // without an outline (the buff blocks) and for outlines without the x and y axes among their
+  // edge axes; for the others a ball whose interval is apart from the box on x or y cannot
+  // touch the block, and its contact test can be skipped.
+  struct OutlineBox {
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    bool boxed = false;
+  };
+  const OutlineBox& Box() const { return outlineBox_; }
+
   bool BoxVisible() const { return _BoxVisible; }
   void BoxVisible(bool value);
   // Cell centre in board coordinates (the picture's position - (34, 34)).
@@ -77,6 +87,10 @@ class BlockBase : public Polygon, public IPool {
   const BoardRoot* root = nullptr;
 
  protected:
+  // Keeps the bounding box of the outline just placed.
+  void KeepOutlineBox();
+
+  OutlineBox outlineBox_;
   bool _BoxVisible = false;
   bool _release = false;
   bool reseted_ = false;

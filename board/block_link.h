@@ -47,6 +47,9 @@ class BlockLink {
   BlockLink* _RD = nullptr;
   // The block on this tile at the last refresh; it may since have been released.
   BlockBase* _Content = nullptr;
+  // Counts the refreshes, which reach every tile at once: a reader that kept what stood
+  // around a tile knows from it when to read again.
+  unsigned contentVersion = 0;
 };
 
 // Owns the 99 links (9 columns x 11 rows) in index order x + 9y. Built once, never rewired.
@@ -68,7 +71,10 @@ class BlockLinkMgr {
   // x + 9y, or null.
   template <class Find>
   void PushContent(Find&& find) {
-    for (BlockLink& link : datas) link._Content = find(static_cast<short>(link._X + 9 * link._Y));
+    for (BlockLink& link : datas) {
+      link._Content = find(static_cast<short>(link._X + 9 * link._Y));
+      ++link.contentVersion;
+    }
   }
   // True when 0 <= x < 9 and 0 <= y < 11.
   static bool CheckXY(int x, int y);

@@ -5,10 +5,30 @@ void CollisonUtils::CheckMTVAxisDirection(Mtv& mtv, const IShape& A, const IShap
   if (d.Dot(mtv.axis) > 0.0f) mtv.axis = -mtv.axis;
 }
 
-bool CollisonUtils::Bounce(Vector2 _velocity, IShape& circle, IShape& polygon, Vector2& hitPos,
+namespace {
+
+// True when the circle's interval and the polygon's are apart on the x or the y axis, computed
+// as the full test projects them there: that test would find the same axis apart, so it can be
+// skipped. Most shapes near a ball are apart from it.
+bool ApartOnBoxAxes(const Circle& circle, IShape& polygon) {
+  if (!polygon.HasBoxAxes()) return false;
+  float minX, minY, maxX, maxY;
+  polygon.Bounds(minX, minY, maxX, maxY);
+  const float r = static_cast<float>(circle.radius());
+  const Vector2 c = circle._Pos;
+  return !(maxX > c.x - r && c.x + r > minX) || !(maxY > c.y - r && c.y + r > minY);
+}
+
+}  // namespace
+
+bool CollisonUtils::Bounce(Vector2 _velocity, Circle& circle, IShape& polygon, Vector2& hitPos,
                            Vector2& outDir, float& overlap) {
   hitPos = {};
   outDir = {};
+  if (ApartOnBoxAxes(circle, polygon)) {
+    overlap = kNoOverlap;
+    return false;
+  }
   Mtv mtv;
   if (!circle.IsCollison(polygon, mtv)) {
     overlap = kNoOverlap;

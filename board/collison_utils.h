@@ -1,6 +1,6 @@
 #pragma once
 // Turns a detected circle-polygon overlap into a corrected position and a reflected direction.
-#include "board/shape.h"
+#include "board/circle.h"
 
 class CollisonUtils {
  public:
@@ -10,6 +10,6 @@ class CollisonUtils {
   // the centre pushed out of the polygon along the contact normal by the depth (the circle
   // then just touches it), outDir the velocity mirrored about the surface (same speed) and
   // overlap the depth. Otherwise overlap is 999999.
-  static bool Bounce(Vector2 _velocity, IShape& circle, IShape& polygon, Vector2& hitPos,
+  static bool Bounce(Vector2 _velocity, Circle& circle, IShape& polygon, Vector2& hitPos,
                      Vector2& outDir, float& overlap);
 };

@@ -143,6 +143,13 @@ class PoolsMgr {
   static void SetFactory(PoolType type, PoolFactory factory);
   // Drops every pool and the objects they made (tests, and the end of the program).
   void Clear();
+  // Calls `visit` with every pool made so far, in the order of their kinds.
+  template <class Visit>
+  void ForEachPool(Visit visit) const {
+    for (const auto& pool : dic) {
+      if (pool) visit(static_cast<const PoolBase&>(*pool));
+    }
+  }
 
   // While one lives, every call above works on a separate set of pools with the same classes:
   // a simulation run aside from the game takes nothing from the game's pools and gives nothing

@@ -1,6 +1,7 @@
 #include "board/shape.h"
 
 #include <algorithm>
+#include <cmath>
 
 Vector2 NormalizeOrZero(Vector2 v) {
   float length = v.Magnitude();
@@ -24,6 +25,8 @@ float Projection::overlap(const Projection& other) const {
 
 void IShape::ResetData() {
   _Axiss.clear();
+  bool xAxis = false;
+  bool yAxis = false;
   const std::size_t n = _Points.size();
   for (std::size_t i = 0; i < n; ++i) {
     std::size_t j = i + 1 == n ? 0 : i + 1;
@@ -31,8 +34,12 @@ void IShape::ResetData() {
     float length = d.Magnitude();
     // (-dx, dy) / L: for the board's rectangles and right isosceles triangles this gives the
     // edge normals up to sign.
-    _Axiss.push_back(length > kShapeEpsilon ? Vector2{-d.x / length, d.y / length} : Vector2{});
+    const Vector2 axis = length > kShapeEpsilon ? Vector2{-d.x / length, d.y / length} : Vector2{};
+    _Axiss.push_back(axis);
+    xAxis = xAxis || (std::fabs(axis.x) == 1.0f && axis.y == 0.0f);
+    yAxis = yAxis || (axis.x == 0.0f && std::fabs(axis.y) == 1.0f);
   }
+  boxAxes_ = xAxis && yAxis;
 }
 
 const AxisList& IShape::GetAxiss(IShape& /*shape*/) {

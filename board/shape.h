@@ -63,12 +63,37 @@ class IShape {
   // Same with the single axis axes1 tested first.
   Mtv separationOnAxes(Vector2 axes1, const AxisList& axes2, IShape& shape);
 
+  // True when the edge axes include the x and the y axis, as for every shape of the board
+  // (rectangles, right triangles with their legs along the axes): then a shape whose outline's
+  // bounding box is apart from a circle's is apart from it on one of those axes.
+  bool HasBoxAxes() {
+    if (_Axiss.empty()) ResetData();
+    return boxAxes_;
+  }
+  // The outline's bounding box (all zero without points).
+  void Bounds(float& minX, float& minY, float& maxX, float& maxY) const {
+    minX = minY = maxX = maxY = 0.0f;
+    const std::size_t n = _Points.size();
+    if (n == 0) return;
+    minX = maxX = _Points[0].x;
+    minY = maxY = _Points[0].y;
+    for (std::size_t i = 1; i < n; ++i) {
+      const Vector2 p = _Points[i];
+      minX = p.x < minX ? p.x : minX;
+      maxX = p.x > maxX ? p.x : maxX;
+      minY = p.y < minY ? p.y : minY;
+      maxY = p.y > maxY ? p.y : maxY;
+    }
+  }
+
   PointList _Points;
   AxisList _Axiss;
   Vector2 _Pos;
   Vector2 _Centroid;
 
  private:
+  bool boxAxes_ = false;
+
   // Overlap of `shape` and this shape on one axis (-1 when either has no projection).
   float OverlapOn(Vector2 axis, IShape& shape);
 };

@@ -15,6 +15,7 @@ WallBlock& WallBlock::SetValue(Vector2 _p1, Vector2 _p2, Vector2 _p3, Vector2 _p
   _Points.clear();
   for (Vector2 p : {_p1, _p2, _p3, _p4}) _Points.push_back(p);
   ResetData();
+  KeepOutlineBox();
   _Pos = _Centroid = (_p1 + _p3) * 0.5f;
   line = Line(Truncated(_p1), Truncated(_p4), normal);
   index = _index;

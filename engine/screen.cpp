@@ -1,6 +1,7 @@
 #include "engine/screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -22,8 +23,21 @@ void Screen::SetNotchHeight(int px) {
   Update();
 }
 
+void Screen::SetBottomStrip(float designUnits) {
+  stripUnits_ = designUnits > 0.0f ? designUnits : 0.0f;
+  Update();
+}
+
 void Screen::Update() {
   scale_ = ScaleFor(width_, height_);
+  strip_ = 0;
+  if (stripUnits_ > 0.0f) {
+    // The design and the strip below it share the height.
+    scale_ = std::min(static_cast<float>(width_) / kDesignWidth,
+                      static_cast<float>(height_) / (kDesignHeight + stripUnits_));
+    strip_ = std::clamp(static_cast<int>(std::lround(stripUnits_ * scale_)), 0,
+                        std::max(0, height_ - notch_ - 1));
+  }
   float w = static_cast<float>(width_);
   float usable = static_cast<float>(UsableHeight());
   offset_ = {(w - kDesignWidth * scale_) * 0.5f,
@@ -34,6 +48,7 @@ void Screen::Reset() {
   width_ = kDesignWidth;
   height_ = kDesignHeight;
   notch_ = 0;
+  stripUnits_ = 0.0f;
   sleepTimeout_ = 0;
   Update();
 }

@@ -30,9 +30,14 @@ class Screen {
   int Width() const { return width_; }
   int Height() const { return height_; }
   int NotchHeight() const { return notch_; }
-  // Height below the notch, in pixels.
-  int UsableHeight() const { return height_ - notch_; }
-  // The usable area in pixels: the whole window minus the notch strip.
+  // A strip along the bottom kept for a banner, `designUnits` high at the content scale (0:
+  // none); the design is fitted into the space above it.
+  void SetBottomStrip(float designUnits);
+  // The bottom strip in pixels (0 when there is none).
+  int BottomStripHeight() const { return strip_; }
+  // Height between the notch and the bottom strip, in pixels.
+  int UsableHeight() const { return height_ - notch_ - strip_; }
+  // The usable area in pixels: the whole window minus the notch and the bottom strip.
   PixelRect SafeArea() const { return {0, notch_, width_, UsableHeight()}; }
 
   // Content scale: pixels per design unit.
@@ -66,6 +71,8 @@ class Screen {
   int width_ = kDesignWidth;
   int height_ = kDesignHeight;
   int notch_ = 0;
+  float stripUnits_ = 0.0f;
+  int strip_ = 0;
   float scale_ = 1.0f;
   Vector2 offset_;
   int sleepTimeout_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/data_folder.h"
@@ -64,22 +65,6 @@ std::string Build(const DeviceInfo& device, std::string_view text, std::string_v
   if (type == LogType::Exception)
     return "device: " + description + "\nException: " + Cut(text) + "\nstack trace: " + Cut(trace);
   return description + "\n Error:" + Cut(text) + "\nstack trace: " + Cut(trace);
-}
-
-std::string EncodeQueryValue(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
 }
 
 }  // namespace crash_report

@@ -38,9 +38,6 @@ std::string Build(const DeviceInfo& device, std::string_view text, std::string_v
 // `text` with every occurrence of the home folder (when it is at least 2 bytes) replaced by "~".
 std::string WithoutHome(std::string_view text, std::string_view home);
 
-// The query-value encoding of `text` (unreserved bytes as they are, all others %XX).
-std::string EncodeQueryValue(std::string_view text);
-
 }  // namespace crash_report
 
 // Reports waiting to be sent: one file per report in a folder of the data folder, oldest

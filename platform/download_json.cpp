@@ -65,6 +65,14 @@ bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
   return true;
 }
 
+// Appends `c` as %XX.
+void AppendEscaped(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out.push_back('%');
+  out.push_back(kHex[c >> 4]);
+  out.push_back(kHex[c & 15]);
+}
+
 // Bytes that may stand in an address as they are (unreserved, reserved and '%').
 bool KeepInUrl(unsigned char c) {
   if (std::isalnum(c)) return true;
@@ -117,7 +125,6 @@ bool DownloadJson::IsHttpUrl(const std::string& url) {
 
 std::string DownloadJson::NormaliseUrl(const std::string& url) {
   if (!IsHttpUrl(url)) return {};
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(url.size());
   for (std::size_t i = 0; i < url.size(); ++i) {
@@ -129,9 +136,20 @@ std::string DownloadJson::NormaliseUrl(const std::string& url) {
     if (KeepInUrl(c) && (c != '%' || validEscape)) {
       out.push_back(static_cast<char>(c));
     } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
+      AppendEscaped(out, c);
+    }
+  }
+  return out;
+}
+
+std::string DownloadJson::EncodeQueryValue(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      AppendEscaped(out, c);
     }
   }
   return out;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/scene.h"
 
@@ -110,6 +111,8 @@ class DownloadJson : public engine::Component {
   // The address escaped for a text request (spaces and other unsafe bytes as %XX), or the
   // empty text when it is not an absolute http:// or https:// address.
   static std::string NormaliseUrl(const std::string& url);
+  // `text` encoded as a query value: unreserved bytes as they are, every other byte %XX.
+  static std::string EncodeQueryValue(std::string_view text);
   // Whether `url` is an absolute http:// or https:// address with a host.
   static bool IsHttpUrl(const std::string& url);
 

@@ -130,8 +130,8 @@ void LogCollect::SendQueued(const std::string& name) {
 }
 
 std::string LogCollect::ReportAddress(const std::string& report) const {
-  return setup_.endpoint + kLogsPath + "?log=" + crash_report::EncodeQueryValue(report) +
-         "&apkName=" + crash_report::EncodeQueryValue("Lumo/" + setup_.appVersion);
+  return setup_.endpoint + kLogsPath + "?log=" + DownloadJson::EncodeQueryValue(report) +
+         "&apkName=" + DownloadJson::EncodeQueryValue("Lumo/" + setup_.appVersion);
 }
 
 void LogCollect::OnStorePage(const std::string& page) {

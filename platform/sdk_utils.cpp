@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "platform/analyse_utils.h"
+#include "progress/task_mgr.h"
 #include "services/native_layer.h"
 #include "session/app_param.h"
 #include "session/main_script.h"
@@ -64,6 +65,7 @@ void ISDKUtils::GetFitHeight(const std::string& str) {
 }
 
 void ISDKUtils::Clipboard(const std::string& title, const std::string& context) {
+  TaskMgr::OnShare();
   AnalyseUtils::Event("share", title);
   CopyText(title, context);
 }
@@ -94,7 +96,7 @@ void ISDKUtils::InitScreen(int fit) {
   screen.SetNotchHeight(fit);
   AppParam::FitHeight = screen.NotchHeight();
   AppParam::ScreenWidth = screen.Width();
-  AppParam::ScreenHeight = screen.Height() - AppParam::FitHeight;
+  AppParam::ScreenHeight = screen.UsableHeight();
   if (MainScript::inst != nullptr) MainScript::inst->Init();
 }
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/crash_report.h"
+#include "platform/download_json.h"
 
 namespace store_version {
 namespace {
@@ -32,7 +32,7 @@ std::string PageAddress(std::string_view storeHost, std::string_view packageName
   if (storeHost.empty()) return {};
   std::string host(storeHost);
   while (!host.empty() && host.back() == '/') host.pop_back();
-  return host + "/store/apps/details?id=" + crash_report::EncodeQueryValue(packageName) +
+  return host + "/store/apps/details?id=" + DownloadJson::EncodeQueryValue(packageName) +
          "&hl=zh_HK";
 }
 

@@ -96,7 +96,7 @@ void HouseAdPainter::DrawPanel(engine::Canvas& canvas, const PanelView& view) {
   const int seconds = static_cast<int>(std::ceil(view.remaining));
   std::string status;
   if (view.rewarded) {
-    status = view.finished ? "Reward earned! Close to collect it"
+    status = view.finished ? "Reward earned! You can close this"
                            : "Reward in " + std::to_string(seconds) + " s";
   } else {
     status = view.finished ? "You can close this advert"

@@ -268,10 +268,10 @@ LocalAdNetwork::Box LocalAdNetwork::CloseButton() {
   return {540.0f, 30.0f, 80.0f, 80.0f};
 }
 
-LocalAdNetwork::Box LocalAdNetwork::BannerBox(AdFormat format, AdEdge edge) {
+LocalAdNetwork::Box LocalAdNetwork::BannerBox(AdFormat format, AdEdge edge) const {
   if (format == AdFormat::MediumRectangle) return {95.0f, 120.0f, 450.0f, 375.0f};
-  constexpr float kHeight = 60.0f;
-  return {0.0f, edge == AdEdge::Top ? 0.0f : 1136.0f - kHeight, 640.0f, kHeight};
+  if (edge == AdEdge::Top) return {0.0f, 0.0f, 640.0f, kBannerHeight};
+  return {0.0f, bottomTop_, 640.0f, bottomHeight_};
 }
 
 void LocalAdNetwork::Draw(engine::Canvas& canvas) {

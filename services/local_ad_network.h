@@ -92,7 +92,14 @@ class LocalAdNetwork final : public AdNetwork, public Overlay {
     }
   };
   static Box CloseButton();
-  static Box BannerBox(AdFormat format, AdEdge edge);
+  Box BannerBox(AdFormat format, AdEdge edge) const;
+  // Where the bottom banner's strip starts, in design units (below the design when the
+  // window keeps a strip for it; 1136 - 60 over the design otherwise).
+  void SetBottomStrip(float top, float height) {
+    bottomTop_ = top;
+    bottomHeight_ = height;
+  }
+  static constexpr float kBannerHeight = 60.0f;
 
  private:
   enum class State { Loading, Ready, Shown, Spent };
@@ -131,6 +138,8 @@ class LocalAdNetwork final : public AdNetwork, public Overlay {
   int nextCard_ = 0;
   int requests_ = 0;
   bool focused_ = true;
+  float bottomTop_ = 1136.0f - kBannerHeight;
+  float bottomHeight_ = kBannerHeight;
   std::unique_ptr<HouseAdPainter> painter_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "ui/screen_links.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ void GameWnd::LevelModelShow(int /*n*/) {
   _IsGameOver = false;
   _CanNewLv = false;
   introMs = kIntroMs;
+  ScreenLinks::inst().StartLevel("lv", Level());
 }
 
 void GameWnd::OnIntroEnd() {
@@ -112,6 +114,7 @@ void GameWnd::GameOver() {
   _IsGameOver = true;
   backPanelVisible = true;
   gameOverMs = kGameOverMs;
+  ScreenLinks::inst().FinishLevel("lv", Level());
 }
 
 void GameWnd::ShowGameOver() {

@@ -4,6 +4,7 @@
 #include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "session/lv_unit.h"
 #include "ui/continue_wnd.h"
 
 int GameWnd::Level() {
@@ -13,7 +14,7 @@ int GameWnd::Level() {
 bool GameWnd::IsTutorialLevel() const {
   if (MyData::_GameModel == GameModel::EndLess) return false;
   const int lv = Level();
-  return lv >= 1 && lv <= 3;
+  return lv >= 1 && lv <= kLevelsWithoutDescent;
 }
 
 void GameWnd::Update(int tick) {

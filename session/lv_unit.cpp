@@ -1,5 +1,6 @@
 #include "session/lv_unit.h"
 
+#include "board/game_layout.h"
 #include "engine/json.h"
 #include "engine/log.h"
 
@@ -102,6 +103,17 @@ std::optional<std::vector<LvUnit>> ParseLevelFile(std::string_view text) {
       if (!LevelCodes::IsKnown(unit.LvType[j])) {
         Refuse(kWhat, level + ": unknown block code " + std::to_string(unit.LvType[j]) +
                           " at tile " + std::to_string(j));
+        return std::nullopt;
+      }
+    }
+    if (static_cast<int>(i) < kLevelsWithoutDescent) {
+      // Entry j stands in row 1 + j / 9: above the rows shown it never comes down.
+      const std::size_t shown = static_cast<std::size_t>(GameLayout::MaxVis) * 9;
+      for (std::size_t j = shown; j < unit.LvType.size(); ++j) {
+        if (unit.LvType[j] == 0) continue;
+        Refuse(kWhat, level + ": the block at tile " + std::to_string(j) +
+                          " stands above the board of a level that does not descend; the level "
+                          "could never be won");
         return std::nullopt;
       }
     }

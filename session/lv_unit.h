@@ -20,12 +20,17 @@ struct LvUnit {
   std::vector<std::uint8_t> LvType;
 };
 
+// The first levels teach the game: their board never moves down, so each of their blocks must
+// stand where the board shows it from the start (rows 1 to GameLayout::MaxVis).
+inline constexpr int kLevelsWithoutDescent = 3;
+
 // Longest LvType accepted: the last tile index (length - 1 + 9) still fits a 16-bit signed index.
 inline constexpr std::size_t kMaxLevelTiles = 32758 - (32758 % 9);
 
 // Parses a level file. Refuses (one error line naming the fault, nullopt) a text that is not
 // JSON or not of the shape above, an empty set, a number outside 0..255, an unknown code, an
-// LvType that is not whole rows of nine, or a level with fewer numbers than numbered tiles.
+// LvType that is not whole rows of nine, a level with fewer numbers than numbered tiles, or a
+// level that could never be won (a block of a level without descent above the rows shown).
 // Extra numbers past the last numbered tile are never read and are accepted.
 std::optional<std::vector<LvUnit>> ParseLevelFile(std::string_view text);
 

@@ -10,6 +10,7 @@
 #include "gui/tween.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 #include "session/game_wnd.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
@@ -252,8 +253,12 @@ void MainWnd::Update(int tick) {
 
 void MainWnd::DrawUpdate(int ms) {
   if (GameWnd::inst != nullptr) GameWnd::inst->DrawUpdate(ms);
-  if (libaoCtl != nullptr) libaoCtl->SetSelectedIndex(_IsRed ? 1 : 0);
-  if (libao_btn != nullptr) libao_btn->SetGrayed(!_IsRed);
+  // The red mark: some task can be claimed.
+  const bool red = TaskMgr::_IsRed;
+  if (libaoCtl != nullptr && libaoCtl->selectedIndex() != (red ? 1 : 0)) {
+    libaoCtl->SetSelectedIndex(red ? 1 : 0);
+  }
+  if (libao_btn != nullptr && libao_btn->grayed() == red) libao_btn->SetGrayed(!red);
 }
 
 void MainWnd::SetGlobalData(int /*coin_num*/, int /*star_num*/) {

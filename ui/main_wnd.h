@@ -78,8 +78,6 @@ class MainWnd : public UIBase, public IMainWnd {
   std::unique_ptr<UIBase> taskWnd;
   // Seconds since start at which the last interstitial before a level was asked for.
   float _VideoTime = 0.0f;
-  // Set by the task manager when a task waits to be claimed.
-  static inline bool _IsRed = false;
 
  private:
   void RenderLevel(int index, gui::GObject* item);

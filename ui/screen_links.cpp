@@ -44,6 +44,8 @@ ScreenLinks ScreenLinks::Defaults() {
   };
   links.Event = [](std::string_view, std::string_view) {};
   links.FailLevel = [](std::string_view, int) {};
+  links.StartLevel = links.FailLevel;
+  links.FinishLevel = links.FailLevel;
   links.UseTool = [](std::string_view, int, int) {};
   links.Clipboard = [](std::string_view, std::string_view) {};
   links.PlayOneShot = [](std::string_view) {};

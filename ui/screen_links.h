@@ -37,6 +37,8 @@ struct ScreenLinks {
   // Analytics: an event with one label; a failed level.
   std::function<void(std::string_view event, std::string_view label)> Event;
   std::function<void(std::string_view kind, int level)> FailLevel;
+  std::function<void(std::string_view kind, int level)> StartLevel;
+  std::function<void(std::string_view kind, int level)> FinishLevel;
   std::function<void(std::string_view name, int count, int coins)> UseTool;
   // The platform clipboard (title, text).
   std::function<void(std::string_view title, std::string_view text)> Clipboard;

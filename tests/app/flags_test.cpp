@@ -43,6 +43,7 @@ TEST(Flags, GoodCommandLines) {
       {{"--language", "arabic"}, With([](AppOptions& o) { o.language = "Arabic"; })},
       {{"--language=CHINESESIMPLIFIED"},
        With([](AppOptions& o) { o.language = "ChineseSimplified"; })},
+      {{"--no-ads"}, With([](AppOptions& o) { o.noAds = true; })},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -57,6 +58,7 @@ TEST(Flags, GoodCommandLines) {
     EXPECT_EQ(r.options.seed, c.expected.seed);
     EXPECT_EQ(r.options.now, c.expected.now);
     EXPECT_EQ(r.options.language, c.expected.language);
+    EXPECT_EQ(r.options.noAds, c.expected.noAds);
   }
 }
 
@@ -99,10 +101,26 @@ TEST(Flags, TickLimitDefaultsOnlyHeadless) {
 
 TEST(Flags, UsageNamesEveryFlag) {
   std::string usage = UsageText();
-  for (const char* flag :
-       {"--help", "--headless", "--max-ticks", "--screenshot", "--data-dir", "--config", "--seed",
-        "600", "--language", "English", "ChineseSimplified", "ChineseTraditional", "Russian",
-        "French", "Spanish", "Japanese", "Arabic", "Korean", "Portuguese"}) {
+  for (const char* flag : {"--help",
+                           "--headless",
+                           "--max-ticks",
+                           "--screenshot",
+                           "--data-dir",
+                           "--config",
+                           "--seed",
+                           "600",
+                           "--no-ads",
+                           "--language",
+                           "English",
+                           "ChineseSimplified",
+                           "ChineseTraditional",
+                           "Russian",
+                           "French",
+                           "Spanish",
+                           "Japanese",
+                           "Arabic",
+                           "Korean",
+                           "Portuguese"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

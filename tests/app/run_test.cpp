@@ -80,6 +80,22 @@ TEST_F(Program, HeadlessRunsWithTheSameSeedGiveTheSameScreenshot) {
   EXPECT_TRUE(fs::exists(Path("data/settings.db")));
 }
 
+TEST_F(Program, AWindowAsksForConsentOnTheFirstStartUnlessAdvertsAreOff) {
+  ASSERT_EQ(Run("--max-ticks 20 --data-dir " + Path("ads")), 0) << stderr_;
+  EXPECT_NE(stderr_.find("consent: asking the player"), std::string::npos) << stderr_;
+  ASSERT_EQ(Run("--max-ticks 20 --no-ads --data-dir " + Path("noads")), 0) << stderr_;
+  EXPECT_EQ(stderr_.find("consent:"), std::string::npos) << stderr_;
+  EXPECT_NE(stderr_.find("ads: off"), std::string::npos) << stderr_;
+}
+
+TEST_F(Program, APlayedLevelIsQueuedAsAnalyticsEventsOnDisk) {
+  ASSERT_EQ(Run("--headless --level 1 --autoplay --seed 5 --data-dir " + Path("data")), 0)
+      << stderr_;
+  const std::string queue = Slurp(Path("data/analytics-queue.jsonl"));
+  EXPECT_NE(queue.find(R"("event":"level_start","label":"1")"), std::string::npos) << queue;
+  EXPECT_NE(queue.find(R"("event":"level_finish","label":"1")"), std::string::npos) << queue;
+}
+
 TEST_F(Program, WindowedRunStopsAtTheTickLimit) {
   EXPECT_EQ(Run("--max-ticks 5 --data-dir " + Path("data") + " --screenshot " + Path("w.png")), 0)
       << stderr_;

@@ -1,6 +1,9 @@
 // Board frame: tile anchors, tile look-up of positions, the link graph and the walls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "board/block_link.h"
 #include "board/game_layout.h"
 #include "board/tarn_utils.h"
@@ -39,6 +42,32 @@ TEST(GameLayoutTest, TileOfPosition) {
   for (const Case& c : {Case{748, 0}, Case{800, 0}, Case{680, 1}, Case{68, 10}, Case{1, 10},
                         Case{0, 11}, Case{-1, 11}}) {
     EXPECT_EQ(Utils::TileY({300, c.v}), c.tile) << "y = " << c.v;
+  }
+}
+
+// A ball that stays within its tile's spans skips the look-up, so each span must hold exactly
+// the floats of its tile: its ends map to the tile and the floats just beyond do not.
+TEST(GameLayoutTest, TileSpansHoldExactlyTheirTilesFloats) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (int k = 0; k < 20; ++k) {
+    float lo = 0, hi = 0;
+    Utils::ColumnSpan(k, lo, hi);
+    auto column = [](float x) { return Utils::TileX({x, 400}); };
+    EXPECT_EQ(column(lo), k) << "column " << k;
+    EXPECT_EQ(column(std::isinf(hi) ? 1e30f : hi), k) << "column " << k;
+    if (!std::isinf(hi)) {
+      EXPECT_NE(column(std::nextafter(hi, kInf)), k) << "column " << k;
+    }
+    EXPECT_NE(column(std::nextafter(lo, -kInf)), k) << "column " << k;
+
+    Utils::RowSpan(k, lo, hi);
+    auto row = [](float y) { return Utils::TileY({300, y}); };
+    EXPECT_EQ(row(lo), k) << "row " << k;
+    EXPECT_EQ(row(std::isinf(hi) ? 1e30f : hi), k) << "row " << k;
+    if (!std::isinf(hi)) {
+      EXPECT_NE(row(std::nextafter(hi, kInf)), k) << "row " << k;
+    }
+    EXPECT_NE(row(std::nextafter(lo, -kInf)), k) << "row " << k;
   }
 }
 

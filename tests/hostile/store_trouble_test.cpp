@@ -73,17 +73,21 @@ TEST(StoreTrouble, AStoreThatCannotBeWrittenNowIsKeptByteForByte) {
   }
 }
 
+// The player's store, opened while another program holds its lock: the first write finds
+// the lock, `coins` go on in memory, and the lock is let go before this returns.
+std::unique_ptr<SettingsStore> OpenedUnderLock(const std::string& path, int coins) {
+  hostile::HeldLock lock(Trouble::HeldLock, path);
+  auto store = SettingsStore::Open(path);
+  store->SetInt("Coin", coins);
+  EXPECT_FALSE(store->Saving());
+  EXPECT_FALSE(store->TryAgain());
+  return store;
+}
+
 TEST(StoreTrouble, SavingResumesWhenTheFileTakesWritesAgain) {
   testsupport::TempDir dir;
   const std::string path = MakePlayerStore(dir);
-  std::unique_ptr<SettingsStore> store;
-  {
-    hostile::HeldLock lock(Trouble::HeldLock, path);
-    store = SettingsStore::Open(path);
-    store->SetInt("Coin", 4400);
-    ASSERT_FALSE(store->Saving());
-    EXPECT_FALSE(store->TryAgain());
-  }
+  auto store = OpenedUnderLock(path, 4400);
   store->SetString("name", "after the lock");
   EXPECT_TRUE(store->TryAgain());
   EXPECT_TRUE(store->Saving());
@@ -99,13 +103,7 @@ TEST(StoreTrouble, SavingResumesWhenTheFileTakesWritesAgain) {
 TEST(StoreTrouble, AFileChangedMeanwhileIsNotOverwritten) {
   testsupport::TempDir dir;
   const std::string path = MakePlayerStore(dir);
-  std::unique_ptr<SettingsStore> store;
-  {
-    hostile::HeldLock lock(Trouble::HeldLock, path);
-    store = SettingsStore::Open(path);
-    store->SetInt("Coin", 1);
-    ASSERT_FALSE(store->Saving());
-  }
+  auto store = OpenedUnderLock(path, 1);
   // Another copy of the game saved meanwhile: its values stay.
   SettingsStore::Open(path)->SetInt("Coin", 5000);
   testsupport::LogCapture log;
