@@ -1,0 +1,99 @@
+// The tools on the game screen's window of the shipped package: a tap on a tool button uses the
+// tool and its title shows what is left; the gift button shows the task line and the red mark;
+// the golden-aim button its count or MAX.
+#include "engine/screen.h"
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/widgets.h"
+#include "progress/task_mgr.h"
+#include "tests/play/play_fixture.h"
+#include "tests/support/interface_util.h"
+
+namespace playtest {
+namespace {
+
+class ToolsWindow : public PlayFixture {
+ protected:
+  ToolsWindow() {
+    engine::Screen::inst().Reset();
+    testsupport::LoadGamePackage();
+  }
+  ~ToolsWindow() override {
+    tasks.reset();
+    wnd.reset();
+    testsupport::UnloadPackages();
+  }
+  void Tap(gui::GObject& o) {
+    const Vector2 at = o.LocalToGlobal({o.width() * 0.5f, o.height() * 0.5f});
+    gui::GRoot::inst().TouchBegin(0, at);
+    gui::GRoot::inst().TouchEnd(0, at);
+  }
+  std::unique_ptr<TaskMgr> tasks;
+};
+
+TEST_F(ToolsWindow, ATapOnAToolButtonUsesItAndTheButtonsShowWhatIsLeft) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 9 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  profile->SetBomNum(2);
+  wnd->DrawUpdate(16);
+  gui::GButton* bomb = wnd->Wnd->GetButton("ScreenBom_Btn");
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(bomb->GetTextField("title")->text(), "x2");
+  EXPECT_EQ(bomb->GetController("lock")->selectedIndex(), 2);
+  Tap(*bomb);
+  EXPECT_EQ(profile->BomNum(), 1);
+  EXPECT_EQ(HpAt(At(4, 1)), 6);
+  wnd->DrawUpdate(16);
+  EXPECT_EQ(bomb->GetTextField("title")->text(), "x1");
+  EXPECT_EQ(wnd->CtlIndex, 0) << "the tap did not aim";
+
+  // While aiming the undo is greyed but keeps the tap: it neither undoes nor aims.
+  gui::GObject* undo = wnd->Wnd->GetChild("PreGroup_Btn");
+  EXPECT_TRUE(undo->grayed());
+  const int coins = profile->_Coin();
+  Tap(*undo);
+  Tick();
+  EXPECT_EQ(profile->_Coin(), coins);
+  EXPECT_EQ(wnd->CtlIndex, 0);
+
+  // The golden aims left, and MAX from 10000.
+  MyData::Set_OpenTarget(12);
+  wnd->DrawUpdate(16);
+  gui::GObject* aim = wnd->Wnd->GetChild("targetBtn");
+  EXPECT_EQ(aim->text(), "x12");
+  MyData::Set_OpenTarget(10000);
+  wnd->DrawUpdate(16);
+  EXPECT_EQ(aim->text(), "MAX");
+}
+
+TEST_F(ToolsWindow, TheGiftButtonShowsTheTaskLineAndTheRedMark) {
+  TaskData bombs;
+  bombs._ID = 1;
+  bombs._Name = "炸弹";
+  bombs.bType = TaskType::FlyBomTip;
+  bombs.IntParams = 2;
+  TaskMgr::links.Text = [](std::string_view) { return std::string("Bomb"); };
+  tasks = std::make_unique<TaskMgr>(std::vector<TaskData>{bombs});
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 9 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  profile->SetBomNum(5);
+  TaskMgr::UseTip(TaskType::FlyBomTip);
+  tasks->FirstTask();
+  wnd->DrawUpdate(16);
+  gui::GComponent* gift = wnd->Wnd->GetCom("libao_btn");
+  EXPECT_EQ(gift->GetChild("tip")->text(), "Bomb 1/2");
+  EXPECT_EQ(gift->GetController("showRed")->selectedIndex(), 0);
+  EXPECT_TRUE(gift->grayed());
+  wnd->ScreenBom();  // the second bomb completes the task
+  wnd->DrawUpdate(16);
+  EXPECT_EQ(gift->GetChild("tip")->text(), "Bomb 2/2");
+  EXPECT_EQ(gift->GetController("showRed")->selectedIndex(), 1);
+  EXPECT_FALSE(gift->grayed());
+  TaskMgr::links = {};
+}
+
+}  // namespace
+}  // namespace playtest
