@@ -329,9 +329,13 @@ void Ball::ResetBuff() {
 }
 
 const Ball::Neighbourhood& Ball::ReadNear() const {
-  near_ = Neighbourhood{};
   near_.link = _HashBlock;
   near_.host = BoardHost::inst;
+  near_.version = 0;
+  near_.wallNear = false;
+  near_.shapes.clear();
+  near_.tiles.fill(nullptr);
+  near_.walls.fill(nullptr);
   if (_HashBlock == nullptr) return near_;
   near_.version = _HashBlock->contentVersion;
   for (int i = 0; i < LinkDir::MAX; ++i) {
@@ -391,11 +395,44 @@ void Ball::ForgetTile() {
   tileHiX_ = tileHiY_ = 0.0f;
 }
 
+namespace {
+
+// The tile of v on one axis: the known tile when v is within its span, else the neighbour whose
+// span holds it (a ball moves less than a tile per step; tiles count down as v grows), else the
+// full look-up. The span of the answer is left in lo and hi.
+template <class Lookup, class SpanOf>
+int TileOnAxis(float v, int known, float& lo, float& hi, Lookup lookup, SpanOf spanOf) {
+  if (known >= 0) {
+    if (v >= lo && v <= hi) return known;
+    const int next = v > hi ? known - 1 : v < lo ? known + 1 : -1;  // -1 also for NaN
+    float nextLo = 0.0f, nextHi = 0.0f;
+    if (next >= 0) spanOf(next, nextLo, nextHi);
+    if (next >= 0 && v >= nextLo && v <= nextHi) {
+      lo = nextLo;
+      hi = nextHi;
+      return next;
+    }
+  }
+  const int k = lookup(v);
+  spanOf(k, lo, hi);
+  return k;
+}
+
+}  // namespace
+
 void Ball::LookUpTile() {
-  const int tx = Utils::TileX(_Pos);
-  const int ty = Utils::TileY(_Pos);
-  Utils::ColumnSpan(tx, tileLoX_, tileHiX_);
-  Utils::RowSpan(ty, tileLoY_, tileHiY_);
+  const int tx = TileOnAxis(
+      _Pos.x, _TileX, tileLoX_, tileHiX_,
+      [](float x) {
+        return Utils::TileX({x, 0.0f});
+      },
+      Utils::ColumnSpan);
+  const int ty = TileOnAxis(
+      _Pos.y, _TileY, tileLoY_, tileHiY_,
+      [](float y) {
+        return Utils::TileY({0.0f, y});
+      },
+      Utils::RowSpan);
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;
