@@ -8,6 +8,7 @@
 
 #include "ads/tarn_utils_ads.h"
 #include "engine/clock.h"
+#include "engine/config.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "services/analytics.h"
@@ -17,21 +18,12 @@
 
 namespace {
 
-void SetIds() {
-  AdsData::_BannerIDs = {"top"};
-  AdsData::_BtmBannerIDs = {"bottom"};
-  AdsData::_BigBannerIDs = {"big"};
-  AdsData::_VideoIDs1 = {"video1"};
-  AdsData::_VideoIDs2 = {"video2"};
-  AdsData::_IntersIDs = {"inter"};
-  AdsData::_IntersVideoIDs = {"intervideo"};
-}
-
 void BM_OrchestratorFrame(benchmark::State& state) {
   engine::Clock::inst().Reset();
   engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
   engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
-  SetIds();
+  engine::Config::inst().Clear();
+  AdsData::Load();  // the local network's own ids
   services::LocalAdNetwork primary{services::LocalAdSettings{}};
   services::LocalAdSettings second;
   second.reloadsItself = true;

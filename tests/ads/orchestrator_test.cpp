@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/tarn_utils_ads.h"
+#include "engine/config.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "services/consent_form.h"
@@ -30,16 +31,6 @@ AdServices Services(services::AdNetwork* primary, services::AdNetwork* secondary
   return s;
 }
 
-void SetAllIds() {
-  AdsData::_BannerIDs = {"top"};
-  AdsData::_BtmBannerIDs = {"bottom"};
-  AdsData::_BigBannerIDs = {"big"};
-  AdsData::_VideoIDs1 = {"video1"};
-  AdsData::_VideoIDs2 = {"video2"};
-  AdsData::_IntersIDs = {"inter"};
-  AdsData::_IntersVideoIDs = {"intervideo"};
-}
-
 class Orchestrator : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,7 +39,9 @@ class Orchestrator : public ::testing::Test {
     MainScript::_LogIn = 1;
     TarnUtilsAds::_BannerShowBtm = TarnUtilsAds::_BannerShowBig = false;
     TarnUtilsAds::_CallbackTime = 1.0f;
-    SetAllIds();
+    // Without configured ids every unit gets the local network's own.
+    engine::Config::inst().Clear();
+    AdsData::Load();
     consentForm = std::make_unique<services::ConsentForm>(engine::SettingsStore::inst(), nullptr);
     native.SetConsentForm(consentForm.get());
   }
@@ -262,4 +255,33 @@ TEST_F(Orchestrator, NoAdIdReachesTheLog) {
     EXPECT_EQ(line.text.find("3940256099942544"), std::string::npos) << line.text;
   }
   scene.reset();
+}
+
+TEST_F(Orchestrator, ReturningAfterALongAbsenceShowsTheInterstitialThenOnlyAppOpenAdverts) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  native.SetAdNetwork(&primary);
+  TarnUtilsAds& ads = Start(&primary, nullptr);
+  native.ReLoadOpenAds();
+  for (int i = 0; i < 70 * 63; ++i) engine::Clock::inst().OnTick();  // 70 s of game time
+  Frames(3.0);
+  ASSERT_TRUE(ads._InterAds->IsOnPrimaryLoaded());
+  ASSERT_TRUE(native.IsOpenAdAvailable());
+
+  ads.OnApplicationFocus(false);
+  Frames(25.0, false);
+  ads.OnApplicationFocus(true);
+  ASSERT_TRUE(primary.PanelOpen());
+  EXPECT_EQ(primary.PanelFormat(), services::AdFormat::Interstitial);
+  EXPECT_FALSE(ads._CallBack);
+  Frames(4.0);
+  primary.ClosePanel();
+  Frames(2.0);
+
+  ads.OnApplicationFocus(false);
+  Frames(10.0, false);
+  ads.OnApplicationFocus(true);
+  ASSERT_TRUE(primary.PanelOpen());
+  EXPECT_EQ(primary.PanelFormat(), services::AdFormat::AppOpen);
+  const double heldBack = ads.other_t - engine::Clock::inst().RealTime();
+  EXPECT_NEAR(heldBack, 30.0, 0.1);  // the long-absence rule waits 30 + 20 s from now
 }
