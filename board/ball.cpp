@@ -345,23 +345,13 @@ const Ball::Neighbourhood& Ball::ReadNear() const {
       if (near_.tiles[k]->_Content != nullptr) near_.shapes.push_back(near_.tiles[k]->_Content);
       continue;
     }
-    short wall = -1;
-    switch (i) {
-      case CenterUp:
-        wall = GameLayout::UpWall;
-        break;
-      case LeftCenter:
-        wall = GameLayout::LeftWall;
-        break;
-      case RightCenter:
-        wall = GameLayout::RightWall;
-        break;
-      case CenterDown:
-        wall = GameLayout::DownWall;
-        break;
-      default:
-        continue;
-    }
+    // Off the grid in a side direction stands the wall of that side; the corners have none.
+    constexpr short kNone = -1;
+    constexpr std::array<short, LinkDir::MAX> kWallOf = {
+        kNone, GameLayout::UpWall,   kNone, GameLayout::LeftWall, kNone, GameLayout::RightWall,
+        kNone, GameLayout::DownWall, kNone};
+    const short wall = kWallOf[k];
+    if (wall == kNone) continue;
     near_.wallNear = true;
     if (wallsHost_ != BoardHost::inst) {
       wallsHost_ = BoardHost::inst;
