@@ -25,6 +25,12 @@ Display* Dpy(void* d) {
   return static_cast<Display*>(d);
 }
 
+// Windows come and go while the test looks at them (the game opens and closes its own): a
+// request on a window that just went is answered with an error, which must not end the test.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 // Starts a program found on PATH with the given environment changes; stdout to `outFd` (or
 // /dev/null when -1), stderr to the file `errPath` (or /dev/null when empty).
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& setEnv,
@@ -119,6 +125,7 @@ bool XServer::Start(std::string& error) {
     return false;
   }
   name_ = ":" + number.substr(0, number.find('\n'));
+  XSetErrorHandler(IgnoreXError);
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) {
     error = "cannot connect to " + name_;
