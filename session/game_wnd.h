@@ -233,7 +233,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Today's free tools for this game and the badge that shows them (controller "SendTool").
   void SetSendTool();
   // Refreshes the four tool buttons.
-  void SetGlobalData(int, int);
+  void SetGlobalData(int, int) override;
   // When the game waits again: golden aims that just ran out are renewed for coins (when the
   // player asked for that).
   void RenewTarget();
