@@ -10,6 +10,7 @@
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/pause_wnd.h"
+#include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/task_wnd.h"
 #include "ui/ui_base.h"
@@ -36,6 +37,7 @@ ScreenLinks ScreenLinks::Defaults() {
     // Until the settings window is built, its tab leads straight to the language window.
     if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
     if (name == "PauseWnd") return std::make_unique<PauseWnd>();
+<<<<<<< HEAD
     if (name == "TaskWnd") {
       auto wnd = std::make_unique<TaskWnd>(entry, page);
       // The main screen's task and achievement pages lead back home when closed.
@@ -53,6 +55,9 @@ ScreenLinks ScreenLinks::Defaults() {
       };
       return wnd;
     }
+=======
+    if (name == "SettingWnd") return std::make_unique<SettingWnd>();
+>>>>>>> main
     return nullptr;
   };
   links.Event = [](std::string_view, std::string_view) {};
