@@ -37,7 +37,6 @@ ScreenLinks ScreenLinks::Defaults() {
     // Until the settings window is built, its tab leads straight to the language window.
     if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
     if (name == "PauseWnd") return std::make_unique<PauseWnd>();
-<<<<<<< HEAD
     if (name == "TaskWnd") {
       auto wnd = std::make_unique<TaskWnd>(entry, page);
       // The main screen's task and achievement pages lead back home when closed.
@@ -48,16 +47,7 @@ ScreenLinks ScreenLinks::Defaults() {
       }
       return wnd;
     }
-    if (name == "SettingWnd") {
-      auto wnd = std::make_unique<LanguageWnd>();
-      wnd->afterClose = [] {
-        if (MainWnd::inst != nullptr) MainWnd::inst->OnHome();
-      };
-      return wnd;
-    }
-=======
     if (name == "SettingWnd") return std::make_unique<SettingWnd>();
->>>>>>> main
     return nullptr;
   };
   links.Event = [](std::string_view, std::string_view) {};

@@ -16,8 +16,10 @@
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/global_wnd.h"
+#include "ui/good_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_utils.h"
 
@@ -91,8 +93,25 @@ void SetTitle(gui::GObject* o, const std::string& text) {
 
 bool ChengJiuWnd::HasName(TaskType type) {
   switch (static_cast<int>(type)) {
-    case 1: case 7: case 10: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
-    case 20: case 21: case 22: case 23: case 24: case 25: case 26: case 28: case 32:
+    case 1:
+    case 7:
+    case 10:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 28:
+    case 32:
       return true;
     default:
       return false;
@@ -327,9 +346,9 @@ void TaskWnd::Claiming(const TaskData* t, gui::GObject* item, std::function<void
       [this, alive, t, act = std::move(act)] {
         if (alive.expired() || Wnd == nullptr) return;
         gui::GObject* shown = ItemOf(t);
-        gui::Transition* hidden =
-            shown != nullptr && shown->AsCom() != nullptr ? shown->AsCom()->GetTransition("Hidden")
-                                                          : nullptr;
+        gui::Transition* hidden = shown != nullptr && shown->AsCom() != nullptr
+                                      ? shown->AsCom()->GetTransition("Hidden")
+                                      : nullptr;
         if (hidden == nullptr) {
           if (act) act();
           return;
@@ -389,11 +408,10 @@ void TaskWnd::OnStart(TaskType k) {
       }
       return;
     case TaskType::Share:
-      TaskMgr::OnShare();
-      Links().Clipboard(ScreenText("Share"), ScreenText("shareContent"));
+      SettingWnd::OnShare();
       return;
     case TaskType::Good:
-      goodWnd_ = Links().OpenWnd("GoodWnd", 0, 0);
+      goodWnd_ = std::make_unique<GoodWnd>(nullptr);
       return;
     case TaskType::OpenBuff:
       Links().AddBallOnReward();
