@@ -36,6 +36,7 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "ui/back_key.h"
 #include "ui/interface_start.h"
 #include "ui/screen_links.h"
 
@@ -198,11 +199,18 @@ class Session {
 
   // One logic tick: touches first, then the tick.
   void Tick() {
-    // A full-screen advert or the consent form covers the game: it takes the touches and the
-    // game waits.
+    if (!DispatchTouches()) return;
+    engine::Clock::inst().OnTick();
+    scene_->Tick();
+  }
+
+  // Hands the queued touches to whoever takes them now; false while a full-screen advert or
+  // the consent form covers the game (it takes the touches and the game waits). A stopped
+  // game (time scale 0) runs no ticks, but its windows still take touches every frame.
+  bool DispatchTouches() {
     if (services_->Blocking()) {
       engine::Input::inst().Dispatch(&services_->Touches());
-      return;
+      return false;
     }
     // The interface root receives the touches once it exists; until then they only move the
     // finger marker of the board picture.
@@ -218,13 +226,13 @@ class Session {
       PanelsFirst touches(services_->Overlays(), root);
       engine::Input::inst().Dispatch(&touches);
     }
-    engine::Clock::inst().OnTick();
-    scene_->Tick();
+    return true;
   }
 
   // One drawn frame: the answers of finished downloads first, then the frame calls.
   void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
+    if (engine::Input::inst().TakeBack() && interface_start::Started()) OnBackKey();
     services_->Frame(backend);
     scene_->Frame();
     const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);
@@ -279,7 +287,12 @@ void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
     // One tick and one frame per iteration; the frame is timed as one tick long so that
     // animations advance as they would at 62.5 frames a second.
     clock.BeginFrame(engine::Clock::kTickSeconds);
-    session.Tick();
+    // A stopped game runs no tick in this frame; its windows take the touches.
+    if (clock.TimeScale() > 0.0f) {
+      session.Tick();
+    } else {
+      session.DispatchTouches();
+    }
     session.Frame(backend, paint);
     drawn = true;
   }
@@ -300,6 +313,7 @@ void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     const int due = clock.BeginFrame(dt);
+    if (clock.TimeScale() <= 0.0f) session.DispatchTouches();
     bool done = false;
     for (int i = 0; i < due && !done; ++i) {
       if ((limit && steps >= *limit) || GameDone()) {

@@ -13,8 +13,8 @@
 
 using TarnUtils::Utils;
 
-float Ball::BaseSpeed() {
-  return BoardHost::inst != nullptr ? BoardHost::inst->BallSpeed() : 1.0f;
+float Ball::BaseSpeed() const {
+  return host != nullptr ? host->BallSpeed() : 1.0f;
 }
 
 void Ball::radius(int value) {
@@ -65,8 +65,7 @@ Ball* Ball::SetValue() {
 }
 
 void Ball::SetBallType() {
-  const int diameter =
-      BoardHost::inst != nullptr ? BoardHost::inst->BallDiameter() : kDefaultDiameter;
+  const int diameter = host != nullptr ? host->BallDiameter() : kDefaultDiameter;
   radius(diameter / 2);
   ResetBuff();
   if (__atknum == 2) _AtkNum(2);
@@ -131,8 +130,7 @@ void Ball::CheckWarning() {
   _dir = normal;
   endPos = hitPoint;
   // On the first level only the deepest contact counts.
-  const bool firstLevel = BoardHost::inst != nullptr && !BoardHost::inst->IsEndless() &&
-                          BoardHost::inst->CurrentLevel() == 1;
+  const bool firstLevel = host != nullptr && !host->IsEndless() && host->CurrentLevel() == 1;
   if (firstLevel) {
     HitBlock(hitindex);
   } else {
@@ -176,7 +174,7 @@ void Ball::HitBlock(short index) {
 }
 
 BlockBase* Ball::Attack(short index) {
-  return BoardHost::inst != nullptr ? BoardHost::inst->AttackBox(index, this, __atknum) : nullptr;
+  return host != nullptr ? host->AttackBox(index, this, __atknum) : nullptr;
 }
 
 void Ball::UpdateTest(int tick) {
@@ -302,7 +300,7 @@ void Ball::SetOff() {
 void Ball::CatchReset() {
   status = BallStatus::Off;
   _AtkNum(1);
-  Vector2 home = BoardHost::inst != nullptr ? BoardHost::inst->LaunchPoint() : _Pos;
+  Vector2 home = host != nullptr ? host->LaunchPoint() : _Pos;
   SetPos(home, false, false, 0.0f);
 }
 
@@ -330,7 +328,7 @@ void Ball::ResetBuff() {
 
 const Ball::Neighbourhood& Ball::ReadNear() const {
   near_.link = _HashBlock;
-  near_.host = BoardHost::inst;
+  near_.host = host;
   near_.version = 0;
   near_.wallNear = false;
   near_.shapes.clear();
@@ -353,11 +351,10 @@ const Ball::Neighbourhood& Ball::ReadNear() const {
     const short wall = kWallOf[k];
     if (wall == kNone) continue;
     near_.wallNear = true;
-    if (wallsHost_ != BoardHost::inst) {
-      wallsHost_ = BoardHost::inst;
+    if (wallsHost_ != host) {
+      wallsHost_ = host;
       for (short w = 0; w < 4; ++w) {
-        hostWalls_[static_cast<std::size_t>(w)] =
-            BoardHost::inst != nullptr ? BoardHost::inst->GetWall(w) : nullptr;
+        hostWalls_[static_cast<std::size_t>(w)] = host != nullptr ? host->GetWall(w) : nullptr;
       }
     }
     near_.walls[k] = hostWalls_[static_cast<std::size_t>(wall)];
@@ -426,7 +423,7 @@ void Ball::LookUpTile() {
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;
-  BlockLink* link = BoardHost::inst != nullptr ? BoardHost::inst->GetLink(tx, ty) : nullptr;
+  BlockLink* link = host != nullptr ? host->GetLink(tx, ty) : nullptr;
   if (link == nullptr) {
     engine::Log::Error("SetUpBlock:" + std::to_string(tx) + ";" + std::to_string(ty));
     CatchReset();

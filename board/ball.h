@@ -12,6 +12,7 @@
 #include "board/pools.h"
 #include "board/tarn_utils.h"
 
+class BoardHost;
 class BlockBase;
 
 enum class BallStatus : int {
@@ -48,7 +49,11 @@ class Ball final : public Circle, public IPool {
   void Reset() override;
   void Dispose() override;
   bool _Reseted() const override { return reseted_; }
-  void _Reseted(bool value) override { reseted_ = value; }
+  // Taken from its pool, the object belongs to no board until its new board sets `host`.
+  void _Reseted(bool value) override {
+    reseted_ = value;
+    if (!value) host = nullptr;
+  }
 
   // Prepares a ball taken from the pool for the board container `root`; a double-attack ball
   // (`_AtkDouble`) takes 2 hit points per contact and draws above the others.
@@ -163,6 +168,7 @@ class Ball final : public Circle, public IPool {
   Vector2 normal;
   HitIndexList indexs;
   short hitindex = 0;
+  BoardHost* host = nullptr;  // the board this ball flies on; set before SetValue
   int _TileX = -1;
   int _TileY = -1;
 
@@ -172,7 +178,7 @@ class Ball final : public Circle, public IPool {
   // After a contact: counts flat contacts in a row and tilts the ball after kFlatContacts.
   void BreakFlatLoop();
   // The bootstrap's base speed (1 unit per ms without one).
-  static float BaseSpeed();
+  float BaseSpeed() const;
   // Diameter of the skin every player owns, used when no game hosts the ball.
   static constexpr int kDefaultDiameter = 28;
 
@@ -189,7 +195,7 @@ class Ball final : public Circle, public IPool {
     std::array<BlockBase*, LinkDir::MAX> walls{};
   };
   const Neighbourhood& Near() const {
-    if (near_.link == _HashBlock && near_.host == BoardHost::inst &&
+    if (near_.link == _HashBlock && near_.host == host &&
         (_HashBlock == nullptr || near_.version == _HashBlock->contentVersion)) {
       return near_;
     }

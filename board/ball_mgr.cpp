@@ -17,6 +17,7 @@ void BallMgr::Reserve(std::size_t n) {
 
 void BallMgr::AddBall(Ball* ball, bool _SetInit, Vector2 endDot, bool _Insert) {
   if (ball == nullptr) return;
+  if (host != nullptr) ball->host = host;
   const std::size_t needed = static_cast<std::size_t>(Count()) + 1;
   if (needed > balls.capacity() || needed > lasts.capacity()) Reserve(needed * 2);
   if (_Insert) {
@@ -159,7 +160,7 @@ void BallMgr::RunReleases(int tick) {
 void BallMgr::Release(Vector2 pos) {
   Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
   if (ball == nullptr) return;
-  BoardHost* host = BoardHost::inst;
+  ball->host = host;
   ball->SetValue(host != nullptr ? host->Root() : nullptr, false);
   ball->pushTime = 0;  // a recycled ball may still carry a launch delay
   ball->SetPos(pos);

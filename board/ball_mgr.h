@@ -6,6 +6,7 @@
 
 #include "board/ball.h"
 
+class BoardHost;
 class BallMgr {
  public:
   BallMgr();
@@ -45,6 +46,8 @@ class BallMgr {
   // down at half speed and joins the end of the list. The round does not end while a release
   // is still due.
   void ScheduleRelease(Vector2 pos, int delayMs);
+  // The host this manager's balls report to (null: they report nowhere).
+  BoardHost* host = nullptr;
   int PendingReleases() const { return static_cast<int>(pendingCount_); }
   // Forgets the releases still due (an undone round).
   void CancelReleases() { pendingCount_ = 0; }

@@ -51,7 +51,7 @@ void BlockBase::InitBians() {
 
 bool BlockBase::DownBoxing(short _index) {
   BlockBase* below = nullptr;
-  if (BoardHost::inst != nullptr && BoardHost::inst->GetBlock(_index, below)) return false;
+  if (host != nullptr && host->GetBlock(_index, below)) return false;
   UpdateIndex(_index);
   return true;
 }

@@ -62,6 +62,7 @@ bool BlockMgr::IsBuff(const BlockBase* block) {
 
 void BlockMgr::Add(BlockBase* block, bool IsClearPer) {
   if (block == nullptr) return;
+  if (host != nullptr) block->host = host;
   if (!InTable(block->index)) {
     engine::Log::Error("block outside the board: " + std::to_string(block->index));
     return;
@@ -111,7 +112,7 @@ void BlockMgr::Remove(BlockBase* item) {
 
 void BlockMgr::AddScore(BlockBase* item) {
   if (AsHP(item) == nullptr) return;
-  if (BoardHost::inst != nullptr) BoardHost::inst->AddScore();
+  if (host != nullptr) host->AddScore();
   item->AddScore();
 }
 
@@ -122,7 +123,6 @@ bool BlockMgr::TryGetValue(short index, BlockBase*& block) const {
 
 void BlockMgr::InitBlock() {
   offYUpdate = 0;
-  BoardHost* host = BoardHost::inst;
   const bool endless = host != nullptr && host->IsEndless();
   const EndlessBoard* stored = host != nullptr ? host->SavedEndless() : nullptr;
   const int saved = stored != nullptr ? stored->EndLessHeight : 0;
@@ -136,8 +136,8 @@ void BlockMgr::InitBlock() {
 }
 
 void BlockMgr::PushToScreen(BlockBase* block) {
-  if (BoardHost::inst != nullptr) {
-    BoardHost::inst->Push(block);
+  if (host != nullptr) {
+    host->Push(block);
   } else {
     Add(block, true);
   }
@@ -168,6 +168,7 @@ void BlockMgr::UpdateLoadBlock(int defult, bool isNoneAddBlock) {
       }
       IPool* pooled = PoolsMgr::Get(static_cast<PoolType>(record->_Type));
       if (BlockBase* block = dynamic_cast<BlockBase*>(pooled)) {
+        block->host = host;
         block->SetValue(record->_Num, tile);
         PushToScreen(block);
       } else {
@@ -309,7 +310,8 @@ void BlockMgr::BomLine() {
     if (AsHP(block) == nullptr) continue;
     const int row = block->y;
     ScreenBom(row, true);
-    BombOnePai::AddBuffs(row, [row](BlockBase* b) { return b->y == row; });
+    if (host != nullptr)
+      BombOnePai::AddBuffs(*host, row, [row](BlockBase* b) { return b->y == row; });
     return;
   }
 }
@@ -329,7 +331,6 @@ void BlockMgr::PerGroup() {
 }
 
 void BlockMgr::SaveEndlessData(bool isFail, bool must) {
-  BoardHost* host = BoardHost::inst;
   if (host == nullptr || !host->IsEndless() || host->SavedEndless() == nullptr) return;
   if (!isFail && !must && MaxHeight % 9 != 0) return;
   EndlessBoard& data = *host->SavedEndless();
@@ -368,7 +369,7 @@ void BlockMgr::SaveEndlessData(bool isFail, bool must) {
 }
 
 void BlockMgr::Continue() {
-  EndlessBoard* saved = BoardHost::inst != nullptr ? BoardHost::inst->SavedEndless() : nullptr;
+  EndlessBoard* saved = host != nullptr ? host->SavedEndless() : nullptr;
   if (!hasArr || saved == nullptr) return;
   EndlessBoard& data = *saved;
   data.EndLessIndex = std::max(0, _OLD_EndLessIndex - 5);

@@ -120,6 +120,13 @@ class BlockMgr {
   static HPBlock* AsHP(BlockBase* block);
   static bool IsBuff(const BlockBase* block);
 
+  // The host this board reports to; blocks placed on it report there too.
+  void SetHost(BoardHost* h) {
+    host = h;
+    _ModelMgr.host = h;
+  }
+  BoardHost* host = nullptr;
+
   BlockLinkMgr _LinkMgr;
   ModelMgr _ModelMgr;
   int MaxHeight = DefultHeight;

@@ -30,13 +30,13 @@ void BoardFx::Clear() {
   counts_.fill(0);
 }
 
-void PlayFx(PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int value) {
-  if (BoardHost::inst != nullptr) BoardHost::inst->Fx().Play(kind, pos, dir, value);
+void PlayFx(BoardHost* host, PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int value) {
+  if (host != nullptr) host->Fx().Play(kind, pos, dir, value);
 }
 
 void PlayDestroyFx(const BlockBase& block, PoolType kind, engine::Vector2 dir) {
   const engine::Vector3 world = block.WordPos();
-  PlayFx(kind, {world.x, -world.y}, dir);
-  const int score = BoardHost::inst != nullptr ? BoardHost::inst->StepScore() : 0;
-  PlayFx(PoolType::HitTxt, block.LocalPos(), {}, score);
+  PlayFx(block.host, kind, {world.x, -world.y}, dir);
+  const int score = block.host != nullptr ? block.host->StepScore() : 0;
+  PlayFx(block.host, PoolType::HitTxt, block.LocalPos(), {}, score);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the board reports to the screen that plays it, and what it asks of it. The board's
 // balls and blocks call these handlers when they hit, land, fire or appear; the game screen
-// implements them (and the bot's private screen, and the board harness's). board/ knows the
-// game above it only through this interface.
+// implements them (and so does the bot's private screen). Every ball and block holds the host
+// of the board it is on (`host`, set by the board's managers when they take it from a pool),
+// so two boards never report to each other. board/ knows the game above it only through this
+// interface.
 #include "board/block_selector.h"
 #include "engine/vector2.h"
 
@@ -19,9 +21,6 @@ enum class BuffEffect : int;
 class BoardHost {
  public:
   virtual ~BoardHost() = default;
-
-  // The host of the board being played (or simulated); null when none.
-  static BoardHost* inst;
 
   // --- What happened ---
 

@@ -15,9 +15,8 @@ void BombOnePai::HP(int v) {
 }
 
 void BombOnePai::AddBuff() {
-  if (BoardHost::inst != nullptr) {
-    BoardHost::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
-                                 BuffEffect::Bomb);
+  if (host != nullptr) {
+    host->ReleaseBuff([this](BlockBase* block) { return Contain(block); }, BuffEffect::Bomb);
   }
   Effects();
 }
@@ -39,27 +38,27 @@ bool Bomb3x3::Contain(const BlockBase* block) const {
          std::abs(block->y - y) <= 1;
 }
 
-void BombOnePai::CellEffect(Vector2 anchor) {
-  PlayFx(PoolType::BomBoxEffect, {anchor.x - 33.0f, anchor.y - 33.0f});
+void BombOnePai::CellEffect(BoardHost* host, Vector2 anchor) {
+  PlayFx(host, PoolType::BomBoxEffect, {anchor.x - 33.0f, anchor.y - 33.0f});
 }
 
-void BombOnePai::RowEffects(int _Y) {
-  for (int col = 0; col < GameLayout::row; ++col) CellEffect(GameLayout::GetPos(col, _Y));
+void BombOnePai::RowEffects(BoardHost* host, int _Y) {
+  for (int col = 0; col < GameLayout::row; ++col) CellEffect(host, GameLayout::GetPos(col, _Y));
 }
 
-void BombOnePai::ColumnEffects(int _X) {
-  for (int r = 0; r < GameLayout::MaxLine; ++r) CellEffect(GameLayout::GetPos(_X, r));
+void BombOnePai::ColumnEffects(BoardHost* host, int _X) {
+  for (int r = 0; r < GameLayout::MaxLine; ++r) CellEffect(host, GameLayout::GetPos(_X, r));
 }
 
 void BombShiZi::Effects() const {
-  ColumnEffects(x);
-  RowEffects(y);
+  ColumnEffects(host, x);
+  RowEffects(host, y);
 }
 
 void Bomb3x3::Effects() const {
   for (int i = -1; i <= 1; ++i) {
     for (int j = -1; j <= 1; ++j) {
-      CellEffect(GameLayout::GetPos(x + i, y + j));
+      CellEffect(host, GameLayout::GetPos(x + i, y + j));
     }
   }
 }

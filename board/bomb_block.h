@@ -23,14 +23,14 @@ class BombOnePai : public ZfxBlock {
   // The explosion of row _Y without a bomb (the row tools): the game screen hits every block
   // `func` accepts for an explosion's damage, then the row's nine cells show the effect.
   template <class Func>
-  static void AddBuffs(int _Y, Func&& func);
+  static void AddBuffs(BoardHost& host, int _Y, Func&& func);
 
  protected:
   // The explosion effect on the cell with this anchor, on or off the board.
-  static void CellEffect(Vector2 anchor);
-  static void RowEffects(int _Y);
-  static void ColumnEffects(int _X);
-  virtual void Effects() const { RowEffects(y); }
+  static void CellEffect(BoardHost* host, Vector2 anchor);
+  static void RowEffects(BoardHost* host, int _Y);
+  static void ColumnEffects(BoardHost* host, int _X);
+  virtual void Effects() const { RowEffects(host, y); }
 };
 
 // Clears its column.
@@ -40,7 +40,7 @@ class BombOneRow : public BombOnePai {
   bool Contain(const BlockBase* block) const override;
 
  protected:
-  void Effects() const override { ColumnEffects(x); }
+  void Effects() const override { ColumnEffects(host, x); }
 };
 
 // Clears its row and its column.
@@ -64,7 +64,7 @@ class Bomb3x3 : public BombOnePai {
 };
 
 template <class Func>
-void BombOnePai::AddBuffs(int _Y, Func&& func) {
-  if (BoardHost::inst != nullptr) BoardHost::inst->ReleaseBuff(func, BuffEffect::Bomb);
-  RowEffects(_Y);
+void BombOnePai::AddBuffs(BoardHost& host, int _Y, Func&& func) {
+  host.ReleaseBuff(func, BuffEffect::Bomb);
+  RowEffects(&host, _Y);
 }

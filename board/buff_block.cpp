@@ -49,12 +49,12 @@ void BuffBlock::Reset() {
 
 void BuffBlock::ClearBuff(Ball* /*ball*/) {
   _Release(true);
-  if (BoardHost::inst != nullptr) BoardHost::inst->RemoveBuff(index);
+  if (host != nullptr) host->RemoveBuff(index);
 }
 
 void BuffBlock::ReleaseAtRoundEnd() {
   if (_RoundRelease) return;
-  if (BoardHost::inst != nullptr) BoardHost::inst->ReleaseBuff(index);
+  if (host != nullptr) host->ReleaseBuff(index);
   _RoundRelease = true;
 }
 
@@ -66,9 +66,8 @@ void AtkOnePai::Init() {
 void AtkOnePai::AddBuff(Ball& /*ball*/) {
   const float now = Now();
   if (now - time <= 0.05f) return;
-  if (BoardHost::inst != nullptr) {
-    BoardHost::inst->ReleaseBuff([this](BlockBase* block) { return Contain(block); },
-                                 BuffEffect::Atk);
+  if (host != nullptr) {
+    host->ReleaseBuff([this](BlockBase* block) { return Contain(block); }, BuffEffect::Atk);
   }
   if (now - effTime > 0.18f) {
     Effects(box.pos - Vector2{34, 34});
@@ -91,31 +90,31 @@ bool AtkShiZi::Contain(const BlockBase* block) const {
 }
 
 void AtkOnePai::Effects(Vector2 at) const {
-  PlayFx(PoolType::FireEffect, at, {1, 0});
+  PlayFx(host, PoolType::FireEffect, at, {1, 0});
 }
 
 void AtkOneRow::Effects(Vector2 at) const {
-  PlayFx(PoolType::FireEffect, at, {0, 1});
+  PlayFx(host, PoolType::FireEffect, at, {0, 1});
 }
 
 void AtkShiZi::Effects(Vector2 at) const {
-  PlayFx(PoolType::FireEffect, at, {0, 1});
-  PlayFx(PoolType::FireEffect, at, {1, 0});
+  PlayFx(host, PoolType::FireEffect, at, {0, 1});
+  PlayFx(host, PoolType::FireEffect, at, {1, 0});
 }
 
 void AddBlock::_Release(bool value) {
   BlockBase::_Release(value);
-  if (!value || BoardHost::inst == nullptr) return;
+  if (!value || host == nullptr) return;
   // Only this block's own tile: a block that is not on the board removes nothing.
   BlockBase* standing = nullptr;
-  if (BoardHost::inst->GetBlock(index, standing) && standing == this) {
-    BoardHost::inst->RemoveBuff(index);
+  if (host->GetBlock(index, standing) && standing == this) {
+    host->RemoveBuff(index);
   }
 }
 
 void AddBlock::AddBuff(Ball& /*ball*/) {
-  if (BoardHost::inst == nullptr) return;
-  BallMgr& balls = BoardHost::inst->Balls();
+  if (host == nullptr) return;
+  BallMgr& balls = host->Balls();
   for (int i = 0; i < AddNum(); ++i) balls.ScheduleRelease(LocalPos(), 50 * i);
 }
 
@@ -125,7 +124,7 @@ void AddBlock::InitBians() {
 }
 
 void ShowAddBlock::SetOffBox() {
-  if (BoardHost::inst == nullptr || BoardHost::inst->CurrentLevel() != 1) return;
+  if (host == nullptr || host->CurrentLevel() != 1) return;
   switch (index) {
     case 29:
       box.pos += Vector2{3, 50};

@@ -18,11 +18,12 @@ void GameLayout::SetWall(WallBlock& wall, short wallIndex) {
   wall.SetValue(w.p1, w.p2, w.p3, w.p4, w.normal, wallIndex, w.isBottom);
 }
 
-void GameLayout::Start() {
+void GameLayout::Start(BoardHost& host) {
   for (short i = LeftWall; i <= DownWall; ++i) {
     WallBlock* wall = PoolsMgr::Get<WallBlock>(PoolType::WallBlock);
     if (wall == nullptr) return;
     SetWall(*wall, i);
-    if (BoardHost::inst != nullptr) BoardHost::inst->Push(wall);
+    wall->host = &host;
+    host.Push(wall);
   }
 }

@@ -8,6 +8,7 @@
 
 using engine::Vector2;
 
+class BoardHost;
 class WallBlock;
 
 class GameLayout {
@@ -77,7 +78,7 @@ class GameLayout {
 
   // When the layout starts: takes the four walls from the pool, sets them from the wall table
   // and hands them to the game screen.
-  void Start();
+  void Start(BoardHost& host);
 
   // The layout component of the game screen, set at creation.
   static GameLayout* inst;

@@ -95,7 +95,7 @@ void ModelMgr::Remove(int i) {
 
 bool ModelMgr::IsEndless() const {
   if (forcedEndless_ >= 0) return forcedEndless_ != 0;
-  return BoardHost::inst != nullptr && BoardHost::inst->IsEndless();
+  return host != nullptr && host->IsEndless();
 }
 
 void ModelMgr::InitData(int heightNum) {

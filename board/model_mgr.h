@@ -10,6 +10,7 @@
 #include "board/pools.h"
 
 // One waiting block of the model (a pooled record of kind BlockData).
+class BoardHost;
 class BlockData : public IPool {
  public:
   std::uint16_t _Index = 0;  // tile index
@@ -79,6 +80,7 @@ class ModelMgr {
   std::map<int, Row> _BlockData;  // the waiting blocks by model row
   std::array<int, 9> BoxList{};   // the endless row under construction, by column; 0 = empty
   int addBox = 0;                 // the endless model row generated last
+  BoardHost* host = nullptr;      // the board the model feeds (its mode)
 
  private:
   // Removed rows are kept as map nodes so that a new row reuses one without allocating.

@@ -40,6 +40,7 @@ void Input::Reset() {
   dropped_ = 0;
   down_ = false;
   position_ = {};
+  backPresses_ = 0;
 }
 
 Input& Input::inst() {

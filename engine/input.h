@@ -44,6 +44,15 @@ class Input {
   bool IsDown() const { return down_; }
   Vector2 Position() const { return position_; }
 
+  // The back key (Escape on a keyboard): presses since the last TakeBack.
+  void PressBack() { ++backPresses_; }
+  // Answers whether the back key was pressed since the last call, and forgets the presses.
+  bool TakeBack() {
+    const bool pressed = backPresses_ > 0;
+    backPresses_ = 0;
+    return pressed;
+  }
+
   void Reset();
 
   static Input& inst();
@@ -54,6 +63,7 @@ class Input {
   int dropped_ = 0;
   bool down_ = false;
   Vector2 position_;
+  int backPresses_ = 0;
 };
 
 }  // namespace engine

@@ -148,6 +148,13 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
           input.Push({0, TouchPhase::Began, toDesign(e.button.x, e.button.y)});
         }
         break;
+      case SDL_KEYDOWN:
+        // Escape is the keyboard's back key; a held key's repeats are not new presses.
+        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
+            e.key.repeat == 0) {
+          input.PressBack();
+        }
+        break;
       case SDL_MOUSEMOTION:
         if (mouseDown_) input.Push({0, TouchPhase::Moved, toDesign(e.motion.x, e.motion.y)});
         break;

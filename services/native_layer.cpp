@@ -33,12 +33,6 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
-std::string Masked(std::string_view secret) {
-  if (secret.empty()) return "(none)";
-  const std::size_t shown = std::min<std::size_t>(3, secret.size() / 4);
-  return std::string(secret.substr(0, shown)) + "…(" + std::to_string(secret.size()) + ")";
-}
-
 DesktopHooks DesktopHooks::System() {
   DesktopHooks hooks;
   hooks.setClipboard = [](std::string_view text) {

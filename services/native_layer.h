@@ -136,7 +136,4 @@ class NativeLayer final : public Overlay {
   float brightness_ = -1.0f;
 };
 
-// A text that may go into a log line: an address or key reduced to its first characters.
-std::string Masked(std::string_view secret);
-
 }  // namespace services

@@ -31,7 +31,6 @@ class SimulationScope {
  public:
   explicit SimulationScope(std::uint64_t seed)
       : wnd_(GameWnd::inst),
-        host_(BoardHost::inst),
         layout_(GameLayout::inst),
         random_(engine::Random::Save()),
         clock_(engine::Clock::inst()) {
@@ -56,14 +55,12 @@ class SimulationScope {
     engine::Random::Restore(random_);
     GameLayout::inst = layout_;
     GameWnd::inst = wnd_;
-    BoardHost::inst = host_;
   }
   SimulationScope(const SimulationScope&) = delete;
   SimulationScope& operator=(const SimulationScope&) = delete;
 
  private:
   GameWnd* wnd_;
-  BoardHost* host_;
   GameLayout* layout_;
   engine::Random::State random_;
   engine::Clock clock_;
@@ -94,6 +91,7 @@ void Build(GameWnd& wnd, const AimBoard& board) {
     auto* block = dynamic_cast<BlockBase*>(PoolsMgr::Get(static_cast<PoolType>(b.type)));
     if (block == nullptr) continue;
     const bool isDouble = b.type == BlockType::ZfxBlockDouble;
+    block->host = &wnd;
     block->SetValue(isDouble ? b.num / 2 : b.num, b.index);
     if (HPBlock* hp = BlockMgr::AsHP(block)) {
       hp->HP(b.hp);

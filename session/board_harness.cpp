@@ -179,16 +179,16 @@ int BoardHarness::Flying() const {
   return static_cast<int>(wnd_->_ballmgr.balls.size());
 }
 
-std::uint64_t BoardHarness::Hash() const {
+std::uint64_t BoardHash(const GameWnd& wnd) {
   std::uint64_t h = 14695981039346656037ull;
-  const BallMgr& balls = wnd_->_ballmgr;
+  const BallMgr& balls = wnd._ballmgr;
   auto mixBall = [&h](const Ball* ball) {
     Mix(h, std::bit_cast<std::uint32_t>(ball->_Pos.x));
     Mix(h, std::bit_cast<std::uint32_t>(ball->_Pos.y));
   };
   for (const Ball* ball : balls.balls) mixBall(ball);
   for (std::size_t i = balls.lastsHead; i < balls.lasts.size(); ++i) mixBall(balls.lasts[i]);
-  for (BlockBase* block : wnd_->blocks.blocks_list) {
+  for (BlockBase* block : wnd.blocks.blocks_list) {
     HPBlock* hp = BlockMgr::AsHP(block);
     Mix(h, static_cast<std::uint16_t>(block->index));
     Mix(h, static_cast<std::uint32_t>(hp != nullptr ? hp->HP() : block->Num));

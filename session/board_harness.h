@@ -18,6 +18,10 @@ using engine::Vector2;
 class GameWnd;
 class LvData;
 
+// FNV-1a over every ball position (bits of x and y) and every block's index and number of a
+// game screen's board.
+std::uint64_t BoardHash(const GameWnd& wnd);
+
 class BoardHarness {
  public:
   static constexpr int kTickMs = 16;
@@ -74,7 +78,7 @@ class BoardHarness {
   // Balls still in flight this round.
   int Flying() const;
   // FNV-1a over every ball position (bits of x and y) and every block's index and number.
-  std::uint64_t Hash() const;
+  std::uint64_t Hash() const { return BoardHash(*wnd_); }
 
   GameWnd& wnd() { return *wnd_; }
 

@@ -11,10 +11,11 @@ GameWnd* GameWnd::inst = nullptr;
 
 GameWnd::GameWnd() {
   inst = this;
-  BoardHost::inst = this;
+  _ballmgr.host = this;
+  blocks.SetHost(this);
   boxs.origin = kBoxsOrigin;
   GameLayout::inst = &layout;
-  layout.Start();
+  layout.Start(*this);
   guidelines.Start(*this);
   _ScoreMgr = std::make_unique<ScoreMgr>(nullptr, nullptr, nullptr, nullptr);
   speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
@@ -31,7 +32,6 @@ GameWnd::~GameWnd() {
   for (WallBlock* wall : wallMgr.wallBlocks) PoolsMgr::Reset(wall);
   if (GameLayout::inst == &layout) GameLayout::inst = nullptr;
   if (inst == this) inst = nullptr;
-  if (BoardHost::inst == this) BoardHost::inst = nullptr;
 }
 
 BlockBase* GameWnd::AttackBox(short index, Ball* ball, int SubNum) {
@@ -93,6 +93,7 @@ void GameWnd::AddBall(int num, bool isEffect, bool isBoxDownEffect) {
   for (int i = 0; i < num; ++i) {
     Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
     if (ball == nullptr) break;
+    ball->host = this;
     ball->SetValue(&boxs, isBoxDownEffect);
     _ballmgr.AddBall(ball, true, endDot, isBoxDownEffect);
     ball->Hide();

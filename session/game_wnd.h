@@ -210,6 +210,13 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void OnAdsBtn();
   // The golden-aim button: the shop's golden-aim page.
   void OnShopPkg();
+  // The pause button: opens the pause window, which stops the game until it closes. False
+  // when it is open already or cannot open.
+  bool OpenPause();
+  // Whether the pause window is open (and not on its way out).
+  bool Paused() const {
+    return pauseWnd_ != nullptr && pauseWnd_->IsOpen() && !pauseWnd_->IsClosing();
+  }
   // Runs a recorded input as its button would, without charging for it (it was paid when it
   // was recorded); false when the game could not take it now.
   bool ReplayInput(Input input);
@@ -226,7 +233,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Today's free tools for this game and the badge that shows them (controller "SendTool").
   void SetSendTool();
   // Refreshes the four tool buttons.
-  void SetGlobalData(int, int);
+  void SetGlobalData(int, int) override;
   // When the game waits again: golden aims that just ran out are renewed for coins (when the
   // player asked for that).
   void RenewTarget();
@@ -414,6 +421,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   int _TeaTime = static_cast<int>(kTeaTimeSeconds);
   int _TeaTimeOld = static_cast<int>(kTeaTimeSeconds);
   std::unique_ptr<UIBase> _TeaTimeWnd;
+  std::unique_ptr<UIBase> pauseWnd_;
   int rounds = 0;                           // rounds ended in this game
   static constexpr int kIntroMs = 1000;     // length of the level intro, ms of game time
   static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result

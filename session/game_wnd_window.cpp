@@ -107,11 +107,18 @@ void GameWnd::OpenTools() {
   on(ui_.overThis, [this] { Over(); });
   on(w.GetChild("Ads_Btn"), [this] { OnAdsBtn(); });
   on(ui_.targetBtn, [this] { OnShopPkg(); });
+  on(w.GetChild("Pause_Btn"), [this] { OpenPause(); });
   on(ui_.gift, [] { ScreenLinks::inst().OpenWnd("TaskWnd", 0, 0); });
   if (auto* status = ui_.preGroup != nullptr ? ui_.preGroup->AsCom() : nullptr) {
     if (gui::Controller* c = status->GetController("status")) c->SetSelectedIndex(1);
     status->SetText("x" + std::to_string(MyData::BACK_COIN));
   }
+}
+
+bool GameWnd::OpenPause() {
+  if (Paused() || !IsOpen()) return false;
+  pauseWnd_ = ScreenLinks::inst().OpenWnd("PauseWnd", 0, 0);
+  return Paused();
 }
 
 void GameWnd::SyncTools() {

@@ -73,7 +73,11 @@ class RootTouches final : public engine::TouchListener {
 class InterfaceClock final : public engine::Component {
  public:
   void Update() override {
-    gui::GRoot::inst().Advance(static_cast<float>(engine::Clock::inst().DeltaTime()));
+    // While the game is stopped (time scale 0) the interface still moves on real time, so
+    // that the pause window and its question can open, answer and close.
+    const engine::Clock& clock = engine::Clock::inst();
+    const double dt = clock.TimeScale() > 0.0f ? clock.DeltaTime() : clock.UnscaledDeltaTime();
+    gui::GRoot::inst().Advance(static_cast<float>(dt));
   }
   void OnDestroy() override {
     // Windows first, while the root they live in is whole.

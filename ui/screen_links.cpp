@@ -9,6 +9,7 @@
 #include "progress/shop.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/pause_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_base.h"
 
@@ -33,6 +34,7 @@ ScreenLinks ScreenLinks::Defaults() {
   links.OpenWnd = [](std::string_view name, int, int) -> std::unique_ptr<UIBase> {
     // Until the settings window is built, its tab leads straight to the language window.
     if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
+    if (name == "PauseWnd") return std::make_unique<PauseWnd>();
     if (name == "SettingWnd") {
       auto wnd = std::make_unique<LanguageWnd>();
       wnd->afterClose = [] {

@@ -29,6 +29,22 @@ void UIBase::RefitAll() {
   }
 }
 
+UIBase* UIBase::TopDialog() {
+  gui::GRoot& root = gui::GRoot::inst();
+  UIBase* top = nullptr;
+  int topIndex = -1;
+  for (UIBase* w : Windows()) {
+    if (w->Wnd == nullptr || !w->Wnd->visible() || w->IsClosing()) continue;
+    if (w->close_panel == nullptr && w->close_btn == nullptr) continue;
+    const int index = root.GetChildIndex(w->Wnd);
+    if (index > topIndex) {
+      topIndex = index;
+      top = w;
+    }
+  }
+  return top;
+}
+
 void UIBase::FitToDesign(gui::GObject& component) {
   // The package lays every window out for the design size only: a wider or taller screen
   // shows the whole design area in the middle, with the backdrop around it.

@@ -92,6 +92,9 @@ class UIBase {
   // Applies the current language to every window that exists, shown or hidden, and to the
   // items made from now on (after the player picked another language).
   static void InitLanguageAll();
+  // The topmost open window that the back key closes (a dialog with a "close_panel" or a
+  // "close_btn", not closing already), or null.
+  static UIBase* TopDialog();
   // Centres every open window on offxy again (after the screen changed size).
   static void RefitAll();
   // Gives a window component the design size (640 x 1136) and centres it on offxy.

@@ -8,6 +8,7 @@
 #include "ui/global_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/pause_wnd.h"
 #include "ui/shop_wnd.h"
 
 namespace {
@@ -33,6 +34,7 @@ const WndEntry kWindows[] = {
     {"FixWnd", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", false)); }},
     {"FixWnd2", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", true)); }},
     {"LanguageWnd", &Make<LanguageWnd>},
+    {"PauseWnd", &Make<PauseWnd>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };

@@ -50,7 +50,7 @@ class CrashLog : public ::testing::Test {
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
   }
 
-  LogCollectSetup Setup(const std::string& endpoint) {
+  LogCollectSetup SetupFor(const std::string& endpoint) {
     LogCollectSetup s;
     s.endpoint = endpoint;
     s.queueFolder = folder.File("crashlog");
@@ -108,7 +108,7 @@ std::string ErrorReport(const std::string& text) {
 }
 
 TEST_F(CrashLog, WhichMessagesAreSent) {
-  Run(Setup(server.Url()), [](LogCollect&) {
+  Run(SetupFor(server.Url()), [](LogCollect&) {
     engine::Log::Error("board lost a ball");
     engine::Log::Error("board lost a ball");  // the same again: not sent
     engine::Log::Warning("slow frame");       // not an error: nothing, but it is a new message
@@ -129,31 +129,31 @@ TEST_F(CrashLog, WhichMessagesAreSent) {
 }
 
 TEST_F(CrashLog, SentOnceAndNotAgain) {
-  Run(Setup(server.Url()), [](LogCollect&) { engine::Log::Error("once"); });
+  Run(SetupFor(server.Url()), [](LogCollect&) { engine::Log::Error("once"); });
   EXPECT_EQ(Received(), std::vector<std::string>{ErrorReport("once")});
   EXPECT_TRUE(CrashQueue(folder.File("crashlog")).Names().empty());
-  Run(Setup(server.Url()));
+  Run(SetupFor(server.Url()));
   EXPECT_EQ(Received().size(), 1u);
 }
 
 TEST_F(CrashLog, QueuedOfflineAndSentOnTheNextStart) {
-  Run(Setup(RefusedEndpoint()), [](LogCollect&) {
+  Run(SetupFor(RefusedEndpoint()), [](LogCollect&) {
     engine::Log::Error("first");
     engine::Log::Error("second");
   });
   EXPECT_EQ(CrashQueue(folder.File("crashlog")).Names().size(), 2u);
-  Run(Setup(server.Url()));
+  Run(SetupFor(server.Url()));
   EXPECT_EQ(Received(), (std::vector<std::string>{ErrorReport("first"), ErrorReport("second")}));
   EXPECT_TRUE(CrashQueue(folder.File("crashlog")).Names().empty());
   // An endpoint that answers with an error keeps the report for later.
   server.Set(kLogs, {.status = 503});
-  Run(Setup(server.Url()), [](LogCollect&) { engine::Log::Error("third"); });
+  Run(SetupFor(server.Url()), [](LogCollect&) { engine::Log::Error("third"); });
   EXPECT_EQ(CrashQueue(folder.File("crashlog")).Names().size(), 1u);
 }
 
 TEST_F(CrashLog, OutdatedInstallationStaysSilent) {
   engine::SettingsStore::inst().SetFloat("_LastVersion", 1.6f);
-  LogCollectSetup s = Setup(server.Url());
+  LogCollectSetup s = SetupFor(server.Url());
   s.appVersion = "1.5";
   float told = 0;
   s.onNewerVersion = [&told](float v) { told = v; };
@@ -170,7 +170,7 @@ TEST_F(CrashLog, FatalSignalReportIsWrittenAndSentNextStart) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      LogCollectSetup s = Setup(RefusedEndpoint());
+      LogCollectSetup s = SetupFor(RefusedEndpoint());
       s.catchFatalSignals = true;
       LogCollect collect(std::move(s));
       collect.Start();
@@ -193,7 +193,7 @@ TEST_F(CrashLog, FatalSignalReportIsWrittenAndSentNextStart) {
     EXPECT_EQ(report.find('/'), std::string::npos) << "a file path in the trace: " << report;
 
     const std::size_t before = Received().size();
-    Run(Setup(server.Url()));
+    Run(SetupFor(server.Url()));
     ASSERT_EQ(Received().size(), before + 1);
     EXPECT_EQ(Received().back(), report);
     EXPECT_TRUE(queue.Names().empty());
@@ -210,13 +210,13 @@ TEST_F(CrashLog, ReportsHoldNoPersonalDataAndTheLogNoSecrets) {
   ::setenv("HOME", fakeHome.c_str(), 1);
   testsupport::LogCapture log;
   const std::string refused = RefusedEndpoint();
-  Run(Setup(refused), [&](LogCollect&) {
+  Run(SetupFor(refused), [&](LogCollect&) {
     engine::Log::Error("cannot read " + fakeHome + "/.local/share/ninefold/settings.db");
     DownloadJson::DownJson(
         refused + "/BrickData/lvdata?key=secret-account-key", [](const std::string&) {},
         "LvDatav2");
   });
-  Run(Setup(server.Url()));
+  Run(SetupFor(server.Url()));
   ::setenv("HOME", savedHome.c_str(), 1);
 
   const std::vector<std::string> got = Received();
@@ -245,7 +245,7 @@ TEST_F(CrashLog, StorePageSetsTheNewestVersion) {
   const std::string page =
       "<script>AF_initDataCallback({key: 'ds:4', data:[[[\"1.7\"]],[\"包含廣告\"]]});</script>";
   server.Set("/store/apps/details", {.body = page});
-  LogCollectSetup s = Setup(server.Url());
+  LogCollectSetup s = SetupFor(server.Url());
   s.storeHost = server.Url();
   s.packageName = "com.ninefold.game";
   float told = 0;

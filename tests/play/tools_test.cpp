@@ -357,6 +357,9 @@ TEST_F(Tools, AnEndlessGameKilledRightAfterABombKeepsThePaymentAndTheBombedBoard
 }
 
 TEST_F(Tools, AWarmRoundUsingEveryToolAllocatesNothingInTheTick) {
+  // The shipped tasks count every tool, launch and brick of the round.
+  TaskMgr tasks(TaskMgr::LoadDefinitions(NINEFOLD_SOURCE_DIR "/assets"));
+  ASSERT_FALSE(tasks._Data().empty());
   ASSERT_TRUE(StartLevel(4));
   profile->Set_Coin(100000);
   // Warm: every tool once, and a round.
@@ -379,6 +382,11 @@ TEST_F(Tools, AWarmRoundUsingEveryToolAllocatesNothingInTheTick) {
   wnd->PreGroup();
   Ticks(30);
   EXPECT_EQ(scope.Count(), 0u);
+  for (const TaskData& d : tasks._Data()) {
+    if (d.bType == TaskType::FlyBomTip) {
+      EXPECT_EQ(tasks.GetStatus(d._ID)._Parms, 2) << d._ID;
+    }
+  }
 }
 
 }  // namespace

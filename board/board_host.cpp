@@ -1,3 +1,0 @@
-#include "board/board_host.h"
-
-BoardHost* BoardHost::inst = nullptr;
