@@ -86,6 +86,10 @@ const std::vector<FlagRow>& Flags() {
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
       {"--replay", ValueKind::Text, "FILE", "play a recorded game back from its inputs",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.replayFile = t; }},
+      {"--trace", ValueKind::None, "",
+       "with a game: print a JSON line each time it waits for an aim (the board, score, balls) "
+       "and at each launch",
+       [](AppOptions& o, std::uint64_t, const std::string&) { o.trace = true; }},
       {"--no-ads", ValueKind::None, "",
        "play without adverts (headless runs never show any; the configuration's \"ads\": false "
        "does the same)",

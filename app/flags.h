@@ -31,6 +31,7 @@ struct AppOptions {
   std::string replayFile;              // --replay FILE: aim from a recorded game
   bool noAds = false;                  // --no-ads: play without adverts
   std::string language;                // --language NAME: a language name as the game spells it
+  bool trace = false;                  // --trace: a JSON line at each wait for an aim and launch
 
   // A game is played from the command line (and its result line is written).
   bool Plays() const {

@@ -3,6 +3,7 @@
 
 #include "app/flags.h"
 #include "app/run.h"
+#include "engine/quit_request.h"
 
 int main(int argc, char** argv) {
   FlagResult flags = ParseFlags(argc, argv);
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
+  // A signal ends the run as closing the window does: a running endless game is stored.
+  engine::InstallQuitSignals();
   return RunApp(flags.options);
 }

@@ -20,6 +20,7 @@
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/quit_request.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -36,9 +37,12 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "ui/auto_brightness.h"
 #include "ui/back_key.h"
+#include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/screen_links.h"
+#include "ui/tip_wnd.h"
 
 namespace {
 
@@ -66,6 +70,9 @@ void WireTasks() {
     ScreenLinks::inst().Event(event, label);
   };
   MainScript::SetOnlineCredit(&TaskMgr::ComleteOnline);
+  TaskMgr::links.ShowTip = [](int lv, TaskType type) {
+    if (interface_start::Started()) TipWnd::inst()->ShowTip(lv, type);
+  };
 }
 
 // Touches for a game screen without a window (it aims with them directly), then for the
@@ -167,6 +174,18 @@ class Session {
     // The timer service first: windows register their timers from the start.
     main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
+    if (!options.headless) {
+      // A player at the window: the screen dims when left alone, and the rating prompt is
+      // offered after some won levels (never to the bot or a headless tool).
+      main.AddComponent<AutoBrightness>();
+      if (!options.autoplay) {
+        GameWnd::hooks.offerRating = [](GameWnd&) {
+          return GoodWnd::Offer([] {
+            if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
+          });
+        };
+      }
+    }
     AddPlatformServices(main, config);
     // The native layer's first answers (the notch, the OS version) arrive on the main thread
     // before the first tick, so the interface is there for the first touches.
@@ -190,6 +209,7 @@ class Session {
       play.seed = seed;
       play.recordFile = options.recordFile;
       play.replayFile = options.replayFile;
+      play.trace = options.trace;
       // A window without the bot keeps playing: the next level follows a cleared one.
       play.stopAtGameEnd = options.headless || options.autoplay || !options.replayFile.empty();
       main.AddComponent<PlaySession>(std::move(play));
@@ -232,7 +252,10 @@ class Session {
   // One drawn frame: the answers of finished downloads first, then the frame calls.
   void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
-    if (engine::Input::inst().TakeBack() && interface_start::Started()) OnBackKey();
+    // The back key reaches the windows, not an advert or form covering them.
+    if (engine::Input::inst().TakeBack() && interface_start::Started() && !services_->Blocking()) {
+      OnBackKey();
+    }
     services_->Frame(backend);
     scene_->Frame();
     const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);
@@ -276,14 +299,19 @@ bool WriteScreenshot(const std::string& path, engine::Backend& backend, const Se
   return canvas->SavePng(path);
 }
 
+// Both loops answer whether the player left (the window was closed, or a signal asked the
+// program to end), as opposed to the run ending by itself (tick limit, game over).
+
 // `paint`: draw every frame (else the frames still run, but nothing is painted).
-void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks, bool paint) {
+bool RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks, bool paint) {
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   bool drawn = false;
   engine::Clock& clock = engine::Clock::inst();
+  bool left = false;
   for (std::int64_t t = 0; t < ticks; ++t) {
-    if (!backend.PollEvents(input, screen) || GameDone()) break;
+    left = !backend.PollEvents(input, screen) || engine::QuitRequested();
+    if (left || GameDone()) break;
     // One tick and one frame per iteration; the frame is timed as one tick long so that
     // animations advance as they would at 62.5 frames a second.
     clock.BeginFrame(engine::Clock::kTickSeconds);
@@ -297,9 +325,10 @@ void RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
     drawn = true;
   }
   if (!drawn) session.Frame(backend);  // --max-ticks 0 still shows the first frame
+  return left;
 }
 
-void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit) {
+bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit) {
   using Steady = std::chrono::steady_clock;
   constexpr auto kFrameBudget = std::chrono::microseconds(16667);
   engine::Screen& screen = engine::Screen::inst();
@@ -308,7 +337,8 @@ void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
   auto last = Steady::now();
   // Steps run, also those that waited behind an advert or the consent form.
   std::int64_t steps = 0;
-  while (backend.PollEvents(input, screen)) {
+  while (true) {
+    if (!backend.PollEvents(input, screen) || engine::QuitRequested()) return true;
     auto now = Steady::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -324,7 +354,7 @@ void RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
       ++steps;
     }
     session.Frame(backend);
-    if (done || GameDone() || (limit && steps >= *limit)) break;
+    if (done || GameDone() || (limit && steps >= *limit)) return false;
     // Keep to about 60 frames a second when the renderer does not wait for the display.
     auto spent = Steady::now() - now;
     if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);
@@ -358,13 +388,17 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       backend->Close();
       return 1;
     }
+    bool left = false;
     if (options.headless || backendOverride != nullptr) {
       // A command-line game without a screenshot is only played, not painted.
       const bool paint = !options.Plays() || !options.screenshot.empty();
-      RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks), paint);
+      left = RunHeadless(session, *backend, options.TickLimit().value_or(kDefaultHeadlessTicks),
+                         paint);
     } else {
-      RunWindowed(session, *backend, options.TickLimit());
+      left = RunWindowed(session, *backend, options.TickLimit());
     }
+    // The player left: a running endless game is stored as going home stores it.
+    if (left && GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
     // A game still running when the run ends is reported as stopped.
     if (PlaySession::inst != nullptr) {
       PlaySession::inst->Finish();

@@ -59,6 +59,9 @@ struct GameWndHooks {
   void (*closeWindows)() = nullptr;
   void (*continueGame)(GameWnd&) = nullptr;
   void (*buyBack)(GameWnd&) = nullptr;
+  // After a won level: offers the rating prompt when it is due and answers true; the prompt
+  // then runs ShowGameOver when it closes. Unset: never offered (headless games and tools).
+  bool (*offerRating)(GameWnd&) = nullptr;
 };
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
@@ -288,6 +291,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // 0: nothing; 1: stores the game as lost (the next start is a new game); 2: stores the
   // running game now.
   void SaveEndless(int isResetEndLess);
+  // The program ends (the window closed, a signal): a running endless game is stored as
+  // going home stores it, so that the next start resumes it.
+  void OnLeave();
   // Endless mode: one more row survived, shown on "DownCountLab".
   void SetDownCountLab();
   // Endless mode: hands the score to the leaderboard panel.

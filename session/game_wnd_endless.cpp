@@ -56,6 +56,12 @@ void GameWnd::SaveEndless(int isResetEndLess) {
   blocks.SaveEndlessData(isResetEndLess == 1, true);
 }
 
+void GameWnd::OnLeave() {
+  // A lost game is stored as lost already; a hidden screen has no game running.
+  if (!Endless() || !visible || _IsFail || _IsGameOver) return;
+  SaveEndless(2);
+}
+
 void GameWnd::SetDownCountLab() {
   if (!Endless()) return;
   downCount = engine::SaturatingAdd(downCount, 1);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "board/game_layout.h"
+#include "board/hp_block.h"
 #include "engine/clock.h"
 #include "engine/data_folder.h"
 #include "engine/input.h"
@@ -311,6 +313,7 @@ void PlaySession::FixedUpdate() {
     wnd.Show();
   }
   const std::int64_t tick = engine::Clock::inst().Ticks();
+  if (options_.trace) Trace(wnd);
 
   if (!running_) {
     // A window that keeps playing: the game screen has started the next game by itself.
@@ -350,6 +353,35 @@ void PlaySession::Update() {
   if (GameWnd::inst == nullptr) return;
   if (MainScript::inst != nullptr && MainScript::inst->mainWnd) return;
   GameWnd::inst->DrawUpdate(static_cast<int>(engine::Clock::inst().DeltaTime() * 1000.0));
+}
+
+void PlaySession::Trace(const GameWnd& wnd) {
+  if (wnd.CtlIndex != tracedLaunches_) {
+    tracedLaunches_ = wnd.CtlIndex;
+    if (tracedLaunches_ > 0) {
+      output("{\"event\":\"launch\",\"round\":" + std::to_string(wnd.CtlIndex) + ",\"dir\":[" +
+             FloatText(wnd.launch_dir.x) + "," + FloatText(wnd.launch_dir.y) + "]}");
+    }
+  }
+  const bool waiting = WaitsForAim(wnd);
+  if (waiting && !tracedWait_) {
+    std::string line = "{\"event\":\"ready\",\"round\":" + std::to_string(wnd.CtlIndex) +
+                       ",\"rows\":" + std::to_string(wnd.downCount) + ",\"score\":" +
+                       std::to_string(MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0) +
+                       ",\"balls\":" + std::to_string(wnd._BallNum()) + ",\"board\":[";
+    bool first = true;
+    for (int tile = 0; tile < GameLayout::kTiles; ++tile) {
+      BlockBase* block = nullptr;
+      if (!wnd.GetBlock(static_cast<short>(tile), block)) continue;
+      const HPBlock* hp = BlockMgr::AsHP(block);
+      line += (first ? "[" : ",[") + std::to_string(tile) + "," +
+              std::to_string(static_cast<int>(block->_Type())) + "," +
+              std::to_string(hp != nullptr ? hp->HP() : 0) + "]";
+      first = false;
+    }
+    output(line + "]}");
+  }
+  tracedWait_ = waiting;
 }
 
 void PlaySession::Aim(GameWnd& wnd, std::int64_t tick) {

@@ -3,7 +3,12 @@
 // screen, lets the autoplay bot or a replay file aim every round through the same touches as
 // the mouse, records the aims when asked, and writes one JSON line when the game ends:
 //   {"mode":"level","level":N,"result":"won","stars":3,"score":S,"rounds":R,"ticks":T}
-// With the same flags, seed and data folder the line is the same every time.
+// With the same flags, seed and data folder the line is the same every time. With `trace` it
+// also writes, for tests and tools that drive the game from outside,
+//   {"event":"ready","round":R,"rows":D,"score":S,"balls":B,"board":[[tile,code,hp],...]}
+// each time the game starts waiting for an aim (hp 0 for blocks without hit points), and
+//   {"event":"launch","round":R,"dir":[x,y]}
+// at each launch.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +32,7 @@ struct PlayOptions {
   std::string recordFile;     // write the aims here
   std::string replayFile;     // aim from this file
   bool stopAtGameEnd = true;  // false: a window keeps playing the next game
+  bool trace = false;         // write a trace line at each wait for an aim and each launch
 };
 
 // The aims of one game as a small text file:
@@ -125,6 +131,7 @@ class PlaySession : public engine::Component {
   void Aim(GameWnd& wnd, std::int64_t tick);
   void SendAim(GameWnd& wnd, engine::Vector2 boardTouch);
   bool WaitsForAim(const GameWnd& wnd) const;
+  void Trace(const GameWnd& wnd);
 
   // A recording notes the game screen's inputs here.
   static void OnInput(int input);
@@ -144,6 +151,8 @@ class PlaySession : public engine::Component {
   std::vector<std::string> lines_;
   std::string error_;
   int seenLaunches_ = 0;
+  bool tracedWait_ = false;
+  int tracedLaunches_ = 0;
   bool mainHidden_ = false;
   bool running_ = false;
   bool done_ = false;
