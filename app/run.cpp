@@ -37,9 +37,12 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "ui/auto_brightness.h"
 #include "ui/back_key.h"
+#include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/screen_links.h"
+#include "ui/tip_wnd.h"
 
 namespace {
 
@@ -67,6 +70,9 @@ void WireTasks() {
     ScreenLinks::inst().Event(event, label);
   };
   MainScript::SetOnlineCredit(&TaskMgr::ComleteOnline);
+  TaskMgr::links.ShowTip = [](int lv, TaskType type) {
+    if (interface_start::Started()) TipWnd::inst()->ShowTip(lv, type);
+  };
 }
 
 // Touches for a game screen without a window (it aims with them directly), then for the
@@ -168,6 +174,18 @@ class Session {
     // The timer service first: windows register their timers from the start.
     main.AddComponent<TimeMgr>();
     main.AddComponent<MainScript>();
+    if (!options.headless) {
+      // A player at the window: the screen dims when left alone, and the rating prompt is
+      // offered after some won levels (never to the bot or a headless tool).
+      main.AddComponent<AutoBrightness>();
+      if (!options.autoplay) {
+        GameWnd::hooks.offerRating = [](GameWnd&) {
+          return GoodWnd::Offer([] {
+            if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
+          });
+        };
+      }
+    }
     AddPlatformServices(main, config);
     // The native layer's first answers (the notch, the OS version) arrive on the main thread
     // before the first tick, so the interface is there for the first touches.
@@ -234,7 +252,10 @@ class Session {
   // One drawn frame: the answers of finished downloads first, then the frame calls.
   void Frame(engine::Backend& backend, bool paint = true) {
     engine::Http::Pump();
-    if (engine::Input::inst().TakeBack() && interface_start::Started()) OnBackKey();
+    // The back key reaches the windows, not an advert or form covering them.
+    if (engine::Input::inst().TakeBack() && interface_start::Started() && !services_->Blocking()) {
+      OnBackKey();
+    }
     services_->Frame(backend);
     scene_->Frame();
     const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);

@@ -59,6 +59,9 @@ struct GameWndHooks {
   void (*closeWindows)() = nullptr;
   void (*continueGame)(GameWnd&) = nullptr;
   void (*buyBack)(GameWnd&) = nullptr;
+  // After a won level: offers the rating prompt when it is due and answers true; the prompt
+  // then runs ShowGameOver when it closes. Unset: never offered (headless games and tools).
+  bool (*offerRating)(GameWnd&) = nullptr;
 };
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {

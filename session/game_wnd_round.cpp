@@ -38,7 +38,7 @@ void GameWnd::Update(int tick) {
     gameOverMs -= tick;
     if (gameOverMs <= 0) {
       gameOverMs = 0;
-      ShowGameOver();
+      if (hooks.offerRating == nullptr || !hooks.offerRating(*this)) ShowGameOver();
     }
   }
   if (failMs > 0) {

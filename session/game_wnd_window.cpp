@@ -246,6 +246,7 @@ void GameWnd::Show() {
   visible = true;
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(false);
   if (IsOpen()) UIBase::Show();
+  ScreenLinks::inst().OnShowBannerBtm();
 }
 
 void GameWnd::Hide() {

@@ -15,8 +15,11 @@
 #include "session/app_param.h"
 #include "session/main_script.h"
 #include "ui/global_wnd.h"
+#include "ui/good_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/screen_note.h"
 #include "ui/shop_wnd.h"
+#include "ui/tip_wnd.h"
 #include "ui/ui_base.h"
 #include "ui/ui_utils.h"
 #include "ui/wnd_registry.h"
@@ -88,6 +91,9 @@ class InterfaceClock final : public engine::Component {
     S().splash.reset();
     S().previewWnd.reset();
     ShopWnd::DropHeld();
+    GoodWnd::Drop();
+    TipWnd::Drop();
+    ScreenNote::Drop();
     S().started = false;
     gui::GRoot::inst().Reset();
     UIUtils::ForgetFlights();

@@ -10,6 +10,7 @@
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/pause_wnd.h"
+#include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_base.h"
 
@@ -35,13 +36,7 @@ ScreenLinks ScreenLinks::Defaults() {
     // Until the settings window is built, its tab leads straight to the language window.
     if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
     if (name == "PauseWnd") return std::make_unique<PauseWnd>();
-    if (name == "SettingWnd") {
-      auto wnd = std::make_unique<LanguageWnd>();
-      wnd->afterClose = [] {
-        if (MainWnd::inst != nullptr) MainWnd::inst->OnHome();
-      };
-      return wnd;
-    }
+    if (name == "SettingWnd") return std::make_unique<SettingWnd>();
     return nullptr;
   };
   links.Event = [](std::string_view, std::string_view) {};

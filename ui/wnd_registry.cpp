@@ -6,10 +6,14 @@
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
 #include "ui/global_wnd.h"
+#include "ui/good_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/pause_wnd.h"
+#include "ui/screen_note.h"
+#include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/tip_wnd.h"
 
 namespace {
 
@@ -35,6 +39,10 @@ const WndEntry kWindows[] = {
     {"FixWnd2", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", true)); }},
     {"LanguageWnd", &Make<LanguageWnd>},
     {"PauseWnd", &Make<PauseWnd>},
+    {"SettingWnd", &Make<SettingWnd>},
+    {"GoodWnd", [] { return std::unique_ptr<UIBase>(new GoodWnd(nullptr)); }},
+    {"TipWnd", &Make<TipWnd>},
+    {"NoteTip", &Make<ScreenNote>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };

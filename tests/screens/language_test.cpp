@@ -21,6 +21,7 @@
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/setting_wnd.h"
 
 namespace {
 
@@ -191,10 +192,13 @@ TEST_F(LiveLanguageTest, PickingALanguageRelabelsEveryWindowAtOnce) {
   main->LvClick(1);
   main->BackFromGame();
   ASSERT_NE(GameWnd::inst, nullptr);
-  // The settings tab leads to the language window.
+  // The settings tab leads to the settings page, its language button to the language window.
   Click(main->setting_btn);
   ASSERT_TRUE(main->_SettingWnd && main->_SettingWnd->IsOpen());
-  auto* language = dynamic_cast<LanguageWnd*>(main->_SettingWnd.get());
+  auto* settings = dynamic_cast<SettingWnd*>(main->_SettingWnd.get());
+  ASSERT_NE(settings, nullptr);
+  Click(settings->Wnd->GetChild("LgeBtn"));
+  auto* language = dynamic_cast<LanguageWnd*>(settings->Language());
   ASSERT_NE(language, nullptr);
   gui::GComponent* panel = language->Wnd->GetCom("panel");
   EXPECT_TRUE(panel->GetChild("0")->AsButton()->selected());
@@ -217,16 +221,21 @@ TEST_F(LiveLanguageTest, PickingALanguageRelabelsEveryWindowAtOnce) {
   Click(panel->GetChild("1"));  // and on to Chinese
   EXPECT_EQ(main->libao_btn->text(), Text("Claim", "ChineseSimplified"));
   EXPECT_EQ(language->Wnd->GetChild("heading")->text(), Text("Language", "ChineseSimplified"));
+  // Closing the language window shows the settings page again, with the language's name.
+  language->Close();
+  testsupport::RunInterface(1.5f);
+  EXPECT_EQ(settings->_Desc->text(), Text("Lge", "ChineseSimplified"));
+  EXPECT_EQ(UIBase::TopDialog(), settings);
   // A restart keeps the choice.
   LanguageSetting::Forget();
   EXPECT_EQ(MyData::GetLanguage(), "ChineseSimplified");
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
 }
 
-TEST_F(LiveLanguageTest, ClosingTheLanguageWindowGoesBackToTheHomePage) {
+TEST_F(LiveLanguageTest, ClosingTheSettingsPageGoesBackToTheHomePage) {
   Click(main->setting_btn);
   ASSERT_TRUE(main->_SettingWnd && main->_SettingWnd->IsOpen());
-  main->_SettingWnd->Close();
+  Click(main->_SettingWnd->close_panel);
   testsupport::RunInterface(1.0f);
   EXPECT_EQ(main->_PageModelIndex, 0);
   // The tab opens it again.

@@ -1,0 +1,200 @@
+// The settings page, the rating prompt and its counter, the achievement tip and the idle
+// dimming, with the shipped package and a bridge that records what it is asked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/config.h"
+#include "engine/settings_store.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/transition.h"
+#include "gui/widgets.h"
+#include "platform/language_setting.h"
+#include "platform/sdk_utils.h"
+#include "progress/my_data.h"
+#include "progress/task_mgr.h"
+#include "progress/time_mgr.h"
+#include "tests/support/game_interface.h"
+#include "ui/auto_brightness.h"
+#include "ui/good_wnd.h"
+#include "ui/screen_links.h"
+#include "ui/screen_note.h"
+#include "ui/setting_wnd.h"
+#include "ui/tip_wnd.h"
+
+namespace {
+
+// A bridge that writes down each request.
+class RecordingBridge final : public ISDKUtils {
+ public:
+  explicit RecordingBridge(std::vector<std::string>& log) : log_(log) {}
+  void Init() override {}
+  void Fit() override {}
+  void GetOSVersion() override {}
+  void JumpAppStore() override { log_.push_back("store"); }
+  void SendEmail(const std::string& email, const std::string& title, const std::string& content,
+                 const std::string& error) override {
+    log_.push_back("mail " + email + " | " + title + " | " + content + " | " + error);
+  }
+  void JumpAppStoreUrl(const std::string& url) override { log_.push_back("open " + url); }
+  void SetApplicationBrightnessTo(float value) override {
+    log_.push_back("brightness " + std::to_string(value));
+  }
+
+ protected:
+  void SetAdOpen(bool) override {}
+  void CopyText(const std::string& title, const std::string& text) override {
+    log_.push_back("copy " + title + " | " + text);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class SmallDialogs : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+    timers = std::make_unique<TimeMgr>(0.0);
+    profile = std::make_unique<MyData>(0.0);
+    profile->_Start();
+    SDKUtils::SetBridge(std::make_unique<RecordingBridge>(bridge));
+    engine::Config::inst().LoadText(
+        R"({"support_mail": "help@example.org", "privacy_page": "https://example.org/privacy"})",
+        "test");
+    GoodMgr::Reset();
+  }
+  void TearDown() override {
+    GoodWnd::Drop();
+    TipWnd::Drop();
+    ScreenNote::Drop();
+    SDKUtils::SetBridge(nullptr);
+    engine::Config::inst().Clear();
+    gui::GRoot::inst().Reset();
+    profile.reset();
+    timers.reset();
+    testsupport::UnloadPackages();
+  }
+  static void Click(gui::GObject* object) {
+    ASSERT_NE(object, nullptr);
+    gui::EventContext ctx;
+    ctx.sender = object;
+    object->onClick.Call(ctx);
+  }
+
+  std::vector<std::string> bridge;
+  std::unique_ptr<TimeMgr> timers;
+  std::unique_ptr<MyData> profile;
+};
+
+TEST_F(SmallDialogs, SettingsButtonsReachTheBridgeWithTheConfiguredAddresses) {
+  SettingWnd settings;
+  testsupport::RunInterface(1.5f);  // the buttons have slid in
+  Click(settings.Wnd->GetChild("PrivacyBtn"));
+  Click(settings.Wnd->GetChild("ContactUsBtn"));
+  Click(settings.Wnd->GetChild("RateUsBtn"));
+  Click(settings.Wnd->GetChild("ShareBtn"));
+  ASSERT_EQ(bridge.size(), 4u);
+  EXPECT_EQ(bridge[0], "open https://example.org/privacy");
+  EXPECT_EQ(bridge[1], "mail help@example.org | " + ScreenText("feedback") + " | \n\n\n\n\n" +
+                           std::string(51, '-') + "\nNinefold\n" + ScreenText("email") + " | " +
+                           ScreenText("EmailError"));
+  EXPECT_EQ(bridge[2], "store");
+  EXPECT_EQ(bridge[3], "copy " + ScreenText("Share") + " | " + ScreenText("shareContent"));
+  // The player is told the text was copied.
+  EXPECT_EQ(ScreenNote::Text(), ScreenText("ShareCopied"));
+  EXPECT_EQ(engine::SettingsStore::inst().GetInt(GoodMgr::kJumpOkKey), 1);
+}
+
+TEST_F(SmallDialogs, WithoutConfiguredAddressesNothingOpens) {
+  engine::Config::inst().Clear();
+  SettingWnd settings;
+  Click(settings.Wnd->GetChild("PrivacyBtn"));
+  Click(settings.Wnd->GetChild("ContactUsBtn"));
+  EXPECT_TRUE(bridge.empty());
+}
+
+TEST_F(SmallDialogs, SettingsSoundSwitchAndLanguageName) {
+  SettingWnd settings;
+  gui::GButton* sound = settings.Wnd->GetButton("SoundBtn");
+  EXPECT_TRUE(sound->selected());  // sound on
+  Click(sound);
+  EXPECT_TRUE(profile->isSound);
+  EXPECT_FALSE(sound->selected());
+  EXPECT_EQ(gui::GRoot::inst().soundVolume(), 0.0f);
+  ASSERT_NE(settings._Desc, nullptr);
+  EXPECT_EQ(settings._Desc->text(), "English");
+  LanguageSetting::UseForRun("Russian");
+  settings.Show();
+  EXPECT_EQ(settings._Desc->text(), ScreenText("Lge"));
+  EXPECT_NE(settings._Desc->text(), "English");
+}
+
+TEST_F(SmallDialogs, RatingPromptIsOfferedAtTheFifthEighthEleventhOpportunity) {
+  std::string answers;
+  for (int i = 0; i < 12; ++i) answers += GoodMgr::JumpGoodWnd() ? 'T' : 'f';
+  EXPECT_EQ(answers, "ffffTffTffTf");
+  GoodWnd::Good();
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(GoodMgr::JumpGoodWnd());
+  // The next run reads the stored flag.
+  GoodMgr::Reset();
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(GoodMgr::JumpGoodWnd());
+}
+
+TEST_F(SmallDialogs, RatingPromptRunsItsContinuationOnceWhetherRatedOrClosed) {
+  for (bool rate : {true, false}) {
+    SCOPED_TRACE(rate ? "rated" : "closed");
+    int ran = 0;
+    GoodWnd wnd([&ran] { ++ran; });
+    if (rate) {
+      Click(wnd.Wnd->GetChild("good_btn"));
+      Click(wnd.Wnd->GetChild("good_btn"));
+    } else {
+      wnd.Close();
+      wnd.Close();
+    }
+    testsupport::RunInterface(GoodWnd::kCloseDelay + GoodWnd::kActionDelay + 1.0f);
+    EXPECT_FALSE(wnd.IsOpen());
+    EXPECT_EQ(ran, 1);
+  }
+  EXPECT_EQ(std::count(bridge.begin(), bridge.end(), "store"), 1);
+}
+
+TEST_F(SmallDialogs, AchievementTipShowsOncePerKindAndLevel) {
+  TipWnd::NameOf = [](TaskType kind) {
+    return kind == TaskType::PassLv ? std::string("Unlock") : std::string();
+  };
+  TipWnd* tip = TipWnd::inst();
+  auto shows = [tip](int lv, TaskType kind) {
+    tip->Hide();
+    if (tip->_ShowTransition != nullptr) tip->_ShowTransition->Stop();
+    tip->ShowTip(lv, kind);
+    return tip->Wnd->visible();
+  };
+  EXPECT_TRUE(shows(2, TaskType::PassLv));
+  EXPECT_EQ(tip->com->text(), "Unlock");
+  EXPECT_EQ(tip->_Lv->selectedIndex(), 2);
+  EXPECT_FALSE(shows(2, TaskType::PassLv));
+  EXPECT_FALSE(shows(1, TaskType::PassLv));
+  EXPECT_TRUE(shows(3, TaskType::PassLv));
+  EXPECT_FALSE(shows(1, TaskType::Pass10Lv)) << "a kind without a name shows nothing";
+  TipWnd::NameOf = nullptr;
+}
+
+TEST_F(SmallDialogs, IdleScreenDimsAfterFourMinutesAndTheFirstTouchRestoresIt) {
+  AutoBrightness dimmer;
+  for (int i = 0; i < 239 * 60; ++i) dimmer.Step(1.0 / 60, false);
+  EXPECT_FALSE(dimmer.isAuto);
+  for (int i = 0; i < 2 * 60; ++i) dimmer.Step(1.0 / 60, false);
+  EXPECT_TRUE(dimmer.isAuto);
+  dimmer.Step(1.0 / 60, true);
+  EXPECT_FALSE(dimmer.isAuto);
+  dimmer.Step(1.0 / 60, true);  // a held finger asks nothing more
+  EXPECT_EQ(bridge, (std::vector<std::string>{"brightness " + std::to_string(0.01f),
+                                              "brightness " + std::to_string(-1.0f)}));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "ui/tip_wnd.h"
+
+#include <memory>
+
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/transition.h"
+#include "gui/widgets.h"
+#include "progress/task_mgr.h"
+#include "session/game_wnd.h"
+#include "ui/common_utils.h"
+#include "ui/main_wnd.h"
+#include "ui/screen_links.h"
+
+namespace {
+
+std::unique_ptr<TipWnd>& Kept() {
+  static std::unique_ptr<TipWnd> tip;
+  return tip;
+}
+
+// The title of the kind's first definition.
+std::string DefinitionName(TaskType kind) {
+  if (TaskMgr::inst == nullptr) return {};
+  for (const TaskData& data : TaskMgr::inst->_Data()) {
+    if (data.bType == kind) return TaskMgr::inst->Title(data);
+  }
+  return {};
+}
+
+}  // namespace
+
+TipWnd* TipWnd::inst() {
+  std::unique_ptr<TipWnd>& tip = Kept();
+  if (!tip || !tip->IsOpen()) tip = std::make_unique<TipWnd>();
+  return tip.get();
+}
+
+void TipWnd::Drop() {
+  Kept().reset();
+}
+
+TipWnd::TipWnd() {
+  Init("TipWnd");
+  if (Wnd == nullptr) return;
+  CommonUtils::SetLayer(Wnd, kLayer);
+  com = Wnd->GetButton("tips");
+  if (com != nullptr) {
+    _Lv = com->GetController("lv");
+    com->onClick.Add([this](gui::EventContext&) { OnClick(); });
+  }
+  _ShowTransition = Act("show");
+  Hide();
+}
+
+void TipWnd::ShowTip(int lv, TaskType icon) {
+  if (auto it = _Dic.find(icon); it != _Dic.end() && it->second >= lv) return;
+  _Dic[icon] = lv;
+  const std::string name = NameOf ? NameOf(icon) : DefinitionName(icon);
+  if (name.empty() || Wnd == nullptr || com == nullptr) return;
+  if (_Lv != nullptr && lv >= 0 && lv < _Lv->pageCount()) _Lv->SetSelectedIndex(lv);
+  com->SetTitle(name);
+  com->SetIcon("ui://Game/" + std::to_string(static_cast<int>(icon)));
+  Show();
+  if (_ShowTransition != nullptr && !_ShowTransition->playing()) _ShowTransition->Play();
+}
+
+void TipWnd::OnClick() {
+  if (GameWnd::isOpen()) {
+    taskWnd_ = ScreenLinks::inst().OpenWnd("TaskWnd", 3, 2);
+  } else if (MainWnd::inst != nullptr) {
+    MainWnd::inst->OnCJ();
+  }
+}
