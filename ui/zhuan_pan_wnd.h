@@ -36,12 +36,8 @@ class ZhuanPanWnd : public UIBase {
     int coins;
     const char* icon;
   };
-  static constexpr std::array<Prize, 6> kPrizes = {{{0, "icon0"},
-                                                    {200, "icon1"},
-                                                    {0, "icon2"},
-                                                    {100, "icon3"},
-                                                    {0, "icon4"},
-                                                    {75, "icon5"}}};
+  static constexpr std::array<Prize, 6> kPrizes = {
+      {{0, "icon0"}, {200, "icon1"}, {0, "icon2"}, {100, "icon3"}, {0, "icon4"}, {75, "icon5"}}};
 
   static inline int _UpdateTime = 64000;
   static inline bool _CanRotate = false;

@@ -143,9 +143,9 @@ TEST_F(Wheel, ThePrizeIsPaidOnceWhenTheSpinStartsAndTheNextSpinStartsWhereItStop
   {
     MyData restarted(0.0);  // killed during the turn: the prize is already stored
     restarted._Start();
-    EXPECT_EQ(restarted._Coin() + restarted.TaotaoNum() + restarted.BomNum() +
-                  restarted.OneLineNum(),
-              before + paid);
+    EXPECT_EQ(
+        restarted._Coin() + restarted.TaotaoNum() + restarted.BomNum() + restarted.OneLineNum(),
+        before + paid);
   }
   MyData::inst = profile.get();
 
