@@ -4,8 +4,6 @@
 #include "board/pools.h"
 #include "board/wall_block.h"
 
-GameLayout* GameLayout::inst = nullptr;
-
 Vector2 GameLayout::GetPos(int index, int& num_x, int& num_y, Vector2 /*pos*/) {
   num_y = Row(index);
   num_x = Column(index);

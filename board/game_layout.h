@@ -77,9 +77,6 @@ class GameLayout {
   static void SetWall(WallBlock& wall, short wallIndex);
 
   // When the layout starts: takes the four walls from the pool, sets them from the wall table
-  // and hands them to the game screen.
+  // and hands them to the board's host.
   void Start(BoardHost& host);
-
-  // The layout component of the game screen, set at creation.
-  static GameLayout* inst;
 };

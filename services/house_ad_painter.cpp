@@ -95,9 +95,10 @@ void HouseAdPainter::DrawPanel(engine::Canvas& canvas, const PanelView& view) {
   // Countdown and progress.
   const int seconds = static_cast<int>(std::ceil(view.remaining));
   std::string status;
+  std::string hint;
   if (view.rewarded) {
-    status = view.finished ? "Reward earned! You can close this"
-                           : "Reward in " + std::to_string(seconds) + " s";
+    status = view.finished ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s";
+    hint = view.finished ? "You can close this advert" : "Closing now gives no reward";
   } else {
     status = view.finished ? "You can close this advert"
                            : "You can close this in " + std::to_string(seconds) + " s";
@@ -106,9 +107,8 @@ void HouseAdPainter::DrawPanel(engine::Canvas& canvas, const PanelView& view) {
   canvas.FillRoundedRect(60, 890, 520, 18, 9, Color::Hex(0x3A4478));
   canvas.FillRoundedRect(60, 890, 520.0f * static_cast<float>(std::clamp(view.progress, 0.0, 1.0)),
                          18, 9, kGold);
-  if (view.rewarded && !view.finished) {
-    canvas.DrawText(Text(4, "Closing now gives no reward", 22, 560, false), 40, 930,
-                    Color::Hex(0xA0A8C8));
+  if (!hint.empty()) {
+    canvas.DrawText(Text(4, hint, 22, 560, false), 40, 930, Color::Hex(0xA0A8C8));
   }
 
   if (view.canClose) {
@@ -155,7 +155,7 @@ void HouseAdPainter::Update(double realSeconds) {
 void HouseAdPainter::DrawNotice(engine::Canvas& canvas) {
   if (!NoticeShown()) return;
   canvas.FillRoundedRect(70, 520, 500, 80, 20, Color::Black().WithAlpha(0.75f));
-  engine::TextLayout& text = Text(4, notice_, 26, 480, true);
+  engine::TextLayout& text = Text(8, notice_, 26, 480, true);
   canvas.DrawText(text, 80, 560 - text.Size().height * 0.5f, kInk);
 }
 

@@ -48,7 +48,7 @@ class HouseAdPainter {
   void DrawCard(engine::Canvas& canvas, float x, float y, float w, float h, int card);
   engine::TextLayout& Text(int slot, const std::string& text, float size, float width, bool bold);
 
-  static constexpr int kSlots = 8;
+  static constexpr int kSlots = 9;
   std::unique_ptr<engine::TextLayout> texts_[kSlots];
   std::string notice_;
   double noticeSeconds_ = 0.0;

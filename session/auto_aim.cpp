@@ -25,15 +25,12 @@ const Vector2 kRightMin{0.99f, -0.14f};
 constexpr float kSnapDegrees = 2.5f;
 
 // Everything a simulated volley could change outside its own board, set aside while it runs
-// and put back afterwards: the game screen and layout instances, the random generator, the
+// and put back afterwards: the game screen instance, the random generator, the
 // game clock, the toolkit's delayed calls, the object pools and the running score.
 class SimulationScope {
  public:
   explicit SimulationScope(std::uint64_t seed)
-      : wnd_(GameWnd::inst),
-        layout_(GameLayout::inst),
-        random_(engine::Random::Save()),
-        clock_(engine::Clock::inst()) {
+      : wnd_(GameWnd::inst), random_(engine::Random::Save()), clock_(engine::Clock::inst()) {
     if (MyData* p = MyData::inst) {
       score_[0] = p->_Lv_Score;
       score_[1] = p->_Step_Score;
@@ -53,7 +50,6 @@ class SimulationScope {
     }
     engine::Clock::inst() = clock_;
     engine::Random::Restore(random_);
-    GameLayout::inst = layout_;
     GameWnd::inst = wnd_;
   }
   SimulationScope(const SimulationScope&) = delete;
@@ -61,7 +57,6 @@ class SimulationScope {
 
  private:
   GameWnd* wnd_;
-  GameLayout* layout_;
   engine::Random::State random_;
   engine::Clock clock_;
   int score_[5] = {};

@@ -6,11 +6,11 @@
 // destroyed, hit points taken, balls gained and how far the remaining blocks stand from the
 // launch line.
 //
-// Thinking leaves the live game exactly as it was: the game screen instance, the board layout
-// instance, the live blocks and balls, the random generator, the game clock, the toolkit's
-// delayed calls and the running score are all restored before Choose returns, and the private
-// board takes its balls and blocks from pools of its own. The choice
-// itself is deterministic: the same board and options give the same direction.
+// Thinking leaves the live game exactly as it was: the private board is a game screen of its
+// own whose balls and blocks report only to it and come from pools of its own; the game screen
+// instance, the random generator, the game clock, the toolkit's delayed calls and the running
+// score are restored before Choose returns. The choice itself is deterministic: the same board
+// and options give the same direction.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -15,7 +15,6 @@ GameWnd::GameWnd() {
   _ballmgr.host = this;
   blocks.SetHost(this);
   boxs.origin = kBoxsOrigin;
-  GameLayout::inst = &layout;
   layout.Start(*this);
   guidelines.Start(*this);
   _ScoreMgr = std::make_unique<ScoreMgr>(nullptr, nullptr, nullptr, nullptr);
@@ -32,7 +31,6 @@ GameWnd::~GameWnd() {
   blocks.ClearAllBlock(true);
   blocks.ModelClear();
   for (WallBlock* wall : wallMgr.wallBlocks) PoolsMgr::Reset(wall);
-  if (GameLayout::inst == &layout) GameLayout::inst = nullptr;
   if (inst == this) inst = nullptr;
 }
 

@@ -435,6 +435,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   int _TeaTimeOld = static_cast<int>(kTeaTimeSeconds);
   std::unique_ptr<UIBase> _TeaTimeWnd;
   std::unique_ptr<UIBase> pauseWnd_;
+  std::unique_ptr<UIBase> taskWnd_;         // the task window opened by the gift button
   int rounds = 0;                           // rounds ended in this game
   static constexpr int kIntroMs = 1000;     // length of the level intro, ms of game time
   static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result

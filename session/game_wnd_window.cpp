@@ -108,7 +108,10 @@ void GameWnd::OpenTools() {
   on(w.GetChild("Ads_Btn"), [this] { OnAdsBtn(); });
   on(ui_.targetBtn, [this] { OnShopPkg(); });
   on(w.GetChild("Pause_Btn"), [this] { OpenPause(); });
-  on(ui_.gift, [] { ScreenLinks::inst().OpenWnd("TaskWnd", 0, 0); });
+  on(ui_.gift, [this] {
+    if (taskWnd_ == nullptr || !taskWnd_->IsOpen())
+      taskWnd_ = ScreenLinks::inst().OpenWnd("TaskWnd", 3, 0);
+  });
   if (auto* status = ui_.preGroup != nullptr ? ui_.preGroup->AsCom() : nullptr) {
     if (gui::Controller* c = status->GetController("status")) c->SetSelectedIndex(1);
     status->SetText("x" + std::to_string(MyData::BACK_COIN));
@@ -246,6 +249,7 @@ void GameWnd::Show() {
   visible = true;
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(false);
   if (IsOpen()) UIBase::Show();
+  ScreenLinks::inst().OnShowBannerBtm();
 }
 
 void GameWnd::Hide() {

@@ -14,6 +14,7 @@
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/sound_mgr.h"
+#include "ui/task_wnd.h"
 #include "ui/ui_base.h"
 
 ScreenLinks ScreenLinks::Defaults() {
@@ -34,10 +35,20 @@ ScreenLinks ScreenLinks::Defaults() {
   links.OpenShop = [](int entry, int page) -> std::unique_ptr<UIBase> {
     return std::make_unique<ShopWnd>(entry, page);
   };
-  links.OpenWnd = [](std::string_view name, int, int) -> std::unique_ptr<UIBase> {
+  links.OpenWnd = [](std::string_view name, int entry, int page) -> std::unique_ptr<UIBase> {
     // Until the settings window is built, its tab leads straight to the language window.
     if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
     if (name == "PauseWnd") return std::make_unique<PauseWnd>();
+    if (name == "TaskWnd") {
+      auto wnd = std::make_unique<TaskWnd>(entry, page);
+      // The main screen's task and achievement pages lead back home when closed.
+      if (entry <= 1) {
+        wnd->onClosed = [] {
+          if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->OnHome();
+        };
+      }
+      return wnd;
+    }
     if (name == "SettingWnd") return std::make_unique<SettingWnd>();
     return nullptr;
   };

@@ -13,6 +13,7 @@
 #include "ui/screen_note.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
 
 namespace {
@@ -44,6 +45,7 @@ const WndEntry kWindows[] = {
     {"TipWnd", &Make<TipWnd>},
     {"NoteTip", &Make<ScreenNote>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
+    {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };
 

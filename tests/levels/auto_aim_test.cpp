@@ -192,7 +192,6 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       bot.Choose(board);
       EXPECT_GT(bot.volleys(), 10);
       EXPECT_EQ(GameWnd::inst, &live.wnd());
-      EXPECT_EQ(GameLayout::inst, &live.wnd().layout);
       EXPECT_EQ(live.Hash(), hash);
       const engine::Random::State after = engine::Random::Save();
       for (int i = 0; i < 4; ++i) EXPECT_EQ(after.s[i], random.s[i]);
