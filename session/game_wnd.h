@@ -498,6 +498,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void Descend();
   // The automatic descent while the blocks stand far up (one step per 100 ms).
   void AutoDescent(int tick);
+  // Whether the automatic descent should take a step now.
+  bool AutoDescentDue() const;
   // Tea time: above level 5, while an interstitial is loaded, the play time since the last
   // full-screen advert counts down from 480 s (its last ten seconds shown), then an
   // interstitial plays and the tea-time window opens.

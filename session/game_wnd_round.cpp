@@ -1,5 +1,8 @@
 // The game screen's round cycle: the logic tick, the launch, the round end with the descent,
 // the automatic descent of a board whose blocks stand far up, and the two state setters.
+#include <algorithm>
+
+#include "board/game_layout.h"
 #include "board/hp_block.h"
 #include "gui/groot.h"
 #include "progress/cheng_jiu_data.h"
@@ -152,9 +155,21 @@ bool GameWnd::RowOneHasBrick() const {
   return false;
 }
 
+bool GameWnd::AutoDescentDue() const {
+  // Blocks stand far up: the lowest block that can move is above row 5 (a fixed block never
+  // moves, so it cannot hold the board up for ever), and no brick stands in rows 0 and 1, where
+  // a descent loses: no level is lost without a shot.
+  int lowestMoving = GameLayout::MaxLine;
+  for (BlockBase* block : blocks.blocks_list) {
+    if (block->y <= 1 && BlockMgr::AsHP(block) != nullptr) return false;
+    if (!block->Fixed()) lowestMoving = std::min(lowestMoving, static_cast<int>(block->y));
+  }
+  return lowestMoving > 5 && lowestMoving < GameLayout::MaxLine;
+}
+
 void GameWnd::AutoDescent(int tick) {
   if (IsTutorialLevel() || MyData::_GameModel == GameModel::EndLess) return;
-  if (!blocks._LastHeight() || autoDescentStalled) return;
+  if (!blocks._LastHeight() || !AutoDescentDue() || autoDescentStalled) return;
   backPanelVisible = true;
   _BoxDownTime -= tick;
   if (_BoxDownTime <= 0) {
@@ -167,7 +182,7 @@ void GameWnd::AutoDescent(int tick) {
       autoDescentStalled = true;
     }
   }
-  if (!_canCtl || !blocks._LastHeight() || autoDescentStalled) backPanelVisible = _IsFail;
+  if (!_canCtl || !AutoDescentDue() || autoDescentStalled) backPanelVisible = _IsFail;
 }
 
 void GameWnd::BlockDown() {

@@ -16,6 +16,7 @@
 #include "ui/sound_mgr.h"
 #include "ui/task_wnd.h"
 #include "ui/ui_base.h"
+#include "ui/zhuan_pan_wnd.h"
 
 ScreenLinks ScreenLinks::Defaults() {
   ScreenLinks links;
@@ -81,8 +82,8 @@ ScreenLinks ScreenLinks::Defaults() {
   links.GetRank = [] { return 0; };
   links.BackToMain = [] {};
   links.OnPHB = [] {};
-  links.WheelUpdateTime = [] {};
-  links.WheelCanRotate = [] { return false; };
+  links.WheelUpdateTime = [] { ZhuanPanWnd::UpdateTime(0); };
+  links.WheelCanRotate = [] { return ZhuanPanWnd::_CanRotate; };
   links.AddBallOnReward = [] {};
   links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
   return links;

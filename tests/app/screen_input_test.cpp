@@ -63,6 +63,24 @@ TEST(Screen, NotchIsClampedToTheWindow) {
   EXPECT_EQ(screen.UsableHeight(), 1);
 }
 
+TEST(Screen, ABottomStripTakesItsShareAndTheDesignFitsAboveIt) {
+  Screen screen;
+  screen.SetSize(640, 1196);
+  screen.SetBottomStrip(60.0f);
+  EXPECT_FLOAT_EQ(screen.ContentScale(), 1.0f);
+  EXPECT_EQ(screen.BottomStripHeight(), 60);
+  EXPECT_EQ(screen.UsableHeight(), 1136);
+  EXPECT_EQ(screen.ToPixel({0, 1136}), (Vector2{0, 1136}));  // the design ends where it starts
+  // A window of the design's own size shrinks the design to leave the strip room.
+  screen.SetSize(640, 1136);
+  EXPECT_LT(screen.ContentScale(), 1.0f);
+  EXPECT_EQ(screen.UsableHeight() + screen.BottomStripHeight(), 1136);
+  EXPECT_LE(screen.ToPixel({0, 1136}).y, static_cast<float>(screen.UsableHeight()) + 0.5f);
+  screen.SetBottomStrip(0.0f);
+  EXPECT_EQ(screen.BottomStripHeight(), 0);
+  EXPECT_FLOAT_EQ(screen.ContentScale(), 1.0f);
+}
+
 class Recorder : public engine::TouchListener {
  public:
   explicit Recorder(Input* input = nullptr) : input_(input) {}
