@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/game_layout.h"
+#include "engine/clock.h"
 #include "engine/settings_store.h"
 #include "gui/groot.h"
 #include "progress/my_data.h"
@@ -47,6 +48,7 @@ void GameWnd::NextLevel(bool isNextLv, bool isGameOver) {
 
 void GameWnd::ClearEveny() {
   _CanNewLv = true;
+  effects.Clear();
   _ballmgr.ClearBalls(-1);
   ballNumLab.visible = false;
   blocks.ClearAllBlock(true);
@@ -117,6 +119,11 @@ void GameWnd::GameOver() {
   backPanelVisible = true;
   gameOverMs = kGameOverMs;
   gui::GRoot::inst().PlayOneShotSound(kWinSound);
+  // Confetti over the top of the board and fireworks with their sound.
+  const double now = engine::Clock::inst().GameTime();
+  effects.Start(PoolType::Lipao, {320.0f, 40.0f}, {}, 0, now);
+  effects.Start(PoolType::Firework, {}, {}, 0, now);
+  soundMgr->Yanhua();
   ScreenLinks::inst().FinishLevel("lv", Level());
 }
 
