@@ -64,6 +64,8 @@ struct GameWndHooks {
   bool (*offerRating)(GameWnd&) = nullptr;
 };
 
+class SoundMgr;
+
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
@@ -401,6 +403,12 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   Vector2 lastAimTouch;  // board position of the last touch that aimed
 
   // Sound flags of this frame (the sound manager plays and clears them).
+  static constexpr const char* kWinSound = "Sound/tq_win";
+  static constexpr const char* kBoardMovesSound = "Sound/方块下落";
+  // Hands the tick's hit, lightning, bomb and special-ball requests to the sound effects.
+  void PlaySounds();
+  // The sound effects of this screen (plays nothing without an audio device).
+  std::unique_ptr<SoundMgr> soundMgr;
   bool soundHit = false;
   bool soundLightning = false;
   bool soundBomb = false;
@@ -411,7 +419,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Presentation state that the window shows.
   bool visible = true;            // the window is shown (the tick stops while hidden)
   bool extraBallsActive = false;  // the timed extra-balls reward is running
-  int soundClockMs = 0;           // the sound manager's clock
   bool backPanelVisible = true;   // covers the board: input stops
   int gameStatusPage = 0;         // controller "GameStatus": 0 aiming, 1 otherwise
   int gameStartPage = 0;          // controller "GameStart"

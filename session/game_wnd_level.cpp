@@ -4,9 +4,11 @@
 
 #include "board/game_layout.h"
 #include "engine/settings_store.h"
+#include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/sound_mgr.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ void GameWnd::GameOver() {
   _IsGameOver = true;
   backPanelVisible = true;
   gameOverMs = kGameOverMs;
+  gui::GRoot::inst().PlayOneShotSound(kWinSound);
   ScreenLinks::inst().FinishLevel("lv", Level());
 }
 

@@ -15,6 +15,7 @@
 #include "ui/shop_wnd.h"
 #include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
+#include "ui/zhuan_pan_wnd.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ const WndEntry kWindows[] = {
     {"TipWnd", &Make<TipWnd>},
     {"NoteTip", &Make<ScreenNote>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
+    {"ZhuanPanWnd", &Make<ZhuanPanWnd>},
     {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };
