@@ -69,6 +69,9 @@ void GameWnd::ModelLv(bool isNextLv, bool /*isGameOver*/) {
   isStopTime = true;
   haveAddScoreBuff = false;
   MyData* profile = MyData::inst;
+  // The previous level's score and star bar leave with it, before this level's intro.
+  if (profile != nullptr) profile->_Lv_Score = 0;
+  _ScoreMgr->InitScore();
   int n = Level();
   if (isNextLv && profile != nullptr) {
     profile->UpdateLevel(n);
