@@ -11,6 +11,7 @@
 #include "app/desktop_services.h"
 #include "app/platform_wiring.h"
 #include "app/save_notice.h"
+#include "engine/audio.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -43,6 +44,7 @@
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/screen_links.h"
+#include "ui/sound_mgr.h"
 #include "ui/tip_wnd.h"
 
 namespace {
@@ -119,6 +121,8 @@ class Session {
     SDKUtils::SetBridge(nullptr);
     services_.reset();
     if (clockSet_) DeviceClock::Set({});
+    gui::GRoot::inst().SetSoundPlayer(nullptr);
+    engine::Audio::inst().Close();
   }
 
   bool Start(const AppOptions& options, engine::Backend& backend) {
@@ -163,6 +167,10 @@ class Session {
     auto bridge = std::make_unique<DesktopUtils>(config.NotchHeight(), config.PlatformVersion());
     DesktopUtils& desktop = *bridge;
     SDKUtils::SetBridge(std::move(bridge));
+    // Sound in a window only: headless runs (tests, tools, the bot) stay quiet.
+    engine::Audio::inst().SetFolder(std::string(NINEFOLD_ASSET_DIR) + "/sounds");
+    if (!options.headless) engine::Audio::inst().Open();
+    gui::GRoot::inst().SetSoundPlayer(&soundPlayer_);
     // The interface starts from the bootstrap's Init, with the package of the assets.
     gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_ASSET_DIR) + "/ui");
     interface_start::SetPreview(options.window);
@@ -288,6 +296,7 @@ class Session {
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::Scene> scene_;
   bool clockSet_ = false;  // --now moved the device clock for this run
+  EngineSoundPlayer soundPlayer_;
   SaveNotice saveNotice_;
 };
 

@@ -22,6 +22,7 @@
 #include "progress/task_data.h"
 #include "session/aim_gesture.h"
 #include "session/aim_guide.h"
+#include "session/board_effects.h"
 #include "session/item_mgr.h"
 #include "session/score_mgr.h"
 #include "session/score_praise.h"
@@ -66,6 +67,8 @@ struct GameWndHooks {
   // the window only).
   void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
 };
+
+class SoundMgr;
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
@@ -404,6 +407,16 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   Vector2 lastAimTouch;  // board position of the last touch that aimed
 
   // Sound flags of this frame (the sound manager plays and clears them).
+  static constexpr const char* kWinSound = "Sound/tq_win";
+  static constexpr const char* kBoardMovesSound = "Sound/方块下落";
+  // The board's origin in the interface root's frame ((0, 0) without a window).
+  Vector2 BoardOrigin() const;
+  // Hands the tick's hit, lightning, bomb and special-ball requests to the sound effects.
+  void PlaySounds();
+  // The effects drawn over the board, started from the board's requests each frame.
+  BoardEffects effects;
+  // The sound effects of this screen (plays nothing without an audio device).
+  std::unique_ptr<SoundMgr> soundMgr;
   bool soundHit = false;
   bool soundLightning = false;
   bool soundBomb = false;
@@ -414,7 +427,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Presentation state that the window shows.
   bool visible = true;            // the window is shown (the tick stops while hidden)
   bool extraBallsActive = false;  // the timed extra-balls reward is running
-  int soundClockMs = 0;           // the sound manager's clock
   bool backPanelVisible = true;   // covers the board: input stops
   int gameStatusPage = 0;         // controller "GameStatus": 0 aiming, 1 otherwise
   int gameStartPage = 0;          // controller "GameStart"

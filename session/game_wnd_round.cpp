@@ -4,11 +4,14 @@
 
 #include "board/game_layout.h"
 #include "board/hp_block.h"
+#include "engine/clock.h"
+#include "gui/groot.h"
 #include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/lv_unit.h"
 #include "ui/continue_wnd.h"
+#include "ui/sound_mgr.h"
 
 int GameWnd::Level() {
   return MyData::inst != nullptr ? MyData::inst->_Level : 1;
@@ -72,6 +75,15 @@ void GameWnd::Update(int tick) {
     AddBall(20, true, false);
   }
   TeaTime(tick);
+  PlaySounds();
+}
+
+void GameWnd::PlaySounds() {
+  soundMgr->isHitSound = soundHit;
+  soundMgr->isShandianSound = soundLightning;
+  soundMgr->isZhaDanSound = soundBomb;
+  soundMgr->isBuffSound = soundBuff;
+  soundMgr->PlayAudio();
 }
 
 void GameWnd::DrawUpdate(int ms) {
@@ -79,7 +91,10 @@ void GameWnd::DrawUpdate(int ms) {
   SyncWindow();
   blocks.Update();
   soundHit = soundLightning = soundBomb = soundBuff = false;
-  soundClockMs += ms;
+  soundMgr->Update(ms);
+  const double now = engine::Clock::inst().GameTime();
+  effects.Take(blocks.fx, now, BoardOrigin());
+  effects.Update(now);
 }
 
 void GameWnd::ScreenOnClick() {
@@ -164,6 +179,7 @@ void GameWnd::AutoDescent(int tick) {
   if (_BoxDownTime <= 0) {
     _BoxDownTime = 100;
     DownBoxing(false);
+    gui::GRoot::inst().PlayOneShotSound(kBoardMovesSound);
     if (blocks._BoardMoved) {
       if (!_IsFail) BlockDown();
     } else {

@@ -73,8 +73,7 @@ void OffLineWnd::Claim() {
   AddBallWnd::SetBuffTIme(kBonusSeconds * _double);
   Links().Event("AddIcon", "离线奖励 x" + std::to_string(_double));
   const engine::Vector2 gold = GlobalWnd::GoldPos(Wnd);
-  UIUtils::ShowCoin(nullptr, CentreOf(*this, Wnd->GetChild("buff")), gold, this,
-                    "yx_buff_jiaqiu");
+  UIUtils::ShowCoin(nullptr, CentreOf(*this, Wnd->GetChild("buff")), gold, this, "yx_buff_jiaqiu");
   std::weak_ptr<const int> alive = LifeToken();
   UIUtils::ShowCoins(
       [this, alive] {

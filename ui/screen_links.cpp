@@ -7,6 +7,7 @@
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/shop.h"
+#include "session/game_wnd.h"
 #include "ui/add_ball_reward.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
@@ -14,6 +15,7 @@
 #include "ui/pause_wnd.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/sound_mgr.h"
 #include "ui/task_wnd.h"
 #include "ui/tea_time_wnd.h"
 #include "ui/ui_base.h"
@@ -63,8 +65,17 @@ ScreenLinks ScreenLinks::Defaults() {
   links.UseTool = [](std::string_view, int, int) {};
   links.Clipboard = [](std::string_view, std::string_view) {};
   links.PlayOneShot = [](std::string_view) {};
-  links.Dida = [](bool) {};
-  links.Zhadao = [] {};
+  links.Dida = [](bool on) {
+    if (GameWnd::inst == nullptr) return;
+    if (on) {
+      GameWnd::inst->soundMgr->PlayDida();
+    } else {
+      GameWnd::inst->soundMgr->StopDida();
+    }
+  };
+  links.Zhadao = [] {
+    if (GameWnd::inst != nullptr) GameWnd::inst->soundMgr->Zhadao();
+  };
   // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
   auto coinVideos = std::make_shared<int>(0);
   links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };

@@ -117,8 +117,12 @@ TEST_F(TimedRewards, BuyingWithoutTheCoinsOpensTheShopAndStartsNothing) {
 }
 
 TEST_F(TimedRewards, CountdownTexts) {
-  for (const auto& [d, text] : {std::pair{0, "00:00"}, {9, "00:09"}, {599, "09:59"},
-                                {600, "10:00"}, {7200, "120:00"}, {14400, "240:00"}}) {
+  for (const auto& [d, text] : {std::pair{0, "00:00"},
+                                {9, "00:09"},
+                                {599, "09:59"},
+                                {600, "10:00"},
+                                {7200, "120:00"},
+                                {14400, "240:00"}}) {
     EXPECT_EQ(AddBallReward::TimeText(d), text) << d;
   }
 }
@@ -147,8 +151,8 @@ TEST_F(TimedRewards, TheOfflineRewardIsPaidOnceAndDoubledOnlyForAWatchedVideo) {
     bool video, watched;
     int coins, bonus;
   };
-  for (const Case c : {Case{false, false, 200, 7200}, {true, false, 200, 7200},
-                       {true, true, 400, 14400}}) {
+  for (const Case c :
+       {Case{false, false, 200, 7200}, {true, false, 200, 7200}, {true, true, 400, 14400}}) {
     AddBallReward::Reset();
     engine::SettingsStore::inst().SetInt(OffLineWnd::kDueKey, 1);
     const int before = profile->_Coin();
