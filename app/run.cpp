@@ -39,6 +39,7 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "ui/add_ball_reward.h"
 #include "ui/auto_brightness.h"
 #include "ui/back_key.h"
 #include "ui/good_wnd.h"
@@ -189,6 +190,13 @@ class Session {
       // offered after some won levels (never to the bot or a headless tool).
       main.AddComponent<AutoBrightness>();
       if (!options.autoplay) {
+        GameWnd::hooks.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
+          if (AddBallReward::Condition(level, stars, isNextLv, isGameOver)) {
+            AddBallReward::OfferAtLevelStart();
+          } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
+            ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
+          }
+        };
         GameWnd::hooks.offerRating = [](GameWnd&) {
           return GoodWnd::Offer([] {
             if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();

@@ -63,6 +63,9 @@ struct GameWndHooks {
   // After a won level: offers the rating prompt when it is due and answers true; the prompt
   // then runs ShowGameOver when it closes. Unset: never offered (headless games and tools).
   bool (*offerRating)(GameWnd&) = nullptr;
+  // At a level's set-up: the extra-ball bonus or golden aim offer over the game (a player at
+  // the window only).
+  void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
 };
 
 class SoundMgr;

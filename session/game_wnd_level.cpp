@@ -65,7 +65,7 @@ void GameWnd::ClearEveny() {
   roundStart.taken = false;
 }
 
-void GameWnd::ModelLv(bool isNextLv, bool /*isGameOver*/) {
+void GameWnd::ModelLv(bool isNextLv, bool isGameOver) {
   isStopTime = true;
   haveAddScoreBuff = false;
   MyData* profile = MyData::inst;
@@ -79,6 +79,7 @@ void GameWnd::ModelLv(bool isNextLv, bool /*isGameOver*/) {
     profile->SelectLvl(n);
   }
   const int stars = profile != nullptr ? profile->GetStar(n) : 0;
+  if (hooks.levelOffers != nullptr) hooks.levelOffers(n, stars, isNextLv, isGameOver);
   // The extra-balls, coin and ball-gift offers and the score video are windows of their own;
   // with none of them open the level shows at once. The start counter of a level won with one
   // or two stars counts every start, offered or not.
