@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/asset_dir.h"
 #include "app/board_view.h"
 #include "app/desktop_services.h"
 #include "app/platform_wiring.h"
@@ -168,11 +169,12 @@ class Session {
     DesktopUtils& desktop = *bridge;
     SDKUtils::SetBridge(std::move(bridge));
     // Sound in a window only: headless runs (tests, tools, the bot) stay quiet.
-    engine::Audio::inst().SetFolder(std::string(NINEFOLD_ASSET_DIR) + "/sounds");
+    const std::string assets = AssetDir();
+    engine::Audio::inst().SetFolder(assets + "/sounds");
     if (!options.headless) engine::Audio::inst().Open();
     gui::GRoot::inst().SetSoundPlayer(&soundPlayer_);
     // The interface starts from the bootstrap's Init, with the package of the assets.
-    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_ASSET_DIR) + "/ui");
+    gui::UIPackage::SetAssetRoot(assets + "/ui");
     interface_start::SetPreview(options.window);
     interface_start::Install();
     // The root object carries the bootstrap; adding it counts the launch and starts the
@@ -208,10 +210,10 @@ class Session {
     services_->Native()->Deliver();
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
-    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(NINEFOLD_ASSET_DIR));
+    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(assets));
     WireTasks();
     main.AddComponent<LvData>(engine::DataFolder::Path(), config.ContentServer())
-        .LoadBuiltInFrom(NINEFOLD_ASSET_DIR);
+        .LoadBuiltInFrom(assets);
     if (options.Plays()) {
       PlayOptions play;
       play.endless = options.endless;
