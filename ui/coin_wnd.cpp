@@ -56,9 +56,9 @@ void CoinWnd::Claim() {
     return;
   }
   claimed_ = true;
-  gui::GObject* target =
-      GameWnd::inst != nullptr && GameWnd::inst->IsOpen() ? GameWnd::inst->Wnd->GetChild("targetBtn")
-                                                          : nullptr;
+  gui::GObject* target = GameWnd::inst != nullptr && GameWnd::inst->IsOpen()
+                             ? GameWnd::inst->Wnd->GetChild("targetBtn")
+                             : nullptr;
   // The charges are granted at once; the icon shows where they went.
   std::weak_ptr<const int> alive = LifeToken();
   const engine::Vector2 to = target != nullptr ? RootCentre(target) : engine::Vector2{};
