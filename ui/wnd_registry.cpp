@@ -3,6 +3,7 @@
 #include "platform/version_notice.h"
 #include "session/game_wnd.h"
 #include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
@@ -51,6 +52,7 @@ const WndEntry kWindows[] = {
     {"ZhuanPanWnd", &Make<ZhuanPanWnd>},
     {"AddBallWnd", [] { return std::unique_ptr<UIBase>(new AddBallWnd("00:00", 0)); }},
     {"OffLineWnd", &Make<OffLineWnd>},
+    {"HJYWnd", &Make<CoinWnd>},
     {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };

@@ -16,6 +16,7 @@
 #include "progress/time_mgr.h"
 #include "tests/support/game_interface.h"
 #include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/off_line_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
@@ -170,6 +171,27 @@ TEST_F(TimedRewards, TheOfflineRewardIsPaidOnceAndDoubledOnlyForAWatchedVideo) {
     EXPECT_FALSE(offline->IsOpen());
     EXPECT_EQ(profile->_Coin(), before + c.coins);
   }
+}
+
+TEST_F(TimedRewards, TheGoldenAimOfferSellsFiftyChargesOnceOrOpensTheShop) {
+  profile->SetReward(-profile->_Coin());
+  wnd = std::make_unique<CoinWnd>();
+  Click(wnd->Wnd->GetChild("ClaimBtn2"));
+  EXPECT_EQ(MyData::_OpenTarget(), 0);
+  EXPECT_FALSE(MyData::_OpenTargetBtn());
+  ASSERT_NE(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 3);
+  EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
+  ShopWnd::DropHeld();
+
+  profile->SetReward(25);
+  Click(wnd->Wnd->GetChild("ClaimBtn2"));
+  Click(wnd->Wnd->GetChild("ClaimBtn2"));
+  EXPECT_EQ(profile->_Coin(), 15);
+  EXPECT_EQ(MyData::_OpenTarget(), 50);
+  EXPECT_TRUE(MyData::_OpenTargetBtn());
+  Seconds(2.0f);  // the charges land and the window closes
+  EXPECT_FALSE(wnd->IsOpen());
 }
 
 TEST_F(TimedRewards, TeaTimePaysThirtyCoinsOnceAndClosesOnAClick) {
