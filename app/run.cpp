@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/asset_dir.h"
 #include "app/board_view.h"
 #include "app/desktop_services.h"
 #include "app/platform_wiring.h"
@@ -38,6 +39,7 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "ui/add_ball_reward.h"
 #include "ui/auto_brightness.h"
 #include "ui/back_key.h"
 #include "ui/good_wnd.h"
@@ -167,11 +169,12 @@ class Session {
     DesktopUtils& desktop = *bridge;
     SDKUtils::SetBridge(std::move(bridge));
     // Sound in a window only: headless runs (tests, tools, the bot) stay quiet.
-    engine::Audio::inst().SetFolder(std::string(NINEFOLD_ASSET_DIR) + "/sounds");
+    const std::string assets = AssetDir();
+    engine::Audio::inst().SetFolder(assets + "/sounds");
     if (!options.headless) engine::Audio::inst().Open();
     gui::GRoot::inst().SetSoundPlayer(&soundPlayer_);
     // The interface starts from the bootstrap's Init, with the package of the assets.
-    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_ASSET_DIR) + "/ui");
+    gui::UIPackage::SetAssetRoot(assets + "/ui");
     interface_start::SetPreview(options.window);
     interface_start::Install();
     // The root object carries the bootstrap; adding it counts the launch and starts the
@@ -187,6 +190,13 @@ class Session {
       // offered after some won levels (never to the bot or a headless tool).
       main.AddComponent<AutoBrightness>();
       if (!options.autoplay) {
+        GameWnd::hooks.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
+          if (AddBallReward::Condition(level, stars, isNextLv, isGameOver)) {
+            AddBallReward::OfferAtLevelStart();
+          } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
+            ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
+          }
+        };
         GameWnd::hooks.offerRating = [](GameWnd&) {
           return GoodWnd::Offer([] {
             if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
@@ -200,10 +210,10 @@ class Session {
     services_->Native()->Deliver();
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
-    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(NINEFOLD_ASSET_DIR));
+    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(assets));
     WireTasks();
     main.AddComponent<LvData>(engine::DataFolder::Path(), config.ContentServer())
-        .LoadBuiltInFrom(NINEFOLD_ASSET_DIR);
+        .LoadBuiltInFrom(assets);
     if (options.Plays()) {
       PlayOptions play;
       play.endless = options.endless;
@@ -370,6 +380,30 @@ bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
   }
 }
 
+// The window's place and size of the last run, kept in the settings store.
+constexpr const char* kPlacementKeys[] = {"window_x", "window_y", "window_w", "window_h"};
+
+void RestorePlacement(engine::Backend& backend) {
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  if (!store.HasKey(kPlacementKeys[2])) return;
+  engine::Placement p;
+  p.x = store.GetInt(kPlacementKeys[0]);
+  p.y = store.GetInt(kPlacementKeys[1]);
+  p.width = store.GetInt(kPlacementKeys[2]);
+  p.height = store.GetInt(kPlacementKeys[3]);
+  backend.SetPlacement(p);
+}
+
+void StorePlacement(const engine::Backend& backend) {
+  engine::Placement p;
+  if (!backend.GetPlacement(p)) return;
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  store.SetInt(kPlacementKeys[0], p.x);
+  store.SetInt(kPlacementKeys[1], p.y);
+  store.SetInt(kPlacementKeys[2], p.width);
+  store.SetInt(kPlacementKeys[3], p.height);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
@@ -398,6 +432,8 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       return 1;
     }
     bool left = false;
+    const bool window = !options.headless && backendOverride == nullptr;
+    if (window) RestorePlacement(*backend);
     if (options.headless || backendOverride != nullptr) {
       // A command-line game without a screenshot is only played, not painted.
       const bool paint = !options.Plays() || !options.screenshot.empty();
@@ -408,6 +444,7 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
     }
     // The player left: a running endless game is stored as going home stores it.
     if (left && GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
+    if (window) StorePlacement(*backend);
     // A game still running when the run ends is reported as stopped.
     if (PlaySession::inst != nullptr) {
       PlaySession::inst->Finish();

@@ -22,6 +22,7 @@
 #include "progress/task_data.h"
 #include "session/aim_gesture.h"
 #include "session/aim_guide.h"
+#include "session/board_effects.h"
 #include "session/item_mgr.h"
 #include "session/score_mgr.h"
 #include "session/score_praise.h"
@@ -62,6 +63,9 @@ struct GameWndHooks {
   // After a won level: offers the rating prompt when it is due and answers true; the prompt
   // then runs ShowGameOver when it closes. Unset: never offered (headless games and tools).
   bool (*offerRating)(GameWnd&) = nullptr;
+  // At a level's set-up: the extra-ball bonus or golden aim offer over the game (a player at
+  // the window only).
+  void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
 };
 
 class SoundMgr;
@@ -408,8 +412,12 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Sound flags of this frame (the sound manager plays and clears them).
   static constexpr const char* kWinSound = "Sound/tq_win";
   static constexpr const char* kBoardMovesSound = "Sound/方块下落";
+  // The board's origin in the interface root's frame ((0, 0) without a window).
+  Vector2 BoardOrigin() const;
   // Hands the tick's hit, lightning, bomb and special-ball requests to the sound effects.
   void PlaySounds();
+  // The effects drawn over the board, started from the board's requests each frame.
+  BoardEffects effects;
   // The sound effects of this screen (plays nothing without an audio device).
   std::unique_ptr<SoundMgr> soundMgr;
   bool soundHit = false;

@@ -4,6 +4,7 @@
 
 #include "board/game_layout.h"
 #include "board/hp_block.h"
+#include "engine/clock.h"
 #include "gui/groot.h"
 #include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
@@ -91,6 +92,9 @@ void GameWnd::DrawUpdate(int ms) {
   blocks.Update();
   soundHit = soundLightning = soundBomb = soundBuff = false;
   soundMgr->Update(ms);
+  const double now = engine::Clock::inst().GameTime();
+  effects.Take(blocks.fx, now, BoardOrigin());
+  effects.Update(now);
 }
 
 void GameWnd::ScreenOnClick() {

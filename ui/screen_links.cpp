@@ -8,13 +8,17 @@
 #include "progress/my_data.h"
 #include "progress/shop.h"
 #include "session/game_wnd.h"
+#include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/off_line_wnd.h"
 #include "ui/pause_wnd.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/sound_mgr.h"
 #include "ui/task_wnd.h"
+#include "ui/tea_time_wnd.h"
 #include "ui/ui_base.h"
 #include "ui/zhuan_pan_wnd.h"
 
@@ -51,6 +55,13 @@ ScreenLinks ScreenLinks::Defaults() {
       return wnd;
     }
     if (name == "SettingWnd") return std::make_unique<SettingWnd>();
+    if (name == "OffLineWnd") return std::make_unique<OffLineWnd>();
+    if (name == "TeaTimeWnd") return std::make_unique<TeaTimeWnd>();
+    // The golden aim offer is kept by its class (its callers do not hold it).
+    if (name == "CoinWnd") {
+      CoinWnd::Open();
+      return nullptr;
+    }
     return nullptr;
   };
   links.Event = [](std::string_view, std::string_view) {};
@@ -84,7 +95,7 @@ ScreenLinks ScreenLinks::Defaults() {
   links.OnPHB = [] {};
   links.WheelUpdateTime = [] { ZhuanPanWnd::UpdateTime(0); };
   links.WheelCanRotate = [] { return ZhuanPanWnd::_CanRotate; };
-  links.AddBallOnReward = [] {};
+  links.AddBallOnReward = [] { AddBallReward::OnReward(); };
   links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
   return links;
 }

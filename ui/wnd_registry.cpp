@@ -2,6 +2,8 @@
 
 #include "platform/version_notice.h"
 #include "session/game_wnd.h"
+#include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
@@ -9,6 +11,7 @@
 #include "ui/good_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/off_line_wnd.h"
 #include "ui/pause_wnd.h"
 #include "ui/screen_note.h"
 #include "ui/setting_wnd.h"
@@ -47,6 +50,9 @@ const WndEntry kWindows[] = {
     {"NoteTip", &Make<ScreenNote>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
     {"ZhuanPanWnd", &Make<ZhuanPanWnd>},
+    {"AddBallWnd", [] { return std::unique_ptr<UIBase>(new AddBallWnd("00:00", 0)); }},
+    {"OffLineWnd", &Make<OffLineWnd>},
+    {"HJYWnd", &Make<CoinWnd>},
     {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };

@@ -18,6 +18,7 @@
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "ui/screen_links.h"
+#include "ui/sound_mgr.h"
 
 namespace {
 
@@ -137,7 +138,10 @@ ZhuanPanWnd::ZhuanPanWnd() {
 ZhuanPanWnd::~ZhuanPanWnd() {
   if (_time) _time->Destroy();
   if (_inst == this) _inst = nullptr;
-  if (spinning_) gui::GRoot::inst().SetTouchable(true);
+  if (spinning_) {
+    SoundMgr::RotateStop();
+    gui::GRoot::inst().SetTouchable(true);
+  }
 }
 
 int ZhuanPanWnd::SectorOf(float r) {
@@ -216,7 +220,7 @@ void ZhuanPanWnd::SetRotate() {
     Grant(sector);
     StorePendingDay();
   }
-  Links().PlayOneShot("Sound/lumo_zhuanpan");
+  SoundMgr::RotatePlay();
   std::weak_ptr<const int> alive = LifeToken();
   gui::GTween::To(start, target, kTurnSeconds)
       .SetTarget(_Zizheng, gui::TweenProp::Rotation)
@@ -228,7 +232,11 @@ void ZhuanPanWnd::SetRotate() {
       .OnComplete([this, alive, target] {
         if (alive.expired() || _Zizheng == nullptr) return;
         _Zizheng->SetRotation(Reduce(target));
-        if (!stopSoundPlayed_) Links().PlayOneShot("Sound/lumo_zhuanpan_xiaoshi");
+        // The loop stops and the stop sound plays as the disc comes to rest.
+        if (!stopSoundPlayed_) {
+          SoundMgr::RotateStop();
+          Links().PlayOneShot(SoundMgr::kRotateEnd);
+        }
         stopSoundPlayed_ = true;
         ShowImg(SectorOf(target));
       });
