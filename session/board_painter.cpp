@@ -763,7 +763,7 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
         const float v = t / 1.3f;
         const engine::Vector2 centre{110 + 420 * Spread(e.seed, b),
                                      120 + 260 * Spread(e.seed, b + 7)};
-        const Color colour = kConfetti[(b + static_cast<int>(e.seed)) % 5];
+        const Color colour = kConfetti[(static_cast<std::uint32_t>(b) + e.seed) % 5u];
         for (int i = 0; i < 24; ++i) {
           const float a = kTwoPi * static_cast<float>(i) / 24;
           const float dist = 110 * BackOut(std::min(1.0f, v * 1.6f));
