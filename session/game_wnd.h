@@ -74,6 +74,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
   static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
+  // ... and kept this far from the left edge, so that a launch point at the left wall shows the
+  // whole label (half the width of the labels over the launch point).
+  static constexpr float kLabelMinX = 60.0f;
   // Where the board container "boxs" stands in the 640 x 1136 design.
   static constexpr Vector2 kBoxsOrigin = GameLayout::kOrigin;
 
