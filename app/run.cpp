@@ -45,6 +45,8 @@
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/screen_links.h"
+#include "ui/send_ball_wnd.h"
+#include "ui/shop_wnd.h"
 #include "ui/sound_mgr.h"
 #include "ui/tip_wnd.h"
 
@@ -196,6 +198,16 @@ class Session {
           } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
             ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
           }
+        };
+        GameWnd::hooks.ballGift = [](GameWnd&) {
+          if (MyData::inst == nullptr ||
+              MyData::inst->_BallData().Contains(ShopWnd::SendBallIndex)) {
+            return false;
+          }
+          SendBallWnd::Open([] {
+            if (GameWnd::inst != nullptr) GameWnd::inst->ShowLevelIntro();
+          });
+          return true;
         };
         GameWnd::hooks.offerRating = [](GameWnd&) {
           return GoodWnd::Offer([] {

@@ -66,6 +66,9 @@ struct GameWndHooks {
   // At a level's set-up: the extra-ball bonus or golden aim offer over the game (a player at
   // the window only).
   void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
+  // At the set-up of the ball-gift level: answers true when the gift window is shown, which
+  // then shows the level (ShowLevelIntro) when it closes.
+  bool (*ballGift)(GameWnd&) = nullptr;
 };
 
 class SoundMgr;
@@ -194,6 +197,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
 
   // Calls into screens built elsewhere; see GameWndHooks.
   static inline GameWndHooks hooks;
+  // The level at which the ball gift is offered.
+  static constexpr int kBallGiftLevel = 10;
+  // The intro of the current level (after a window that held it back).
+  void ShowLevelIntro() { LevelModelShow(Level()); }
 
   // --- Tools (game_wnd_tools.cpp) ---
 

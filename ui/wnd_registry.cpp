@@ -14,6 +14,7 @@
 #include "ui/off_line_wnd.h"
 #include "ui/pause_wnd.h"
 #include "ui/screen_note.h"
+#include "ui/send_ball_wnd.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/task_wnd.h"
@@ -53,6 +54,7 @@ const WndEntry kWindows[] = {
     {"AddBallWnd", [] { return std::unique_ptr<UIBase>(new AddBallWnd("00:00", 0)); }},
     {"OffLineWnd", &Make<OffLineWnd>},
     {"HJYWnd", &Make<CoinWnd>},
+    {"SendBallWnd", [] { return std::unique_ptr<UIBase>(new SendBallWnd(nullptr)); }},
     {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };
