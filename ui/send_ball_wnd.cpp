@@ -43,8 +43,8 @@ SendBallWnd::SendBallWnd(std::function<void()> cb) : cb_(std::move(cb)) {
   Links().OnShowBannerBtm();
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(true);
   if (Wnd == nullptr) return;
-  const bool byVideo = MyData::inst != nullptr &&
-                       MyData::inst->_Coin() < MyData::SEND_BIGBALL && Links().CanLookVideo();
+  const bool byVideo = MyData::inst != nullptr && MyData::inst->_Coin() < MyData::SEND_BIGBALL &&
+                       Links().CanLookVideo();
   Wnd->GetController("Model")->SetSelectedIndex(byVideo ? 1 : 0);
   if (byVideo) {
     Wnd->GetChild("adsBtn")->onClick.Add([this](gui::EventContext&) { ClaimByVideo(); });
