@@ -7,10 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "app/asset_dir.h"
 #include "app/board_view.h"
 #include "app/desktop_services.h"
 #include "app/platform_wiring.h"
 #include "app/save_notice.h"
+#include "engine/audio.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -37,11 +39,13 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "ui/add_ball_reward.h"
 #include "ui/auto_brightness.h"
 #include "ui/back_key.h"
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/screen_links.h"
+#include "ui/sound_mgr.h"
 #include "ui/tip_wnd.h"
 
 namespace {
@@ -118,6 +122,8 @@ class Session {
     SDKUtils::SetBridge(nullptr);
     services_.reset();
     if (clockSet_) DeviceClock::Set({});
+    gui::GRoot::inst().SetSoundPlayer(nullptr);
+    engine::Audio::inst().Close();
   }
 
   bool Start(const AppOptions& options, engine::Backend& backend) {
@@ -162,8 +168,13 @@ class Session {
     auto bridge = std::make_unique<DesktopUtils>(config.NotchHeight(), config.PlatformVersion());
     DesktopUtils& desktop = *bridge;
     SDKUtils::SetBridge(std::move(bridge));
+    // Sound in a window only: headless runs (tests, tools, the bot) stay quiet.
+    const std::string assets = AssetDir();
+    engine::Audio::inst().SetFolder(assets + "/sounds");
+    if (!options.headless) engine::Audio::inst().Open();
+    gui::GRoot::inst().SetSoundPlayer(&soundPlayer_);
     // The interface starts from the bootstrap's Init, with the package of the assets.
-    gui::UIPackage::SetAssetRoot(std::string(NINEFOLD_ASSET_DIR) + "/ui");
+    gui::UIPackage::SetAssetRoot(assets + "/ui");
     interface_start::SetPreview(options.window);
     interface_start::Install();
     // The root object carries the bootstrap; adding it counts the launch and starts the
@@ -179,6 +190,13 @@ class Session {
       // offered after some won levels (never to the bot or a headless tool).
       main.AddComponent<AutoBrightness>();
       if (!options.autoplay) {
+        GameWnd::hooks.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
+          if (AddBallReward::Condition(level, stars, isNextLv, isGameOver)) {
+            AddBallReward::OfferAtLevelStart();
+          } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
+            ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
+          }
+        };
         GameWnd::hooks.offerRating = [](GameWnd&) {
           return GoodWnd::Offer([] {
             if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
@@ -192,10 +210,10 @@ class Session {
     services_->Native()->Deliver();
     // The profile and the level data with the built-in set.
     main.AddComponent<MyData>();
-    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(NINEFOLD_ASSET_DIR));
+    main.AddComponent<TaskMgr>(TaskMgr::LoadDefinitions(assets));
     WireTasks();
     main.AddComponent<LvData>(engine::DataFolder::Path(), config.ContentServer())
-        .LoadBuiltInFrom(NINEFOLD_ASSET_DIR);
+        .LoadBuiltInFrom(assets);
     if (options.Plays()) {
       PlayOptions play;
       play.endless = options.endless;
@@ -280,6 +298,7 @@ class Session {
   std::unique_ptr<DesktopServices> services_;
   std::unique_ptr<engine::Scene> scene_;
   bool clockSet_ = false;  // --now moved the device clock for this run
+  EngineSoundPlayer soundPlayer_;
   SaveNotice saveNotice_;
 };
 

@@ -189,7 +189,7 @@ class Ball final : public Circle, public IPool {
   // and the blocks and walls found, in direction order.
   struct Neighbourhood {
     const BlockLink* link = nullptr;
-    const void* host = nullptr;
+    const BoardHost* host = nullptr;
     unsigned version = 0;
     bool wallNear = false;  // the tile is on the grid's edge
     InlineList<BlockBase*, LinkDir::MAX> shapes;
@@ -209,7 +209,7 @@ class Ball final : public Circle, public IPool {
   void RunTweens(int ms);
   void LookUpTile();
   // The host's four walls, by wall index, as the host gave them (read once per host).
-  mutable const void* wallsHost_ = nullptr;
+  mutable const BoardHost* wallsHost_ = nullptr;
   mutable std::array<BlockBase*, 4> hostWalls_{};
 
   mutable Neighbourhood near_;

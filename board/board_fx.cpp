@@ -14,6 +14,7 @@ void BoardFx::Play(PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int 
   ring_[next_] = {kind, pos, dir, value};
   next_ = (next_ + 1) % kKept;
   if (kept_ < kKept) ++kept_;
+  ++total_;
   if (Slot(kind) < counts_.size()) ++counts_[Slot(kind)];
 }
 
@@ -27,6 +28,7 @@ const FxRequest& BoardFx::At(std::size_t i) const {
 
 void BoardFx::Clear() {
   next_ = kept_ = 0;
+  total_ = 0;
   counts_.fill(0);
 }
 

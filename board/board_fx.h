@@ -5,6 +5,7 @@
 // the drawing (and a test) can read what the board asked for. Recording never allocates.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "board/pools.h"
 #include "engine/vector2.h"
@@ -27,6 +28,8 @@ class BoardFx {
   int Count(PoolType kind) const;
   // Requests kept (at most kKept), oldest first: At(0) .. At(Kept() - 1).
   std::size_t Kept() const { return kept_; }
+  // Requests recorded since the last Clear (a reader's cursor runs against it).
+  std::uint64_t Total() const { return total_; }
   const FxRequest& At(std::size_t i) const;
   void Clear();
 
@@ -34,6 +37,7 @@ class BoardFx {
   std::array<FxRequest, kKept> ring_{};
   std::size_t next_ = 0;
   std::size_t kept_ = 0;
+  std::uint64_t total_ = 0;
   std::array<int, static_cast<std::size_t>(PoolType::Max) + 4> counts_{};
 };
 

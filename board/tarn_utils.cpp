@@ -58,6 +58,11 @@ float LastAtLeast(int k, float offset) {
 void Span(int k, float offset, float& lo, float& hi) {
   hi = LastAtLeast(k, offset);
   lo = k >= kFarAbove ? -kInf : std::nextafter(LastAtLeast(k + 1, offset), kInf);
+  // Far off the board floats are too coarse for the search: an empty span, always looked up.
+  if (Tile(lo, offset) != k || Tile(hi, offset) != k) {
+    lo = 1.0f;
+    hi = 0.0f;
+  }
 }
 
 // Spans of the columns and rows a ball can be on, worked out once.

@@ -22,8 +22,9 @@ class Utils {
   // Row of the tile under pos: floor(11 - y/68), 0 when negative. y <= 0 gives 11 or more.
   static int TileY(Vector2 pos);
   // The floats x with TileX of x equal to `column`, and the floats y with TileY equal to
-  // `row`: [lo, hi], ends included (infinite for the clamped ends). A ball that stays inside
-  // both spans stays on its tile, which saves the divisions of the look-up.
+  // `row`: [lo, hi], ends included (infinite for the clamped ends; empty, lo > hi, far off the
+  // board). A ball that stays inside both spans stays on its tile, which saves the divisions
+  // of the look-up.
   static void ColumnSpan(int column, float& lo, float& hi);
   static void RowSpan(int row, float& lo, float& hi);
 

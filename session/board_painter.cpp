@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
+#include "session/board_effects.h"
 #include "session/game_wnd.h"
 
 namespace {
@@ -295,6 +297,7 @@ BoardView BoardView::Of(const GameWnd& wnd, double time, bool warning, const Gui
   v.warning = warning;
   v.time = time;
   v.ballSkin = MyData::inst != nullptr ? MyData::inst->curBallIndex() : MyData::_DefultBallIndex;
+  v.effects = &wnd.effects;
   return v;
 }
 
@@ -404,12 +407,14 @@ BoardPainter::Signature BoardPainter::Sign(float scale, const BoardView& view) c
 
 bool BoardPainter::Changed(const Canvas& canvas, const BoardView& view) const {
   if (!drawn_ || view.wallHits != seenHits_) return true;
+  if (effectsShown_ || (view.effects != nullptr && view.effects->Live() > 0)) return true;
   const Signature s = Sign(DeviceScale(canvas), view);
   return s.scale != last_.scale || s.frame != last_.frame;
 }
 
 bool BoardPainter::Changed(const BoardView& view) const {
   if (!drawn_ || view.wallHits != seenHits_) return true;
+  if (effectsShown_ || (view.effects != nullptr && view.effects->Live() > 0)) return true;
   return Sign(last_.scale, view).frame != last_.frame;
 }
 
@@ -480,6 +485,8 @@ void BoardPainter::Draw(Canvas& canvas, const BoardView& view) {
   }
   if (bricksChanged || sig.frame != last_.frame) BuildFrame(view);
   if (frame_) canvas.DrawImage(*frame_, kLeft, kTop, kWidth, kHeight);
+  effectsShown_ = view.effects != nullptr && view.effects->Live() > 0;
+  if (effectsShown_) DrawEffects(canvas, *view.effects, view.time);
   last_ = sig;
   drawn_ = true;
 }
@@ -618,4 +625,151 @@ void BoardPainter::DrawWarning(Canvas& c, const BoardView& view) {
   c.FillRect(kLeft, GameLayout::height - kPx, kRight - kLeft, kPx, kDanger.WithAlpha(0.25f * a));
   c.DrawLine({kLeft, GameLayout::kLaunchLine}, {kRight, GameLayout::kLaunchLine}, 4.0f,
              kDanger.WithAlpha(a));
+}
+
+namespace {
+
+// A number in [0, 1) from an effect's seed and a piece's index: where a piece flies.
+float Spread(std::uint32_t seed, int i) {
+  std::uint32_t h = seed ^ (static_cast<std::uint32_t>(i) * 0x9E3779B9u);
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000);
+}
+
+// The standard back-out easing: an ease-out that overshoots a little.
+float BackOut(float t) {
+  constexpr float s = 1.70158f;
+  const float u = t - 1.0f;
+  return u * u * ((s + 1.0f) * u + s) + 1.0f;
+}
+
+constexpr float kTwoPi = 6.2831853f;
+
+constexpr Color kShard = Color::Hex(0xFFD678);
+constexpr Color kBeam = Color::Hex(0x8CE6FF);
+constexpr Color kBlast = Color::Hex(0xFF963C);
+constexpr Color kConfetti[] = {Color::Hex(0xFF5C5C), Color::Hex(0xFFD140), Color::Hex(0x5CD678),
+                               Color::Hex(0x50AAFF), Color::Hex(0xC878FF)};
+
+}  // namespace
+
+void BoardPainter::DrawEffects(Canvas& c, const BoardEffects& effects, double now) {
+  for (int i = 0; i < effects.Live(); ++i) {
+    const BoardEffect& e = effects.At(i);
+    const float age = static_cast<float>(now - e.start);
+    if (age < 0.0f || age >= e.life) continue;
+    DrawEffect(c, e, age);
+  }
+}
+
+void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
+  const float u = age / e.life;  // 0 at the start, 1 at the end
+  const float fade = 1.0f - u;
+  switch (e.kind) {
+    case PoolType::ZfxEffect:
+    case PoolType::SjxEffect: {
+      // Shards fly out of the broken block; a triangle's lean its way.
+      const int pieces = e.kind == PoolType::ZfxEffect ? 8 : 6;
+      c.StrokeEllipse(e.pos.x, e.pos.y, 20 + 30 * u, 20 + 30 * u, 3 * fade,
+                      kShard.WithAlpha(0.5f * fade));
+      for (int i = 0; i < pieces; ++i) {
+        const float a = kTwoPi * (static_cast<float>(i) + Spread(e.seed, i)) / pieces;
+        engine::Vector2 d{std::cos(a), std::sin(a)};
+        if (e.kind == PoolType::SjxEffect) d = (d + e.dir * 0.8f) * 0.6f;
+        const float dist = (20 + 40 * Spread(e.seed, i + 17)) * BackOut(std::min(1.0f, u * 1.4f));
+        const float size = 9 * fade + 2;
+        const engine::Vector2 p = e.pos + d * dist + engine::Vector2{0, 30 * u * u};
+        c.FillRect(p.x - size / 2, p.y - size / 2, size, size, kShard.WithAlpha(fade));
+      }
+      break;
+    }
+    case PoolType::HitTxt: {
+      // The step's score grows in, rises and fades.
+      char digits[12];
+      const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, e.value);
+      if (ec != std::errc()) break;
+      const float grow = BackOut(std::min(1.0f, age / 0.25f));
+      const engine::Vector2 at = e.pos + engine::Vector2{15, -10 - 25 * u};
+      c.Save();
+      c.MultiplyAlpha(u > 0.7f ? (1.0f - u) / 0.3f : 1.0f);
+      DrawNumber(c, std::string_view(digits, static_cast<std::size_t>(end - digits)), at,
+                 34 * grow);
+      c.Restore();
+      break;
+    }
+    case PoolType::FireEffect: {
+      // A beam along the row (dir x) or the column (dir y).
+      const float half = 16 * fade + 3;
+      if (e.dir.x != 0.0f) {
+        c.FillRect(kLeft, e.pos.y - half, kWidth, 2 * half, kBeam.WithAlpha(0.55f * fade));
+        c.FillRect(kLeft, e.pos.y - half / 3, kWidth, 2 * half / 3, Color::White().WithAlpha(fade));
+      } else {
+        c.FillRect(e.pos.x - half, kTop, 2 * half, kHeight, kBeam.WithAlpha(0.55f * fade));
+        c.FillRect(e.pos.x - half / 3, kTop, 2 * half / 3, kHeight, Color::White().WithAlpha(fade));
+      }
+      break;
+    }
+    case PoolType::BomBoxEffect: {
+      // A blast over the bomb's cell.
+      c.FillRoundedRect(e.pos.x - 34, e.pos.y - 34, 68, 68, 12, kBlast.WithAlpha(0.7f * fade));
+      c.StrokeEllipse(e.pos.x, e.pos.y, 30 + 50 * u, 30 + 50 * u, 6 * fade, kBlast.WithAlpha(fade));
+      break;
+    }
+    case PoolType::BomEffect: {
+      // The screen bomb: a flash and a ring over the whole board.
+      c.FillRect(kLeft, kTop, kWidth, kHeight, Color::White().WithAlpha(0.35f * fade * fade));
+      const float r = 60 + 460 * BackOut(std::min(1.0f, u * 1.2f));
+      c.StrokeEllipse(e.pos.x, e.pos.y, r, r, 14 * fade, kBlast.WithAlpha(fade));
+      break;
+    }
+    case PoolType::AddBallEffect: {
+      for (int i = 0; i < 6; ++i) {
+        const float x = e.pos.x + (Spread(e.seed, i) - 0.5f) * 40;
+        const float y = e.pos.y - 50 * u * (0.6f + Spread(e.seed, i + 9));
+        c.FillCircle(x, y, 4 * fade + 1, Color::Hex(0x78FFA0).WithAlpha(fade));
+      }
+      break;
+    }
+    case PoolType::Lipao: {
+      // Confetti bursts up from the top and falls over the board.
+      for (int i = 0; i < 48; ++i) {
+        const float a = kTwoPi * Spread(e.seed, i);
+        const float speed = 180 + 260 * Spread(e.seed, i + 50);
+        const float x = e.pos.x + std::cos(a) * speed * age;
+        const float y = e.pos.y + std::sin(a) * speed * age * 0.6f + 260 * age * age;
+        const Color colour = kConfetti[i % 5];
+        c.Save();
+        c.Translate(x, y);
+        c.Rotate(a + age * 8 * (Spread(e.seed, i + 99) - 0.5f));
+        c.FillRect(-5, -3, 10, 6, colour.WithAlpha(u > 0.75f ? (1 - u) * 4 : 1.0f));
+        c.Restore();
+      }
+      break;
+    }
+    case PoolType::Firework: {
+      // Three bursts, one after another, their sparks falling as they fade.
+      for (int b = 0; b < 3; ++b) {
+        const float t = age - 0.45f * static_cast<float>(b);
+        if (t < 0.0f || t > 1.3f) continue;
+        const float v = t / 1.3f;
+        const engine::Vector2 centre{110 + 420 * Spread(e.seed, b),
+                                     120 + 260 * Spread(e.seed, b + 7)};
+        const Color colour = kConfetti[(b + static_cast<int>(e.seed)) % 5];
+        for (int i = 0; i < 24; ++i) {
+          const float a = kTwoPi * static_cast<float>(i) / 24;
+          const float dist = 110 * BackOut(std::min(1.0f, v * 1.6f));
+          const engine::Vector2 p = centre + engine::Vector2{std::cos(a), std::sin(a)} * dist +
+                                    engine::Vector2{0, 60 * v * v};
+          c.FillCircle(p.x, p.y, 4.5f * (1 - v) + 1, colour.WithAlpha(1 - v));
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }

@@ -23,20 +23,23 @@ class Image;
 
 class Ball;
 class BlockBase;
+class BoardEffects;
+struct BoardEffect;
 class GameWnd;
 class Guidelines;
 
 // What one frame of the board shows; the painter only reads it.
 struct BoardView {
-  std::span<BlockBase* const> blocks;  // the blocks on the board
-  std::span<Ball* const> balls;        // balls not landed this round (between rounds: all)
-  std::span<Ball* const> landed;       // balls landed this round
-  const Guidelines* guide = nullptr;   // the aim guide, when one is shown
-  std::array<int, 4> wallHits{};       // hit flashes started per wall so far (left, right, top,
-                                       // bottom); a change starts a flash
-  bool warning = false;                // the danger warning is up
-  double time = 0.0;                   // seconds of game time, for the flashes and the warning
-  int ballSkin = -1;                   // skin index of the balls (-1: the default skin)
+  std::span<BlockBase* const> blocks;     // the blocks on the board
+  std::span<Ball* const> balls;           // balls not landed this round (between rounds: all)
+  std::span<Ball* const> landed;          // balls landed this round
+  const Guidelines* guide = nullptr;      // the aim guide, when one is shown
+  std::array<int, 4> wallHits{};          // hit flashes started per wall so far (left, right, top,
+                                          // bottom); a change starts a flash
+  bool warning = false;                   // the danger warning is up
+  double time = 0.0;                      // seconds of game time, for the flashes and the warning
+  int ballSkin = -1;                      // skin index of the balls (-1: the default skin)
+  const BoardEffects* effects = nullptr;  // the effects drawn over the board
 
   // The board of a game screen.
   static BoardView Of(const GameWnd& wnd, double time, bool warning,
@@ -90,6 +93,8 @@ class BoardPainter {
   void BuildBricks(const BoardView& view);
   void BuildFrame(const BoardView& view);
   void DrawBlock(engine::Canvas& c, const BlockBase& block);
+  void DrawEffects(engine::Canvas& c, const BoardEffects& effects, double now);
+  void DrawEffect(engine::Canvas& c, const BoardEffect& e, float age);
   void DrawNumber(engine::Canvas& c, std::string_view digits, engine::Vector2 centre,
                   float maxWidth);
   void DrawBalls(engine::Canvas& c, std::span<Ball* const> balls, int skin);
@@ -111,6 +116,7 @@ class BoardPainter {
   float scale_ = 0.0f;
   Signature last_{};
   bool drawn_ = false;
+  bool effectsShown_ = false;  // the last frame showed effects (the next must clear them)
   std::array<int, 4> seenHits_{};
   std::array<double, 4> flashStart_{-1.0, -1.0, -1.0, -1.0};
   // What each tile showed at the last frame (tile indices -27..98, rows below the board

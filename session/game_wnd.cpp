@@ -6,6 +6,7 @@
 #include "board/hp_block.h"
 #include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
+#include "ui/sound_mgr.h"
 
 GameWnd* GameWnd::inst = nullptr;
 
@@ -18,6 +19,7 @@ GameWnd::GameWnd() {
   speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
   _WarringMgr = std::make_unique<WarringMgr>(nullptr);
   praise = std::make_unique<ScorePraise>(nullptr);
+  soundMgr = std::make_unique<SoundMgr>();
   roundStart.blocks.reserve(128);
   MakeItems();
 }

@@ -24,6 +24,7 @@
 #include "progress/task_data.h"
 #include "session/aim_gesture.h"
 #include "session/aim_guide.h"
+#include "session/board_effects.h"
 #include "session/item_mgr.h"
 #include "session/score_mgr.h"
 #include "session/score_praise.h"
@@ -63,7 +64,12 @@ struct GameWndHooks {
   // After a won level: offers the rating prompt when it is due and answers true; the prompt
   // then runs ShowGameOver when it closes. Unset: never offered (headless games and tools).
   bool (*offerRating)(GameWnd&) = nullptr;
+  // At a level's set-up: the extra-ball bonus or golden aim offer over the game (a player at
+  // the window only).
+  void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
 };
+
+class SoundMgr;
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
@@ -406,6 +412,16 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   Vector2 lastAimTouch;  // board position of the last touch that aimed
 
   // Sound flags of this frame (the sound manager plays and clears them).
+  static constexpr const char* kWinSound = "Sound/tq_win";
+  static constexpr const char* kBoardMovesSound = "Sound/方块下落";
+  // The board's origin in the interface root's frame ((0, 0) without a window).
+  Vector2 BoardOrigin() const;
+  // Hands the tick's hit, lightning, bomb and special-ball requests to the sound effects.
+  void PlaySounds();
+  // The effects drawn over the board, started from the board's requests each frame.
+  BoardEffects effects;
+  // The sound effects of this screen (plays nothing without an audio device).
+  std::unique_ptr<SoundMgr> soundMgr;
   bool soundHit = false;
   bool soundLightning = false;
   bool soundBomb = false;
@@ -416,7 +432,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Presentation state that the window shows.
   bool visible = true;            // the window is shown (the tick stops while hidden)
   bool extraBallsActive = false;  // the timed extra-balls reward is running
-  int soundClockMs = 0;           // the sound manager's clock
   bool backPanelVisible = true;   // covers the board: input stops
   int gameStatusPage = 0;         // controller "GameStatus": 0 aiming, 1 otherwise
   int gameStartPage = 0;          // controller "GameStart"
@@ -496,6 +511,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void Descend();
   // The automatic descent while the blocks stand far up (one step per 100 ms).
   void AutoDescent(int tick);
+  // Whether the automatic descent should take a step now.
+  bool AutoDescentDue() const;
   // Tea time: above level 5, while an interstitial is loaded, the play time since the last
   // full-screen advert counts down from 480 s (its last ten seconds shown), then an
   // interstitial plays and the tea-time window opens.

@@ -1,7 +1,9 @@
 // The game screen's aiming: touches on the drag panel become the launch direction, and a
 // release launches the volley.
+#include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "ui/sound_mgr.h"
 
 void GameWnd::OnTouch(const engine::Touch& touch) {
   TouchContext context;
@@ -32,7 +34,10 @@ void GameWnd::Move(const TouchContext& context) {
 void GameWnd::MoveEnd(const TouchContext& context) {
   const bool launch = gesture.MoveEnd(context.touchId, _canCtl, launch_dir);
   _OnTouch = gesture._OnTouch();
-  if (launch) ScreenOnClick();
+  if (launch) {
+    ScreenOnClick();
+    soundMgr->Fanshou();
+  }
 }
 
 Vector2 GameWnd::XiFu(Vector2 dir) const {

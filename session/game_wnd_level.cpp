@@ -3,10 +3,13 @@
 #include <string>
 
 #include "board/game_layout.h"
+#include "engine/clock.h"
 #include "engine/settings_store.h"
+#include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/sound_mgr.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ void GameWnd::NextLevel(bool isNextLv, bool isGameOver) {
 
 void GameWnd::ClearEveny() {
   _CanNewLv = true;
+  effects.Clear();
   _ballmgr.ClearBalls(-1);
   ballNumLab.visible = false;
   blocks.ClearAllBlock(true);
@@ -61,10 +65,13 @@ void GameWnd::ClearEveny() {
   roundStart.taken = false;
 }
 
-void GameWnd::ModelLv(bool isNextLv, bool /*isGameOver*/) {
+void GameWnd::ModelLv(bool isNextLv, bool isGameOver) {
   isStopTime = true;
   haveAddScoreBuff = false;
   MyData* profile = MyData::inst;
+  // The previous level's score and star bar leave with it, before this level's intro.
+  if (profile != nullptr) profile->_Lv_Score = 0;
+  _ScoreMgr->InitScore();
   int n = Level();
   if (isNextLv && profile != nullptr) {
     profile->UpdateLevel(n);
@@ -72,6 +79,7 @@ void GameWnd::ModelLv(bool isNextLv, bool /*isGameOver*/) {
     profile->SelectLvl(n);
   }
   const int stars = profile != nullptr ? profile->GetStar(n) : 0;
+  if (hooks.levelOffers != nullptr) hooks.levelOffers(n, stars, isNextLv, isGameOver);
   // The extra-balls, coin and ball-gift offers and the score video are windows of their own;
   // with none of them open the level shows at once. The start counter of a level won with one
   // or two stars counts every start, offered or not.
@@ -114,6 +122,12 @@ void GameWnd::GameOver() {
   _IsGameOver = true;
   backPanelVisible = true;
   gameOverMs = kGameOverMs;
+  gui::GRoot::inst().PlayOneShotSound(kWinSound);
+  // Confetti over the top of the board and fireworks with their sound.
+  const double now = engine::Clock::inst().GameTime();
+  effects.Start(PoolType::Lipao, {320.0f, 40.0f}, {}, 0, now);
+  effects.Start(PoolType::Firework, {}, {}, 0, now);
+  soundMgr->Yanhua();
   ScreenLinks::inst().FinishLevel("lv", Level());
 }
 

@@ -1,11 +1,17 @@
 // The game screen's round cycle: the logic tick, the launch, the round end with the descent,
 // the automatic descent of a board whose blocks stand far up, and the two state setters.
+#include <algorithm>
+
+#include "board/game_layout.h"
 #include "board/hp_block.h"
+#include "engine/clock.h"
+#include "gui/groot.h"
 #include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/lv_unit.h"
 #include "ui/continue_wnd.h"
+#include "ui/sound_mgr.h"
 
 int GameWnd::Level() {
   return MyData::inst != nullptr ? MyData::inst->_Level : 1;
@@ -69,6 +75,15 @@ void GameWnd::Update(int tick) {
     AddBall(20, true, false);
   }
   TeaTime(tick);
+  PlaySounds();
+}
+
+void GameWnd::PlaySounds() {
+  soundMgr->isHitSound = soundHit;
+  soundMgr->isShandianSound = soundLightning;
+  soundMgr->isZhaDanSound = soundBomb;
+  soundMgr->isBuffSound = soundBuff;
+  soundMgr->PlayAudio();
 }
 
 void GameWnd::DrawUpdate(int ms) {
@@ -76,7 +91,10 @@ void GameWnd::DrawUpdate(int ms) {
   SyncWindow();
   blocks.Update();
   soundHit = soundLightning = soundBomb = soundBuff = false;
-  soundClockMs += ms;
+  soundMgr->Update(ms);
+  const double now = engine::Clock::inst().GameTime();
+  effects.Take(blocks.fx, now, BoardOrigin());
+  effects.Update(now);
 }
 
 void GameWnd::ScreenOnClick() {
@@ -141,21 +159,34 @@ bool GameWnd::RowOneHasBrick() const {
   return false;
 }
 
+bool GameWnd::AutoDescentDue() const {
+  // Blocks stand far up: the lowest block that can move is above row 5 (a fixed block never
+  // moves, so it cannot hold the board up for ever), and no brick stands in rows 0 and 1, where
+  // a descent loses: no level is lost without a shot.
+  int lowestMoving = GameLayout::MaxLine;
+  for (BlockBase* block : blocks.blocks_list) {
+    if (block->y <= 1 && BlockMgr::AsHP(block) != nullptr) return false;
+    if (!block->Fixed()) lowestMoving = std::min(lowestMoving, static_cast<int>(block->y));
+  }
+  return lowestMoving > 5 && lowestMoving < GameLayout::MaxLine;
+}
+
 void GameWnd::AutoDescent(int tick) {
   if (IsTutorialLevel() || MyData::_GameModel == GameModel::EndLess) return;
-  if (!blocks._LastHeight() || autoDescentStalled) return;
+  if (!blocks._LastHeight() || !AutoDescentDue() || autoDescentStalled) return;
   backPanelVisible = true;
   _BoxDownTime -= tick;
   if (_BoxDownTime <= 0) {
     _BoxDownTime = 100;
     DownBoxing(false);
+    gui::GRoot::inst().PlayOneShotSound(kBoardMovesSound);
     if (blocks._BoardMoved) {
       if (!_IsFail) BlockDown();
     } else {
       autoDescentStalled = true;
     }
   }
-  if (!_canCtl || !blocks._LastHeight() || autoDescentStalled) backPanelVisible = _IsFail;
+  if (!_canCtl || !AutoDescentDue() || autoDescentStalled) backPanelVisible = _IsFail;
 }
 
 void GameWnd::BlockDown() {

@@ -118,6 +118,10 @@ void GameWnd::OpenTools() {
   }
 }
 
+Vector2 GameWnd::BoardOrigin() const {
+  return ui_.boxs != nullptr ? ui_.boxs->LocalToGlobal({0, 0}) : Vector2{};
+}
+
 bool GameWnd::OpenPause() {
   if (Paused() || !IsOpen()) return false;
   pauseWnd_ = ScreenLinks::inst().OpenWnd("PauseWnd", 0, 0);

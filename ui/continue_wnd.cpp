@@ -1,5 +1,7 @@
 #include "ui/continue_wnd.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "board/block_base.h"
@@ -67,13 +69,22 @@ ContinueWnd::~ContinueWnd() {
 void ContinueWnd::StartCountdown(float from) {
   if (Wnd == nullptr) return;
   gui::GProgressBar* bar = Wnd->GetProgress("jdt");
-  bar->SetValue(from);
+  // The bar shows the whole seconds left on it, so that the player sees the offer running out.
+  gui::GObject* seconds = bar->GetChild("title");
+  auto show = [bar, seconds](float value) {
+    bar->SetValue(value);
+    if (seconds == nullptr) return;
+    const int left = static_cast<int>(std::ceil(kCountdownSeconds * (100.0f - value) / 100.0f));
+    seconds->SetText(std::to_string(std::max(0, left)));
+  };
+  if (seconds != nullptr) seconds->SetVisible(true);
+  show(from);
   countdownPaused_ = false;
   const float left = kCountdownSeconds * (100.0f - from) / 100.0f;
   gui::GTweener& t = gui::GTween::To(from, 100.0f, left).SetEase(gui::EaseType::Linear);
-  t.OnUpdate([this, bar](gui::GTweener& tw) {
+  t.OnUpdate([this, show](gui::GTweener& tw) {
     countdownValue_ = tw.value();
-    bar->SetValue(countdownValue_);
+    show(countdownValue_);
   });
   t.OnComplete([this] { CountdownOver(); });
   tween = t.Handle();

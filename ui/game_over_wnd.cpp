@@ -306,11 +306,16 @@ void EndlessRestart(bool restore) {
 }
 
 void AskEndlessBuyBack() {
+  AskEndlessBuyBack("");
+}
+
+void AskEndlessBuyBack(std::string_view note) {
   std::string title = ScreenText("Continue");
   const std::string slot = "{0}";
   if (auto at = title.find(slot); at != std::string::npos) {
     title.replace(at, slot.size(), "\n" + std::to_string(GameOverWnd::kBuyBackCoins));
   }
+  if (!note.empty()) title = std::string(note) + "\n" + title;
   FixWnd::Open(
       [](bool yes) {
         auto restart = [](bool restore) { EndlessRestart(restore); };
@@ -321,6 +326,12 @@ void AskEndlessBuyBack() {
         Links().Event("AddIcon", "天梯分数保护=+75");
         if (MyData::inst != nullptr && MyData::inst->SetReward(-GameOverWnd::kBuyBackCoins)) {
           restart(true);
+          return;
+        }
+        // Too few coins and no video to watch instead: the player is told, and the offer
+        // stays open (until "no").
+        if (!Links().CanLookVideo()) {
+          AskEndlessBuyBack(ScreenText("NoCoins"));
           return;
         }
         Links().OnShowVideos([restart](bool watched) { restart(watched); });

@@ -92,8 +92,11 @@ class GameOverWnd : public UIBase {
 };
 
 // Endless buy-back after a lost game: the question, then either the restored game (75 coins,
-// or a rewarded video without them) or a new one.
+// or a rewarded video without them) or a new one. Short of coins with no video to show, the
+// question comes back headed by "Not enough coins".
 void AskEndlessBuyBack();
+// The question headed by `note` (one line above it; none when empty).
+void AskEndlessBuyBack(std::string_view note);
 // The lost endless game starts again: bought back (restore: the board of five rows earlier)
 // or as a new game.
 void EndlessRestart(bool restore);

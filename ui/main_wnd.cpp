@@ -12,11 +12,13 @@
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
+#include "ui/add_ball_reward.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/main_wnd_rules.h"
+#include "ui/off_line_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
 
@@ -71,6 +73,9 @@ void MainWnd::InstallGameSteps() {
   Links().OnPHB = [] {
     if (MainWnd::inst != nullptr) MainWnd::inst->OnPHB();
   };
+  // Offers at a level's start (only for a player at the window: see the run's wiring), and
+  // the bonus's extra points.
+  MyData::Links().ExtraBallBonusRunning = [] { return AddBallReward::Remaining() > 0; };
   // A new level count re-shows the list, unless a game is being played.
   MyData::Links().RefreshLevelList = [] {
     if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->Show();
@@ -243,6 +248,13 @@ void MainWnd::ClosePage() {
 }
 
 void MainWnd::Update(int tick) {
+  if (GameWnd::inst != nullptr && GameWnd::inst->IsOpen()) {
+    if (ballReward_ == nullptr) {
+      ballReward_ = std::make_unique<AddBallReward>(GameWnd::inst->Wnd->GetChild("buffBtn"));
+    }
+    ballReward_->Update(tick);
+    GameWnd::inst->extraBallsActive = AddBallReward::_diff != 0;
+  }
   if (GameWnd::inst != nullptr) GameWnd::inst->Update(tick);
   if (ContinueWnd::_inst != nullptr) ContinueWnd::_inst->Update(tick);
   if (taskWnd && taskWnd->IsOpen()) taskWnd->Update(tick);
@@ -305,9 +317,17 @@ void MainWnd::OnFirstLv() {
   engine::SettingsStore& store = engine::SettingsStore::inst();
   const long long last = store.GetInt("LastTime", 0);
   const long long now = Links().NowSeconds();
-  store.SetInt("LastTime", static_cast<int>(now));
   const bool firstRun = MyData::inst != nullptr && MyData::inst->IsFrist();
-  switch (DecideFirstScreen(firstRun, last, now)) {
+  FirstScreen first = DecideFirstScreen(firstRun, last, now);
+  {
+    // The latest start seen: a clock set back and then right again is no absence. An offline
+    // reward is due until claimed, also across a kill before the claim.
+    engine::SettingsGroup group(store);
+    store.SetInt("LastTime", static_cast<int>(std::max(last, now)));
+    if (first == FirstScreen::OfflineReward) store.SetInt(OffLineWnd::kDueKey, 1);
+  }
+  if (!firstRun && store.GetInt(OffLineWnd::kDueKey, 0) == 1) first = FirstScreen::OfflineReward;
+  switch (first) {
     case FirstScreen::FirstRun:
       firstTimer_ = gui::Timers::CallLater(kFirstLevelDelay, [this] {
         firstTimer_ = 0;
@@ -317,7 +337,7 @@ void MainWnd::OnFirstLv() {
       });
       break;
     case FirstScreen::OfflineReward:
-      Links().OpenWnd("OffLineWnd", 0, 0);
+      offLineWnd_ = Links().OpenWnd("OffLineWnd", 0, 0);
       break;
     case FirstScreen::DailyOffers:
       if (OpenMaxLv() >= kWheelFromLevel) Links().WheelUpdateTime();

@@ -9,6 +9,7 @@
 #include "session/main_script.h"
 #include "ui/ui_base.h"
 
+class AddBallReward;
 class GameWnd;
 
 namespace gui {
@@ -87,6 +88,9 @@ class MainWnd : public UIBase, public IMainWnd {
   bool SelectPage(int page, bool onlyIfChanged);
 
   std::unique_ptr<GameWnd> gameWnd;
+  // The game screen's extra-ball bonus button, made with the game screen's window.
+  std::unique_ptr<AddBallReward> ballReward_;
+  std::unique_ptr<UIBase> offLineWnd_;
   bool gameShown_ = false;
   gui::TimerId firstTimer_ = 0;
 };

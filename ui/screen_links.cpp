@@ -7,13 +7,19 @@
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/shop.h"
+#include "session/game_wnd.h"
+#include "ui/add_ball_reward.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/off_line_wnd.h"
 #include "ui/pause_wnd.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/sound_mgr.h"
 #include "ui/task_wnd.h"
+#include "ui/tea_time_wnd.h"
 #include "ui/ui_base.h"
+#include "ui/zhuan_pan_wnd.h"
 
 ScreenLinks ScreenLinks::Defaults() {
   ScreenLinks links;
@@ -48,6 +54,8 @@ ScreenLinks ScreenLinks::Defaults() {
       return wnd;
     }
     if (name == "SettingWnd") return std::make_unique<SettingWnd>();
+    if (name == "OffLineWnd") return std::make_unique<OffLineWnd>();
+    if (name == "TeaTimeWnd") return std::make_unique<TeaTimeWnd>();
     return nullptr;
   };
   links.Event = [](std::string_view, std::string_view) {};
@@ -57,8 +65,17 @@ ScreenLinks ScreenLinks::Defaults() {
   links.UseTool = [](std::string_view, int, int) {};
   links.Clipboard = [](std::string_view, std::string_view) {};
   links.PlayOneShot = [](std::string_view) {};
-  links.Dida = [](bool) {};
-  links.Zhadao = [] {};
+  links.Dida = [](bool on) {
+    if (GameWnd::inst == nullptr) return;
+    if (on) {
+      GameWnd::inst->soundMgr->PlayDida();
+    } else {
+      GameWnd::inst->soundMgr->StopDida();
+    }
+  };
+  links.Zhadao = [] {
+    if (GameWnd::inst != nullptr) GameWnd::inst->soundMgr->Zhadao();
+  };
   // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
   auto coinVideos = std::make_shared<int>(0);
   links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
@@ -70,9 +87,9 @@ ScreenLinks ScreenLinks::Defaults() {
   links.GetRank = [] { return 0; };
   links.BackToMain = [] {};
   links.OnPHB = [] {};
-  links.WheelUpdateTime = [] {};
-  links.WheelCanRotate = [] { return false; };
-  links.AddBallOnReward = [] {};
+  links.WheelUpdateTime = [] { ZhuanPanWnd::UpdateTime(0); };
+  links.WheelCanRotate = [] { return ZhuanPanWnd::_CanRotate; };
+  links.AddBallOnReward = [] { AddBallReward::OnReward(); };
   links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
   return links;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/version_notice.h"
 #include "session/game_wnd.h"
+#include "ui/add_ball_reward.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
@@ -9,12 +10,14 @@
 #include "ui/good_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
+#include "ui/off_line_wnd.h"
 #include "ui/pause_wnd.h"
 #include "ui/screen_note.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
+#include "ui/zhuan_pan_wnd.h"
 
 namespace {
 
@@ -45,6 +48,9 @@ const WndEntry kWindows[] = {
     {"TipWnd", &Make<TipWnd>},
     {"NoteTip", &Make<ScreenNote>},
     {"ShopWnd", [] { return std::unique_ptr<UIBase>(new ShopWnd(3, 1)); }},
+    {"ZhuanPanWnd", &Make<ZhuanPanWnd>},
+    {"AddBallWnd", [] { return std::unique_ptr<UIBase>(new AddBallWnd("00:00", 0)); }},
+    {"OffLineWnd", &Make<OffLineWnd>},
     {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };

@@ -28,7 +28,7 @@ struct Tile {
 
 // A level drawn as rows of nine tiles, top row first, each row left to right on screen
 // (column 8 first). `.` is empty, a number a square, `T<n>` a left-up triangle, `B<n>` a row
-// bomb, `A` an add-ball block.
+// bomb, `A` an add-ball block, `F<n>` a fixed square.
 inline LvUnit LevelFromText(std::initializer_list<std::string_view> rows) {
   std::vector<std::vector<Tile>> grid;
   for (std::string_view row : rows) {
@@ -50,6 +50,7 @@ inline LvUnit LevelFromText(std::initializer_list<std::string_view> rows) {
       if (cell.front() == 'T') tile.type = BlockType::LeftUpTrigngle;
       if (cell.front() == 'B') tile.type = BlockType::BombOnePai;
       if (cell.front() == 'A') tile.type = BlockType::AddBlock;
+      if (cell.front() == 'F') tile.type = BlockType::FixedBlock;
       if (cell.front() < '0' || cell.front() > '9') cell.remove_prefix(1);
       for (char c : cell) tile.num = tile.num * 10 + (c - '0');
       line.push_back(tile);

@@ -108,6 +108,44 @@ TEST_F(Rounds, AutomaticDescentGivesTemporaryDoubleBallsForOneRound) {
   EXPECT_EQ(wnd->rounds, 1);
 }
 
+TEST_F(Rounds, AFixedBlockHighUpNeverLetsTheAutomaticDescentLoseTheLevel) {
+  // The fixed block is the lowest block and never moves; the bricks beside it would come down
+  // to the launch line if the descent went on while the fixed block stands above row 5.
+  const LvUnit held = LevelFromText({
+      ". 5 . . . . . 5 .",
+      ". . . . . . . . .",
+      ". . . . F9 . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+  });
+  // A fixed brick in row 1 would make every descent a loss: there is none before the shot.
+  const LvUnit low = LevelFromText({
+      ". 5 . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . . . . . .",
+      ". . . . F9 . . . .",
+  });
+  SetLevels({held, held, held, held, low}, {3, 3, 3, 3, 3});
+  ASSERT_TRUE(StartLevel(4));
+  EXPECT_FALSE(wnd->_IsFail);
+  EXPECT_TRUE(Aiming());
+  EXPECT_EQ(HpAt(At(7, 5)), 5) << "the bricks come down to row 5 and stop there";
+  EXPECT_EQ(HpAt(At(4, 7)), 9);
+  ASSERT_TRUE(StartLevel(5));
+  EXPECT_FALSE(wnd->_IsFail);
+  EXPECT_TRUE(Aiming());
+  EXPECT_EQ(HpAt(At(7, 9)), 5) << "no descent while a brick stands next to the line";
+}
+
 TEST_F(Rounds, StarThresholdsAndTheScoreOfARound) {
   // 20 blocks on the board and 10 waiting above it: a maximum of 780 + 550 = 1330, three
   // stars from 465 points and two from 325. Five balls straight up break the column of five

@@ -40,7 +40,9 @@ constexpr int kStartCoins = 100000;
 TEST(ShopKill, AKilledPurchaseLeavesBothTheCoinsAndTheSkinOrNeither) {
   std::mt19937 rng(1234);
   int partial = 0;
-  for (int round = 0; round < 40; ++round) {
+  // Rounds go on until ten kills have landed in the middle of the buying: on a loaded machine the
+  // parent may wake only after the child has bought everything, and such a round proves little.
+  for (int round = 0; round < 300 && (round < 40 || partial < 10); ++round) {
     testsupport::TempDir dir;
     const std::string path = dir.File("settings.db");
     {
@@ -77,7 +79,7 @@ TEST(ShopKill, AKilledPurchaseLeavesBothTheCoinsAndTheSkinOrNeither) {
     if (owned > 0 && owned < 72) ++partial;
   }
   engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-  // The kills land in the middle of the buying, where a torn purchase would show.
+  // Enough kills landed in the middle of the buying, where a torn purchase would show.
   EXPECT_GE(partial, 10);
 }
 

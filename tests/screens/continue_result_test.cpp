@@ -47,6 +47,9 @@ TEST_F(ScreensTest, TheShopStopsTheCountdownUntilItCloses) {
   Run(2.0f);
   const double before = bar->value();
   EXPECT_NEAR(before, 20.0, 1.0);
+  // The bar shows the seconds left.
+  EXPECT_TRUE(bar->GetChild("title")->visible());
+  EXPECT_EQ(bar->GetChild("title")->text(), "8");
   Click(wnd->Wnd->GetButton("NextBtn"));
   ASSERT_TRUE(wnd->_ShopWnd && wnd->_ShopWnd->IsOpen());
   for (int i = 0; i < 300; ++i) {  // five seconds with the shop open

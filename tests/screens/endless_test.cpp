@@ -182,4 +182,26 @@ TEST_F(EndlessTest, ALostGameCanBeBoughtBackForCoinsOrAVideo) {
   }
 }
 
+TEST_F(EndlessTest, ShortOfCoinsWithNoVideoTheOfferStaysOpenAndSaysWhy) {
+  ScreenLinks::inst().CanLookVideo = [] { return false; };
+  profile->Set_Coin(74);
+  game->SelectLv(1);
+  AskEndlessBuyBack();
+  FixWnd* question = FixWnd::Last();
+  ASSERT_NE(question, nullptr);
+  Click(question->Wnd->GetButton("YesBtn"));
+  Run(FixWnd::kAnswerDelay + 0.1f);
+  EXPECT_EQ(videosShown, 0);
+  EXPECT_EQ(profile->_Coin(), 74);
+  FixWnd* again = FixWnd::Last();
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->IsOpen()) << "the offer stays open";
+  const std::string shown(again->Wnd->GetChild("title")->text());
+  EXPECT_NE(shown.find(ScreenText("NoCoins")), std::string::npos) << shown;
+  // "No" still leads to a new game.
+  Click(again->Wnd->GetButton("NoBtn"));
+  Run(FixWnd::kAnswerDelay + 0.1f);
+  EXPECT_EQ(game->_BallNum(), 1);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
+#include "ui/off_line_wnd.h"
 #include "ui/screen_links.h"
 
 namespace {
@@ -157,6 +158,35 @@ TEST_F(MainWndTest, OfflineRewardOnlyAfterMoreThanThreeDays) {
   Open();
   Run(0.6f);
   EXPECT_EQ(opened, std::vector<std::string>{"OffLineWnd"});
+}
+
+TEST_F(MainWndTest, AnOfflineRewardNotClaimedBeforeAKillIsOfferedAgainAndOnlyThen) {
+  Returning(4 * 86'400);
+  Open();
+  EXPECT_EQ(opened, std::vector<std::string>{"OffLineWnd"});
+  for (const char* expected : {"OffLineWnd", "AddBallOnReward"}) {
+    main.reset();  // killed with the window open; the second time after the claim
+    opened.clear();
+    now += 60;
+    Open();
+    Run(0.6f);
+    EXPECT_EQ(opened, std::vector<std::string>{expected});
+    engine::SettingsStore::inst().SetInt(OffLineWnd::kDueKey, 0);  // what the claim stores
+  }
+}
+
+TEST_F(MainWndTest, AClockSetBackAndRightAgainIsNoAbsence) {
+  Returning(10);
+  const long long right = now;
+  now -= 10 * 86'400;  // the player sets the date back
+  Open();
+  Run(0.6f);
+  main.reset();
+  opened.clear();
+  now = right + 60;  // and right again a minute later
+  Open();
+  Run(0.6f);
+  EXPECT_EQ(opened, std::vector<std::string>{"AddBallOnReward"});
 }
 
 TEST_F(MainWndTest, SettingsTabPressedTwiceOpensTheSettingsOnce) {

@@ -29,7 +29,8 @@ inline const char* kScreensPackage = R"({
       "controllers": [{"name": "Show", "pages": ["off", "on"]}],
       "transitions": [{"name": "ShowStar", "items": []}]},
     "Bar": {"extension": "progress", "size": [400, 30], "max": 100, "value": 0,
-      "children": [{"type": "graph", "name": "bar", "size": [400, 30], "shape": "rect"}]},
+      "children": [{"type": "graph", "name": "bar", "size": [400, 30], "shape": "rect"},
+                   {"type": "text", "name": "title", "size": [400, 30]}]},
     "ContinueWnd": {"size": [640, 1136], "children": [
         {"type": "progress", "name": "jdt", "src": "Bar", "xy": [120, 500]},
         {"type": "button", "name": "NextBtn", "xy": [270, 700], "def": {"extension": "button",

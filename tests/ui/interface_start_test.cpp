@@ -8,7 +8,9 @@
 #include "engine/clock.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "engine/settings_store.h"
 #include "platform/sdk_utils.h"
+#include "progress/device_clock.h"
 #include "session/app_param.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/global_wnd.h"
@@ -53,6 +55,8 @@ class InterfaceStart : public uitest::UiTest {
 };
 
 TEST_F(InterfaceStart, SplashThenMainScreenAndOverlay) {
+  // A player back after a minute: no offline reward over the main screen.
+  engine::SettingsStore::inst().SetInt("LastTime", static_cast<int>(DeviceClock::Now() - 60));
   scene_ = std::make_unique<engine::Scene>();
   MainScript& script = scene_->CreateObject("main").AddComponent<MainScript>();
   ASSERT_TRUE(interface_start::Started());

@@ -1,0 +1,186 @@
+// The timed rewards on the game's own package: the extra-ball bonus's countdown and offer
+// rules, buying it once, the offline reward paid once (doubled only for a watched video) and
+// the tea-time coins.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/clock.h"
+#include "engine/settings_store.h"
+#include "gui/controller.h"
+#include "gui/gcomponent.h"
+#include "gui/groot.h"
+#include "gui/ui_package.h"
+#include "progress/my_data.h"
+#include "progress/time_mgr.h"
+#include "tests/support/game_interface.h"
+#include "ui/add_ball_reward.h"
+#include "ui/off_line_wnd.h"
+#include "ui/screen_links.h"
+#include "ui/shop_wnd.h"
+#include "ui/tea_time_wnd.h"
+#include "ui/ui_utils.h"
+
+namespace {
+
+class TimedRewards : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+    AddBallReward::Reset();
+    engine::Clock::inst().Reset();
+    MyData::openTarget = 0;
+    MyData::target_btn = false;
+    timers = std::make_unique<TimeMgr>(0.0);
+    profile = std::make_unique<MyData>(0.0);
+    profile->_Start();
+    ScreenLinks& links = ScreenLinks::inst();
+    links.CanLookVideo = [this] { return videoReady; };
+    links.OnShowVideos = [this](ScreenLinks::Done done) {
+      ++videos;
+      done(videoWatched);
+    };
+  }
+  void TearDown() override {
+    wnd.reset();
+    AddBallReward::Reset();
+    ShopWnd::DropHeld();
+    gui::GRoot::inst().Reset();
+    UIUtils::ForgetFlights();
+    engine::Clock::inst().Reset();
+    profile.reset();
+    timers.reset();
+    ScreenLinks::inst() = ScreenLinks::Defaults();
+    testsupport::UnloadPackages();
+  }
+  static void RealSeconds(double s) { engine::Clock::inst().BeginFrame(s); }
+  void Seconds(float s) {
+    for (float t = 0; t < s; t += 0.016f) gui::GRoot::inst().Advance(0.016f);
+  }
+  static void Click(gui::GObject* object) {
+    gui::EventContext ctx;
+    ctx.sender = object;
+    object->onClick.Call(ctx);
+  }
+
+  std::unique_ptr<TimeMgr> timers;
+  std::unique_ptr<MyData> profile;
+  std::unique_ptr<UIBase> wnd;
+  bool videoReady = true;
+  bool videoWatched = true;
+  int videos = 0;
+};
+
+TEST_F(TimedRewards, TheBonusBoughtAt100Point7SecondsCountsDownTo1900) {
+  std::unique_ptr<gui::GObject> button = gui::UIPackage::CreateObject("Game", "BuffBtn");
+  ASSERT_NE(button, nullptr);
+  gui::Controller& red = *button->AsCom()->GetController("showRed");
+  AddBallReward reward(button.get());
+  reward.Update(16);
+  EXPECT_EQ(AddBallReward::_diff, 0);
+  EXPECT_EQ(red.selectedIndex(), 1) << "nothing running: the bonus can be bought";
+
+  profile->SetReward(200);
+  const int coins = profile->_Coin();
+  RealSeconds(100.7);
+  AddBallReward::OnReward();
+  ASSERT_NE(AddBallWnd::_inst, nullptr);
+  gui::GObject* buy = AddBallWnd::_inst->Wnd->GetChild("ClaimBtn2");
+  Click(buy);
+  EXPECT_EQ(AddBallReward::_BuffTime, 1900);
+  EXPECT_EQ(profile->_Coin(), coins - 75);
+  AddBallReward::OnReward();  // a second window while the first closes, and a second buy
+  if (AddBallWnd::_inst != nullptr) Click(AddBallWnd::_inst->Wnd->GetChild("ClaimBtn2"));
+  EXPECT_EQ(profile->_Coin(), coins - 75);
+
+  RealSeconds(0.3);  // 101 s
+  reward.Update(16);
+  EXPECT_EQ(reward._TimeTxt, "29:59");
+  EXPECT_EQ(red.selectedIndex(), 0);
+  RealSeconds(1799);  // 1900 s
+  reward.Update(16);
+  EXPECT_EQ(reward._TimeTxt, "00:00");
+  EXPECT_EQ(red.selectedIndex(), 1);
+}
+
+TEST_F(TimedRewards, BuyingWithoutTheCoinsOpensTheShopAndStartsNothing) {
+  profile->SetReward(-profile->_Coin());
+  profile->SetReward(74);
+  wnd = std::make_unique<AddBallWnd>("00:00", 0);
+  Click(wnd->Wnd->GetChild("ClaimBtn2"));
+  EXPECT_EQ(AddBallReward::Remaining(), 0);
+  EXPECT_EQ(profile->_Coin(), 74);
+  ASSERT_NE(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 4);
+  EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
+}
+
+TEST_F(TimedRewards, CountdownTexts) {
+  for (const auto& [d, text] : {std::pair{0, "00:00"},
+                                {9, "00:09"},
+                                {599, "09:59"},
+                                {600, "10:00"},
+                                {7200, "120:00"},
+                                {14400, "240:00"}}) {
+    EXPECT_EQ(AddBallReward::TimeText(d), text) << d;
+  }
+}
+
+TEST_F(TimedRewards, OfferRules) {
+  AddBallReward::_diff = 0;
+  for (int i = 1; i <= 10; ++i) EXPECT_FALSE(AddBallReward::Condition(12, 3, true, false)) << i;
+  EXPECT_TRUE(AddBallReward::Condition(12, 3, true, false));
+  EXPECT_EQ(AddBallReward::_Lv, 1);
+  EXPECT_TRUE(AddBallReward::Condition(7, 0, false, false)) << "level 7 never cleared";
+  EXPECT_TRUE(AddBallReward::Condition(9, 1, false, true)) << "a retry after losing";
+  AddBallReward::_diff = -1;
+  EXPECT_FALSE(AddBallReward::Condition(7, 0, false, false)) << "before the first tick";
+
+  EXPECT_TRUE(AddBallReward::ConditionTarget(9, 1, false, true));
+  EXPECT_FALSE(AddBallReward::ConditionTarget(12, 1, true, false)) << "level 15 or lower";
+  MyData::Set_OpenTarget(5);
+  EXPECT_FALSE(AddBallReward::ConditionTarget(9, 1, false, true)) << "has charges";
+  MyData::Set_OpenTarget(0);
+  MyData::Set_OpenTargetBtn(true);
+  EXPECT_FALSE(AddBallReward::ConditionTarget(9, 1, false, true)) << "automatic purchase on";
+}
+
+TEST_F(TimedRewards, TheOfflineRewardIsPaidOnceAndDoubledOnlyForAWatchedVideo) {
+  struct Case {
+    bool video, watched;
+    int coins, bonus;
+  };
+  for (const Case c :
+       {Case{false, false, 200, 7200}, {true, false, 200, 7200}, {true, true, 400, 14400}}) {
+    AddBallReward::Reset();
+    engine::SettingsStore::inst().SetInt(OffLineWnd::kDueKey, 1);
+    const int before = profile->_Coin();
+    auto* offline = new OffLineWnd();
+    wnd.reset(offline);
+    videoWatched = c.watched;
+    if (c.video) Click(offline->Wnd->GetChild("claimx2"));
+    Click(offline->Wnd->GetChild("claim"));
+    Click(offline->Wnd->GetChild("claim"));
+    Click(offline->Wnd->GetChild("claimx2"));
+    EXPECT_EQ(profile->_Coin(), before + c.coins) << c.video << c.watched;
+    EXPECT_EQ(AddBallReward::Remaining(), c.bonus);
+    EXPECT_EQ(engine::SettingsStore::inst().GetInt(OffLineWnd::kDueKey, 1), 0);
+    Seconds(3.0f);  // the coins land and the window closes
+    EXPECT_FALSE(offline->IsOpen());
+    EXPECT_EQ(profile->_Coin(), before + c.coins);
+  }
+}
+
+TEST_F(TimedRewards, TeaTimePaysThirtyCoinsOnceAndClosesOnAClick) {
+  const int before = profile->_Coin();
+  wnd = std::make_unique<TeaTimeWnd>();
+  EXPECT_EQ(profile->_Coin(), before + 30);
+  Click(wnd->Wnd);
+  Click(wnd->Wnd);
+  Seconds(1.0f);
+  EXPECT_FALSE(wnd->IsOpen());
+  EXPECT_EQ(profile->_Coin(), before + 30);
+}
+
+}  // namespace
