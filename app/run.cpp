@@ -45,6 +45,8 @@
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/screen_links.h"
+#include "ui/send_ball_wnd.h"
+#include "ui/shop_wnd.h"
 #include "ui/sound_mgr.h"
 #include "ui/tip_wnd.h"
 
@@ -196,6 +198,16 @@ class Session {
           } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
             ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
           }
+        };
+        GameWnd::hooks.ballGift = [](GameWnd&) {
+          if (MyData::inst == nullptr ||
+              MyData::inst->_BallData().Contains(ShopWnd::SendBallIndex)) {
+            return false;
+          }
+          SendBallWnd::Open([] {
+            if (GameWnd::inst != nullptr) GameWnd::inst->ShowLevelIntro();
+          });
+          return true;
         };
         GameWnd::hooks.offerRating = [](GameWnd&) {
           return GoodWnd::Offer([] {
@@ -380,6 +392,30 @@ bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
   }
 }
 
+// The window's place and size of the last run, kept in the settings store.
+constexpr const char* kPlacementKeys[] = {"window_x", "window_y", "window_w", "window_h"};
+
+void RestorePlacement(engine::Backend& backend) {
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  if (!store.HasKey(kPlacementKeys[2])) return;
+  engine::Placement p;
+  p.x = store.GetInt(kPlacementKeys[0]);
+  p.y = store.GetInt(kPlacementKeys[1]);
+  p.width = store.GetInt(kPlacementKeys[2]);
+  p.height = store.GetInt(kPlacementKeys[3]);
+  backend.SetPlacement(p);
+}
+
+void StorePlacement(const engine::Backend& backend) {
+  engine::Placement p;
+  if (!backend.GetPlacement(p)) return;
+  engine::SettingsStore& store = engine::SettingsStore::inst();
+  store.SetInt(kPlacementKeys[0], p.x);
+  store.SetInt(kPlacementKeys[1], p.y);
+  store.SetInt(kPlacementKeys[2], p.width);
+  store.SetInt(kPlacementKeys[3], p.height);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
@@ -408,6 +444,8 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
       return 1;
     }
     bool left = false;
+    const bool window = !options.headless && backendOverride == nullptr;
+    if (window) RestorePlacement(*backend);
     if (options.headless || backendOverride != nullptr) {
       // A command-line game without a screenshot is only played, not painted.
       const bool paint = !options.Plays() || !options.screenshot.empty();
@@ -418,6 +456,7 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
     }
     // The player left: a running endless game is stored as going home stores it.
     if (left && GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
+    if (window) StorePlacement(*backend);
     // A game still running when the run ends is reported as stopped.
     if (PlaySession::inst != nullptr) {
       PlaySession::inst->Finish();

@@ -17,6 +17,14 @@ struct WindowOptions {
   int height = 1136;
 };
 
+// Where a window stands on the desktop.
+struct Placement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -41,6 +49,10 @@ class Backend {
   virtual bool HasFocus() const { return true; }
   // Replaces the window's title; nothing without a window.
   virtual void SetTitle(const std::string& /*title*/) {}
+  // The window's place and size on the desktop (screen coordinates); false without a window.
+  virtual bool GetPlacement(Placement& /*placement*/) const { return false; }
+  // Moves and sizes the window, unless that would put it off every display; false then.
+  virtual bool SetPlacement(const Placement& /*placement*/) { return false; }
 };
 
 // The SDL2 window: resizable, the mouse is the finger.

@@ -84,6 +84,37 @@ bool SdlBackend::Open(const WindowOptions& window) {
   return true;
 }
 
+bool SdlBackend::GetPlacement(Placement& placement) const {
+  if (window_ == nullptr) return false;
+  SDL_GetWindowPosition(Win(window_), &placement.x, &placement.y);
+  SDL_GetWindowSize(Win(window_), &placement.width, &placement.height);
+  return placement.width > 0 && placement.height > 0;
+}
+
+bool SdlBackend::SetPlacement(const Placement& placement) {
+  constexpr int kMin = 200;
+  constexpr int kMax = 16384;
+  if (window_ == nullptr || placement.width < kMin || placement.height < kMin ||
+      placement.width > kMax || placement.height > kMax) {
+    return false;
+  }
+  // A display unplugged since: the window would stand where nobody sees it.
+  const SDL_Rect wanted{placement.x, placement.y, placement.width, placement.height};
+  bool seen = false;
+  for (int i = 0; i < SDL_GetNumVideoDisplays() && !seen; ++i) {
+    SDL_Rect bounds;
+    SDL_Rect overlap;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &overlap)) {
+      seen = overlap.w >= 100 && overlap.h >= 100;
+    }
+  }
+  if (!seen) return false;
+  SDL_SetWindowSize(Win(window_), placement.width, placement.height);
+  SDL_SetWindowPosition(Win(window_), placement.x, placement.y);
+  UpdateSize();
+  return true;
+}
+
 void SdlBackend::UpdateSize() {
   int ow = 0;
   int oh = 0;

@@ -23,6 +23,8 @@ class SdlBackend final : public Backend {
   void Close() override;
   bool HasFocus() const override { return focused_; }
   void SetTitle(const std::string& title) override;
+  bool GetPlacement(Placement& placement) const override;
+  bool SetPlacement(const Placement& placement) override;
 
   // Whether the renderer is SDL's software one.
   bool IsSoftware() const { return software_; }

@@ -555,20 +555,25 @@ void BoardPainter::BuildFrame(const BoardView& view) {
   if (bricks_) c.DrawImage(*bricks_, kLeft, kTop, kWidth, kHeight);
   const int skin = MyData::IsBallIndex(view.ballSkin) ? view.ballSkin : MyData::_DefultBallIndex;
   if (view.guide != nullptr) DrawGuide(c, *view.guide, skin);
-  DrawBalls(c, view.balls, skin);
-  DrawBalls(c, view.landed, skin);
+  // Double-attack balls above the others.
+  DrawBalls(c, view.balls, skin, false);
+  DrawBalls(c, view.landed, skin, false);
+  DrawBalls(c, view.balls, skin, true);
+  DrawBalls(c, view.landed, skin, true);
   DrawFlashes(c, view);
   DrawWarning(c, view);
 }
 
-void BoardPainter::DrawBalls(Canvas& c, std::span<Ball* const> balls, int skin) {
+void BoardPainter::DrawBalls(Canvas& c, std::span<Ball* const> balls, int skin, bool doubles) {
   const Image* pic = pics_->Ball(skin);
   for (const Ball* ball : balls) {
     if (ball == nullptr || !ball->box.visible) continue;
+    if ((ball->_AtkNum() == 2) != doubles) continue;
     const engine::Vector2 p = ball->box.pos;
     if (p.x < -100.0f || p.x > kWidth + 100.0f || p.y < kTop - 100.0f) continue;  // parked
     const float r = static_cast<float>(ball->radius());
     if (pic != nullptr) c.DrawImage(*pic, p.x - r, p.y - r, 2 * r, 2 * r);
+    if (doubles) c.StrokeEllipse(p.x, p.y, r + 2, r + 2, 2.5f, Color::Hex(0xff8c42));
     if (ball->_Wudi.shown) {
       if (const Image* ring = pics_->Ring(pics_->wudi, "wudi", Color::Hex(0xef4444))) {
         const float s = ball->_Wudi.size;
@@ -758,7 +763,7 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
         const float v = t / 1.3f;
         const engine::Vector2 centre{110 + 420 * Spread(e.seed, b),
                                      120 + 260 * Spread(e.seed, b + 7)};
-        const Color colour = kConfetti[(b + static_cast<int>(e.seed)) % 5];
+        const Color colour = kConfetti[(static_cast<std::uint32_t>(b) + e.seed) % 5u];
         for (int i = 0; i < 24; ++i) {
           const float a = kTwoPi * static_cast<float>(i) / 24;
           const float dist = 110 * BackOut(std::min(1.0f, v * 1.6f));

@@ -97,7 +97,8 @@ class BoardPainter {
   void DrawEffect(engine::Canvas& c, const BoardEffect& e, float age);
   void DrawNumber(engine::Canvas& c, std::string_view digits, engine::Vector2 centre,
                   float maxWidth);
-  void DrawBalls(engine::Canvas& c, std::span<Ball* const> balls, int skin);
+  // The balls of `balls` that hit double (`doubles`) or the others.
+  void DrawBalls(engine::Canvas& c, std::span<Ball* const> balls, int skin, bool doubles);
   void DrawGuide(engine::Canvas& c, const Guidelines& guide, int skin);
   void DrawFlashes(engine::Canvas& c, const BoardView& view);
   void DrawWarning(engine::Canvas& c, const BoardView& view);

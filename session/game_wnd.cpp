@@ -137,7 +137,7 @@ void GameWnd::initBox(int ballNum) {
 void GameWnd::InitBallNum(int n) {
   _BallDownNum = n;
   ballNumLab.visible = n > 0;
-  ballNumLab.pos = {std::min(endDot.x, kLabelMaxX), endDot.y};
+  ballNumLab.pos = {std::clamp(endDot.x, kLabelMinX, kLabelMaxX), endDot.y};
   char* out = ballNumLab.text.data();
   char* end = out + ballNumLab.text.size() - 1;
   *out++ = 'x';

@@ -67,6 +67,9 @@ struct GameWndHooks {
   // At a level's set-up: the extra-ball bonus or golden aim offer over the game (a player at
   // the window only).
   void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
+  // At the set-up of the ball-gift level: answers true when the gift window is shown, which
+  // then shows the level (ShowLevelIntro) when it closes.
+  bool (*ballGift)(GameWnd&) = nullptr;
 };
 
 class SoundMgr;
@@ -75,6 +78,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
   static constexpr float btm = GameLayout::kLaunchLine;  // the launch line, board units
   static constexpr float kLabelMaxX = 560.0f;            // the ball-count label's x is capped here
+  // ... and kept this far from the left edge, so that a launch point at the left wall shows the
+  // whole label (half the width of the labels over the launch point).
+  static constexpr float kLabelMinX = 60.0f;
   // Where the board container "boxs" stands in the 640 x 1136 design.
   static constexpr Vector2 kBoxsOrigin = GameLayout::kOrigin;
 
@@ -192,6 +198,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
 
   // Calls into screens built elsewhere; see GameWndHooks.
   static inline GameWndHooks hooks;
+  // The level at which the ball gift is offered.
+  static constexpr int kBallGiftLevel = 10;
+  // The intro of the current level (after a window that held it back).
+  void ShowLevelIntro() { LevelModelShow(Level()); }
 
   // --- Tools (game_wnd_tools.cpp) ---
 

@@ -80,6 +80,7 @@ void GameWnd::ModelLv(bool isNextLv, bool isGameOver) {
   }
   const int stars = profile != nullptr ? profile->GetStar(n) : 0;
   if (hooks.levelOffers != nullptr) hooks.levelOffers(n, stars, isNextLv, isGameOver);
+  if (n == kBallGiftLevel && hooks.ballGift != nullptr && hooks.ballGift(*this)) return;
   // The extra-balls, coin and ball-gift offers and the score video are windows of their own;
   // with none of them open the level shows at once. The start counter of a level won with one
   // or two stars counts every start, offered or not.

@@ -277,7 +277,8 @@ void GameWnd::InitLanguage() {
 void GameWnd::ShowPlus(int num, bool stacked) {
   if (!IsOpen() || ui_.showNum == nullptr) return;
   if (stacked) addHieght -= 15;
-  const Vector2 at{std::min(endDot.x, kLabelMaxX), endDot.y - 75.0f};
+  // "showNum" is placed by its top-left corner: centred over the launch point.
+  const Vector2 at{std::clamp(endDot.x, kLabelMinX, kLabelMaxX) - kLabelMinX, endDot.y - 75.0f};
   std::weak_ptr<const int> alive = LifeToken();
   gui::Timers::CallLater(0.25f, [this, alive, num, stacked, at] {
     if (alive.expired() || !IsOpen()) return;

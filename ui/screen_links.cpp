@@ -9,6 +9,7 @@
 #include "progress/shop.h"
 #include "session/game_wnd.h"
 #include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/off_line_wnd.h"
@@ -56,6 +57,11 @@ ScreenLinks ScreenLinks::Defaults() {
     if (name == "SettingWnd") return std::make_unique<SettingWnd>();
     if (name == "OffLineWnd") return std::make_unique<OffLineWnd>();
     if (name == "TeaTimeWnd") return std::make_unique<TeaTimeWnd>();
+    // The golden aim offer is kept by its class (its callers do not hold it).
+    if (name == "CoinWnd") {
+      CoinWnd::Open();
+      return nullptr;
+    }
     return nullptr;
   };
   links.Event = [](std::string_view, std::string_view) {};

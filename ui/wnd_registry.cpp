@@ -3,6 +3,7 @@
 #include "platform/version_notice.h"
 #include "session/game_wnd.h"
 #include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
@@ -13,6 +14,7 @@
 #include "ui/off_line_wnd.h"
 #include "ui/pause_wnd.h"
 #include "ui/screen_note.h"
+#include "ui/send_ball_wnd.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/task_wnd.h"
@@ -51,6 +53,8 @@ const WndEntry kWindows[] = {
     {"ZhuanPanWnd", &Make<ZhuanPanWnd>},
     {"AddBallWnd", [] { return std::unique_ptr<UIBase>(new AddBallWnd("00:00", 0)); }},
     {"OffLineWnd", &Make<OffLineWnd>},
+    {"HJYWnd", &Make<CoinWnd>},
+    {"SendBallWnd", [] { return std::unique_ptr<UIBase>(new SendBallWnd(nullptr)); }},
     {"TaskWnd", [] { return std::unique_ptr<UIBase>(new TaskWnd(3, 0)); }},
     {"VersionWnd", [] { return std::unique_ptr<UIBase>(new VersionWnd(1.7f)); }},
 };

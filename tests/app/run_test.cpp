@@ -243,3 +243,26 @@ TEST(SdlBackend, ResizedWindowShowsTheWholeDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlBackend, WindowPlacementIsKeptUnlessItWouldBeOffEveryDisplay) {
+  engine::SdlBackend backend;
+  ASSERT_TRUE(backend.Open({"test", 640, 1136}));
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  const engine::Placement wanted{display.x + 40, display.y + 30, 560, 600};
+  ASSERT_TRUE(backend.SetPlacement(wanted));
+  engine::Placement got;
+  ASSERT_TRUE(backend.GetPlacement(got));
+  EXPECT_EQ(got.width, wanted.width);
+  EXPECT_EQ(got.height, wanted.height);
+  // Off every display, or a size no window has: the window stays as it is.
+  EXPECT_FALSE(backend.SetPlacement({display.x + display.w + 5000, 0, 560, 600}));
+  EXPECT_FALSE(backend.SetPlacement({display.x, display.y, 10, 10}));
+  ASSERT_TRUE(backend.GetPlacement(got));
+  EXPECT_EQ(got.width, wanted.width);
+  backend.Close();
+}
+
+}  // namespace

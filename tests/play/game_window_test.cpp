@@ -121,6 +121,25 @@ TEST_F(GameWindow, OnlyATouchThatBeginsOnTheDragPanelAims) {
   EXPECT_EQ(boxs.GetChild("dragPanel")->xy(), Vector2(0.0f, 0.0f));
 }
 
+TEST_F(GameWindow, TheBallCountAndItsPlusStayOnTheBoardAtEitherWall) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  gui::GComponent& boxs = *wnd->Wnd->GetCom("boxs");
+  gui::GObject& count = *boxs.GetChild("title");
+  gui::GObject& plus = *boxs.GetChild("showNum");
+  for (float x : {14.0f, 318.0f, 622.0f}) {
+    wnd->endDot = {x, 733.0f};
+    wnd->AddBall(3, true, false);
+    wnd->DrawUpdate(16);
+    testsupport::RunInterface(0.3f);
+    for (gui::GObject* label : {&count, &plus}) {
+      const Vector2 left = boxs.GlobalToLocal(label->LocalToGlobal({0.0f, 0.0f}));
+      const Vector2 right = boxs.GlobalToLocal(label->LocalToGlobal({label->width(), 0.0f}));
+      EXPECT_GE(left.x, 0.0f) << label->name() << " at launch x " << x;
+      EXPECT_LE(right.x, boxs.width()) << label->name() << " at launch x " << x;
+    }
+  }
+}
+
 // The interface repaints only what is marked changed: after each step of a round, its cached
 // picture must equal a picture drawn from scratch.
 TEST_F(GameWindow, TheCachedPictureShowsWhatTheBoardShows) {

@@ -16,8 +16,10 @@
 #include "progress/time_mgr.h"
 #include "tests/support/game_interface.h"
 #include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/off_line_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/tea_time_wnd.h"
 #include "ui/ui_utils.h"
@@ -169,6 +171,63 @@ TEST_F(TimedRewards, TheOfflineRewardIsPaidOnceAndDoubledOnlyForAWatchedVideo) {
     Seconds(3.0f);  // the coins land and the window closes
     EXPECT_FALSE(offline->IsOpen());
     EXPECT_EQ(profile->_Coin(), before + c.coins);
+  }
+}
+
+TEST_F(TimedRewards, TheGoldenAimOfferSellsFiftyChargesOnceOrOpensTheShop) {
+  profile->SetReward(-profile->_Coin());
+  wnd = std::make_unique<CoinWnd>();
+  Click(wnd->Wnd->GetChild("ClaimBtn2"));
+  EXPECT_EQ(MyData::_OpenTarget(), 0);
+  EXPECT_FALSE(MyData::_OpenTargetBtn());
+  ASSERT_NE(ShopWnd::_inst, nullptr);
+  EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 3);
+  EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);
+  ShopWnd::DropHeld();
+
+  profile->SetReward(25);
+  Click(wnd->Wnd->GetChild("ClaimBtn2"));
+  Click(wnd->Wnd->GetChild("ClaimBtn2"));
+  EXPECT_EQ(profile->_Coin(), 15);
+  EXPECT_EQ(MyData::_OpenTarget(), 50);
+  EXPECT_TRUE(MyData::_OpenTargetBtn());
+  Seconds(2.0f);  // the charges land and the window closes
+  EXPECT_FALSE(wnd->IsOpen());
+}
+
+TEST_F(TimedRewards, TheBallGiftForCoinsOrForAWatchedVideo) {
+  struct Case {
+    int coins;
+    bool video, watched;
+    int model;
+    bool owned, shop;
+  };
+  for (const Case c : {Case{150, true, true, 0, true, false},
+                       {50, false, false, 0, false, true},
+                       {50, true, false, 1, false, false},
+                       {50, true, true, 1, true, false}}) {
+    profile.reset();  // a fresh profile over a fresh store
+    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+    profile = std::make_unique<MyData>(0.0);
+    profile->_Start();
+    profile->SetReward(c.coins - profile->_Coin());
+    videoReady = c.video;
+    videoWatched = c.watched;
+    int closed = 0;
+    wnd = std::make_unique<SendBallWnd>([&closed] { ++closed; });
+    EXPECT_EQ(wnd->Wnd->GetController("Model")->selectedIndex(), c.model) << c.coins << c.video;
+    gui::GObject* button = wnd->Wnd->GetChild(c.model == 1 ? "adsBtn" : "ClaimBtn2");
+    Click(button);
+    Click(button);  // a second claim while the first is flying
+    const bool owned = profile->_BallData().Contains(ShopWnd::SendBallIndex);
+    EXPECT_EQ(owned, c.owned) << c.coins << c.video << c.watched;
+    const int paid = c.owned && c.model == 0 ? MyData::SEND_BIGBALL : 0;
+    EXPECT_EQ(profile->_Coin(), c.coins - paid);
+    EXPECT_EQ(ShopWnd::_inst != nullptr, c.shop);
+    ShopWnd::DropHeld();
+    Seconds(2.0f);
+    EXPECT_EQ(closed, c.owned ? 1 : 0);
+    wnd.reset();
   }
 }
 
