@@ -15,20 +15,13 @@
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "tests/support/game_interface.h"
+#include "tests/support/test_util.h"
 #include "ui/screen_links.h"
 #include "ui/ui_utils.h"
 
 namespace {
 
-std::int64_t LocalNoon(int year, int month, int day) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&t));
-}
+using testsupport::LocalNoon;
 
 class Wheel : public ::testing::Test {
  protected:

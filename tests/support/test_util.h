@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the test suites: a temporary folder, whole-file reads and writes, and
 // captures of the log lines written while they live.
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,5 +90,16 @@ class ErrorLines {
  private:
   int id_ = 0;
 };
+
+// Unix seconds of local noon on a day (tests run in the machine's own time zone).
+inline std::int64_t LocalNoon(int year, int month, int day) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = 12;
+  t.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&t));
+}
 
 }  // namespace testsupport

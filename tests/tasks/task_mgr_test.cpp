@@ -20,16 +20,7 @@
 
 namespace {
 
-// Unix seconds of local noon on a day (the tests run in the machine's own time zone).
-std::int64_t LocalNoon(int year, int month, int day) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&t));
-}
+using testsupport::LocalNoon;
 
 TaskData Task(int id, TaskType type, int target, int daily = 0, int reward = 10) {
   TaskData d;
