@@ -3,7 +3,6 @@
 // very board, score, balls and row count that were last shown.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
