@@ -251,8 +251,8 @@ void Ball::SetPos(Vector2 _pos, bool isAni, bool onlyX, float t) {
   }
 }
 
-void Ball::RandomDir() {
-  const float r = engine::Random::Range(-0.5f, 0.5f);
+void Ball::RandomDir(engine::RandomStream& random) {
+  const float r = random.Range(-0.5f, 0.5f);
   _dir = NormalizeOrZero(Vector2{r, -std::sqrt(1.0f - r * r)});
 }
 

@@ -11,6 +11,7 @@
 #include "board/circle.h"
 #include "board/pools.h"
 #include "board/tarn_utils.h"
+#include "engine/random.h"
 
 class BoardHost;
 class BlockBase;
@@ -88,8 +89,9 @@ class Ball final : public Circle, public IPool {
   void SetPosEnd(Vector2 p) { endPos = p; }
   // Applies the profile's skin: icon and radius.
   void SetBallType();
-  // A random upward direction at most 30 degrees off the vertical.
-  void RandomDir();
+  // A random upward direction at most 30 degrees off the vertical, drawn from `random` (the
+  // stream of the ball's board).
+  void RandomDir(engine::RandomStream& random);
   Vector2 dir() const { return _dir; }
   void SetDir(Vector2 value) { _dir = value; }
 

@@ -96,10 +96,10 @@ void BallMgr::ClearBalls(int num) {
   if (num < 0 || num > count) num = count;
   for (int k = num - 1; k >= 0; --k) {
     if (static_cast<std::size_t>(k) < balls.size()) {
-      PoolsMgr::Reset(balls[static_cast<std::size_t>(k)]);
+      pools->ResetValue(balls[static_cast<std::size_t>(k)]);
       balls.erase(balls.begin() + k);
     } else if (LastCount() > 0) {
-      PoolsMgr::Reset(lasts[lastsHead]);
+      pools->ResetValue(lasts[lastsHead]);
       ++lastsHead;
     }
   }
@@ -158,7 +158,7 @@ void BallMgr::RunReleases(int tick) {
 }
 
 void BallMgr::Release(Vector2 pos) {
-  Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
+  Ball* ball = pools->GetValue<Ball>(PoolType::Ball);
   if (ball == nullptr) return;
   ball->host = host;
   ball->SetValue(host != nullptr ? host->Root() : nullptr, false);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/ball.h"
+#include "board/pools.h"
 
 class BoardHost;
 class BallMgr {
@@ -48,6 +49,8 @@ class BallMgr {
   void ScheduleRelease(Vector2 pos, int delayMs);
   // The host this manager's balls report to (null: they report nowhere).
   BoardHost* host = nullptr;
+  // The pools this manager's balls come from and go back to (its board's).
+  PoolsMgr* pools = nullptr;
   int PendingReleases() const { return static_cast<int>(pendingCount_); }
   // Forgets the releases still due (an undone round).
   void CancelReleases() { pendingCount_ = 0; }

@@ -104,7 +104,7 @@ void BlockMgr::Remove(short index) {
 
 void BlockMgr::Remove(BlockBase* item) {
   if (item == nullptr) return;
-  PoolsMgr::Reset(item);
+  pools->ResetValue(item);
   ListErase(item);
   Erase(item->index, item);
   AddScore(item);
@@ -166,7 +166,7 @@ void BlockMgr::UpdateLoadBlock(int defult, bool isNoneAddBlock) {
         heldBack = true;
         continue;
       }
-      IPool* pooled = PoolsMgr::Get(static_cast<PoolType>(record->_Type));
+      IPool* pooled = pools->GetValue(static_cast<PoolType>(record->_Type));
       if (BlockBase* block = dynamic_cast<BlockBase*>(pooled)) {
         block->host = host;
         block->SetValue(record->_Num, tile);
@@ -175,7 +175,7 @@ void BlockMgr::UpdateLoadBlock(int defult, bool isNoneAddBlock) {
         engine::Log::Error("block code without a class: " +
                            std::to_string(static_cast<int>(record->_Type)));
       }
-      PoolsMgr::Reset(record);
+      pools->ResetValue(record);
       row->erase(row->begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (heldBack) {
@@ -250,7 +250,7 @@ void BlockMgr::Update() {
 
 void BlockMgr::ClearAllBlock(bool isReset) {
   if (isReset) {
-    for (BlockBase* block : blocks_list) PoolsMgr::Reset(block);
+    for (BlockBase* block : blocks_list) pools->ResetValue(block);
   }
   table_.fill(nullptr);
   tableCount_ = 0;
@@ -322,7 +322,7 @@ void BlockMgr::PerGroup() {
   for (BlockBase* block : PreBlocksList) {
     // A block destroyed in the round waits in its pool: take it back out first.
     if (block->_Reseted()) {
-      if (PoolBase* pool = PoolsMgr::Inst().Find(block->_PoolType())) pool->Withdraw(block);
+      if (PoolBase* pool = pools->Find(block->_PoolType())) pool->Withdraw(block);
     }
     block->CopyPreData();
     Add(block, false);

@@ -125,7 +125,15 @@ class BlockMgr {
     host = h;
     _ModelMgr.host = h;
   }
+  // The pools this board's blocks come from and go back to, and the stream its level model
+  // draws endless rows from (its world's).
+  void SetPools(PoolsMgr& p, engine::RandomStream& random) {
+    pools = &p;
+    _ModelMgr.pools = &p;
+    _ModelMgr.random = &random;
+  }
   BoardHost* host = nullptr;
+  PoolsMgr* pools = nullptr;
 
   BlockLinkMgr _LinkMgr;
   ModelMgr _ModelMgr;

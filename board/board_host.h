@@ -13,6 +13,7 @@ class BallMgr;
 class BlockBase;
 class BlockLink;
 class BoardFx;
+class BoardWorld;
 class WallBlock;
 struct BoardRoot;
 struct EndlessBoard;
@@ -44,6 +45,8 @@ class BoardHost {
 
   // --- The board's parts ---
 
+  // The world the board lives in: its pools and random stream.
+  virtual BoardWorld& World() = 0;
   virtual WallBlock* GetWall(int i) const = 0;
   virtual BlockLink* GetLink(int tilex, int tiley) = 0;
   virtual bool GetBlock(short index, BlockBase*& block) const = 0;

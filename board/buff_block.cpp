@@ -5,6 +5,7 @@
 #include "board/block_mgr.h"
 #include "board/board_fx.h"
 #include "board/board_host.h"
+#include "board/board_world.h"
 #include "board/game_layout.h"
 #include "engine/clock.h"
 
@@ -153,6 +154,6 @@ bool RandomDirBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float&
 }
 
 void RandomDirBlock::AddBuff(Ball& ball) {
-  ball.RandomDir();
+  if (host != nullptr) ball.RandomDir(host->World().random());
   ReleaseAtRoundEnd();
 }

@@ -16,9 +16,9 @@ void GameLayout::SetWall(WallBlock& wall, short wallIndex) {
   wall.SetValue(w.p1, w.p2, w.p3, w.p4, w.normal, wallIndex, w.isBottom);
 }
 
-void GameLayout::Start(BoardHost& host) {
+void GameLayout::Start(BoardHost& host, PoolsMgr& pools) {
   for (short i = LeftWall; i <= DownWall; ++i) {
-    WallBlock* wall = PoolsMgr::Get<WallBlock>(PoolType::WallBlock);
+    WallBlock* wall = pools.GetValue<WallBlock>(PoolType::WallBlock);
     if (wall == nullptr) return;
     SetWall(*wall, i);
     wall->host = &host;

@@ -11,6 +11,8 @@ using engine::Vector2;
 class BoardHost;
 class WallBlock;
 
+class PoolsMgr;
+
 class GameLayout {
  public:
   static constexpr int PX = 68;                 // tile pitch, units
@@ -76,7 +78,7 @@ class GameLayout {
   // Gives `wall` the corners, normal, index and bottom flag of wall `wallIndex` (0..3).
   static void SetWall(WallBlock& wall, short wallIndex);
 
-  // When the layout starts: takes the four walls from the pool, sets them from the wall table
-  // and hands them to the board's host.
-  void Start(BoardHost& host);
+  // When the layout starts: takes the four walls from the board's pools, sets them from the
+  // wall table and hands them to the board's host.
+  void Start(BoardHost& host, PoolsMgr& pools);
 };

@@ -21,14 +21,14 @@ void BlockData::Dispose() {
   engine::Log::Error("BlockData.Dispose: not implemented");
 }
 
-BlockData* BlockData::Take() {
+BlockData* BlockData::Take(PoolsMgr& pools) {
   static const bool registered = [] {
     PoolsMgr::SetFactory(PoolType::BlockData,
                          []() -> std::unique_ptr<IPool> { return std::make_unique<BlockData>(); });
     return true;
   }();
   (void)registered;
-  return PoolsMgr::Get<BlockData>(PoolType::BlockData);
+  return pools.GetValue<BlockData>(PoolType::BlockData);
 }
 
 ModelMgr::~ModelMgr() {
@@ -36,7 +36,7 @@ ModelMgr::~ModelMgr() {
 }
 
 void ModelMgr::AddData(int h, std::uint16_t index, BlockType type, int num) {
-  BlockData* record = BlockData::Take()->SetValue(index, type, num);
+  BlockData* record = BlockData::Take(*pools)->SetValue(index, type, num);
   auto it = _BlockData.find(h);
   if (it == _BlockData.end()) {
     if (!spare_.empty()) {
@@ -88,7 +88,7 @@ bool ModelMgr::TryGetValue(int i, Row*& list) {
 void ModelMgr::Remove(int i) {
   auto it = _BlockData.find(i);
   if (it == _BlockData.end()) return;
-  for (BlockData* r : it->second) PoolsMgr::Reset(r);
+  for (BlockData* r : it->second) pools->ResetValue(r);
   it->second.clear();
   spare_.push_back(_BlockData.extract(it));
 }
@@ -108,17 +108,17 @@ void ModelMgr::RandomBox(int heightNum, short num) {
   // Ordinary blocks per row grow with the height: [min, max] inclusive.
   int n;
   if (heightNum <= 29) {
-    n = engine::Random::Range(2, 5);
+    n = random->Range(2, 5);
   } else if (heightNum <= 59) {
-    n = engine::Random::Range(3, 5);
+    n = random->Range(3, 5);
   } else if (heightNum <= 89) {
-    n = engine::Random::Range(3, 6);
+    n = random->Range(3, 6);
   } else if (heightNum <= 119) {
-    n = engine::Random::Range(4, 6);
+    n = random->Range(4, 6);
   } else if (heightNum <= 149) {
-    n = engine::Random::Range(4, 7);
+    n = random->Range(4, 7);
   } else if (heightNum <= 179) {
-    n = engine::Random::Range(5, 7);
+    n = random->Range(5, 7);
   } else {
     n = 6;
   }
@@ -140,9 +140,8 @@ void ModelMgr::RandomBox(int heightNum, short num) {
 
 void ModelMgr::AddBuff(int num) {
   if (num < 28) return;
-  if (engine::Random::Range(0, 4) != 0) return;
-  const int code = engine::Random::Range(0, 2) == 1 ? engine::Random::Range(7, 11)
-                                                    : engine::Random::Range(18, 22);
+  if (random->Range(0, 4) != 0) return;
+  const int code = random->Range(0, 2) == 1 ? random->Range(7, 11) : random->Range(18, 22);
   SetListNum(1, code);
 }
 
@@ -165,8 +164,8 @@ void ModelMgr::SetListNum(int num, int type) {
     }
     int col;
     do {
-      col = engine::Random::Range(0, 9);
+      col = random->Range(0, 9);
     } while (BoxList[col] != 0);
-    BoxList[col] = type != 0 ? type : box[engine::Random::Range(0, static_cast<int>(box.size()))];
+    BoxList[col] = type != 0 ? type : box[random->Range(0, static_cast<int>(box.size()))];
   }
 }

@@ -8,6 +8,7 @@
 
 #include "board/block_type.h"
 #include "board/pools.h"
+#include "engine/random.h"
 
 // One waiting block of the model (a pooled record of kind BlockData).
 class BoardHost;
@@ -28,7 +29,7 @@ class BlockData : public IPool {
   void _Reseted(bool value) override { reseted_ = value; }
 
   // Takes a record from the pool (the kind is registered on first use).
-  static BlockData* Take();
+  static BlockData* Take(PoolsMgr& pools);
 
  private:
   bool reseted_ = false;
@@ -81,6 +82,8 @@ class ModelMgr {
   std::array<int, 9> BoxList{};   // the endless row under construction, by column; 0 = empty
   int addBox = 0;                 // the endless model row generated last
   BoardHost* host = nullptr;      // the board the model feeds (its mode)
+  PoolsMgr* pools = nullptr;      // where its records come from (its board's pools)
+  engine::RandomStream* random = nullptr;  // what endless rows are drawn from
 
  private:
   // Removed rows are kept as map nodes so that a new row reuses one without allocating.

@@ -211,34 +211,9 @@ IPool* PoolsGeneral::Get() {
   return item;
 }
 
-PoolsMgr*& PoolsMgr::Current() {
-  static PoolsMgr instance;
-  static PoolsMgr* current = &instance;
-  return current;
-}
-
-PoolsMgr& PoolsMgr::Inst() {
-  return *Current();
-}
-
-PoolsMgr::Isolate::Isolate() : outer_(Current()) {
-  auto* own = new PoolsMgr();
-  own->factories_ = outer_->factories_;
-  own->outer_ = outer_;
-  Current() = own;
-}
-
-PoolsMgr::Isolate::~Isolate() {
-  delete Current();
-  Current() = outer_;
-}
-
-IPool* PoolsMgr::Get(PoolType type) {
-  return Inst().GetValue(type);
-}
-
-void PoolsMgr::Reset(IPool* pools) {
-  if (pools != nullptr) Inst().ResetValue(pools);
+std::array<PoolFactory, PoolsMgr::kCount>& PoolsMgr::Factories() {
+  static std::array<PoolFactory, kCount> factories{};
+  return factories;
 }
 
 PoolBase* PoolsMgr::Find(PoolType type) {
@@ -252,7 +227,7 @@ IPool* PoolsMgr::GetValue(PoolType type) {
   if (value < kFirst || value >= kFirst + kCount) return nullptr;
   std::unique_ptr<PoolBase>& pool = dic[Slot(type)];
   if (!pool) {
-    PoolFactory factory = factories_[Slot(type)];
+    PoolFactory factory = Factories()[Slot(type)];
     if (factory == nullptr) factory = BuiltInFactory(type);
     if (factory == nullptr) {
       engine::Log::Error(std::string("pools: no class for ") + std::string(PoolTypeName(type)));
@@ -264,6 +239,7 @@ IPool* PoolsMgr::GetValue(PoolType type) {
 }
 
 void PoolsMgr::ResetValue(IPool* pools) {
+  if (pools == nullptr) return;
   PoolBase* pool = Find(pools->_PoolType());
   if (pool == nullptr) {
     engine::Log::Warning(std::string("pools not have type list ") +
@@ -276,10 +252,7 @@ void PoolsMgr::ResetValue(IPool* pools) {
 void PoolsMgr::SetFactory(PoolType type, PoolFactory factory) {
   int value = static_cast<int>(type);
   if (value < kFirst || value >= kFirst + kCount) return;
-  // A class registered inside an Isolate scope serves the sets outside it too.
-  for (PoolsMgr* set = Current(); set != nullptr; set = set->outer_) {
-    set->factories_[Slot(type)] = factory;
-  }
+  Factories()[Slot(type)] = factory;
 }
 
 void PoolsMgr::Clear() {

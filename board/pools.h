@@ -117,22 +117,21 @@ class PoolsGeneral : public PoolBase {
   PoolFactory t;
 };
 
+// One set of pools. Every board world owns one, so that what one board takes and gives back
+// never mixes with another's; the classes of the kinds are shared by every set.
 class PoolsMgr {
  public:
-  static PoolsMgr& Inst();
+  PoolsMgr() = default;
+  PoolsMgr(const PoolsMgr&) = delete;
+  PoolsMgr& operator=(const PoolsMgr&) = delete;
 
-  // An object of `type` from its pool (created on first request); null for a kind with no class.
-  static IPool* Get(PoolType type);
-  // Typed form: the object cast to T (null when the kind has no class).
-  template <class T>
-  static T* Get(PoolType type) {
-    return static_cast<T*>(Get(type));
-  }
-  // Returns an object to its pool; null is ignored.
-  static void Reset(IPool* pools);
-
+  // An object of `type` from its pool (made on first request); null for a kind with no class.
   IPool* GetValue(PoolType type);
-  // Returns to the pool of the object's kind; without such a pool: warning
+  template <class T>
+  T* GetValue(PoolType type) {
+    return static_cast<T*>(GetValue(type));
+  }
+  // Returns to the pool of the object's kind (null is ignored); without such a pool: warning
   // "pools not have type list <kind>" and the object is dropped.
   void ResetValue(IPool* pools);
   // The pool of a kind, or null when none has been made yet.
@@ -151,29 +150,12 @@ class PoolsMgr {
     }
   }
 
-  // While one lives, every call above works on a separate set of pools with the same classes:
-  // a simulation run aside from the game takes nothing from the game's pools and gives nothing
-  // back to them. When it ends the game's pools are in use again, untouched, and the separate
-  // ones go with every object they made (none may still be in use). Scopes nest.
-  class Isolate {
-   public:
-    Isolate();
-    ~Isolate();
-    Isolate(const Isolate&) = delete;
-    Isolate& operator=(const Isolate&) = delete;
-
-   private:
-    PoolsMgr* outer_;
-  };
-
  private:
-  static PoolsMgr*& Current();
-
   static constexpr int kFirst = -3;
   static constexpr int kCount = 46;
   static std::size_t Slot(PoolType type) { return static_cast<std::size_t>(int(type) - kFirst); }
+  // The class of each kind, shared by every set.
+  static std::array<PoolFactory, kCount>& Factories();
 
   std::array<std::unique_ptr<PoolBase>, kCount> dic;
-  std::array<PoolFactory, kCount> factories_{};
-  PoolsMgr* outer_ = nullptr;  // the set in use before an Isolate scope
 };

@@ -24,13 +24,12 @@ const Vector2 kRightMin{0.99f, -0.14f};
 // The tutorial snap: aims closer than this to the tutorial direction take it.
 constexpr float kSnapDegrees = 2.5f;
 
-// Everything a simulated volley could change outside its own board, set aside while it runs
-// and put back afterwards: the game screen instance, the random generator, the
-// game clock, the toolkit's delayed calls, the object pools and the running score.
+// What a simulated volley could still change outside its own board, set aside while it runs
+// and put back afterwards: the game screen instance, the game clock, the toolkit's delayed
+// calls and the running score. (The board's pools and random stream are its own world's.)
 class SimulationScope {
  public:
-  explicit SimulationScope(std::uint64_t seed)
-      : wnd_(GameWnd::inst), random_(engine::Random::Save()), clock_(engine::Clock::inst()) {
+  SimulationScope() : wnd_(GameWnd::inst), clock_(engine::Clock::inst()) {
     if (MyData* p = MyData::inst) {
       score_[0] = p->_Lv_Score;
       score_[1] = p->_Step_Score;
@@ -38,7 +37,6 @@ class SimulationScope {
       score_[3] = p->CtrlIndex;
       score_[4] = p->_CurCtlIndex;
     }
-    engine::Random::Seed(seed);
   }
   ~SimulationScope() {
     if (MyData* p = MyData::inst) {
@@ -49,7 +47,6 @@ class SimulationScope {
       p->_CurCtlIndex = score_[4];
     }
     engine::Clock::inst() = clock_;
-    engine::Random::Restore(random_);
     GameWnd::inst = wnd_;
   }
   SimulationScope(const SimulationScope&) = delete;
@@ -57,11 +54,9 @@ class SimulationScope {
 
  private:
   GameWnd* wnd_;
-  engine::Random::State random_;
   engine::Clock clock_;
   int score_[5] = {};
   gui::Timers::Isolate timers_;
-  PoolsMgr::Isolate pools_;
 };
 
 int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
@@ -83,7 +78,7 @@ int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
 // Puts `board` on the (empty) private game screen.
 void Build(GameWnd& wnd, const AimBoard& board) {
   for (const AimBoard::Block& b : board.blocks) {
-    auto* block = dynamic_cast<BlockBase*>(PoolsMgr::Get(static_cast<PoolType>(b.type)));
+    auto* block = dynamic_cast<BlockBase*>(wnd.world.pools.GetValue(static_cast<PoolType>(b.type)));
     if (block == nullptr) continue;
     const bool isDouble = b.type == BlockType::ZfxBlockDouble;
     block->host = &wnd;
@@ -126,12 +121,14 @@ float Degrees(Vector2 a, Vector2 b) {
 // A private game screen on which volleys are played, inside a simulation scope.
 class Simulation {
  public:
-  Simulation(std::uint64_t seed, int maxTicks) : scope_(seed), maxTicks_(maxTicks) {}
+  Simulation(std::uint64_t seed, int maxTicks) : maxTicks_(maxTicks) {
+    harness_.wnd().world.OwnStream(seed);
+  }
 
   AimOutcome Run(const AimBoard& board, Vector2 dir, std::uint64_t seed) {
     GameWnd& wnd = harness_.wnd();
     Clear(wnd);
-    engine::Random::Seed(seed);
+    wnd.world.random().Seed(seed);
     Build(wnd, board);
     AimOutcome out;
     int countBefore = 0;

@@ -33,7 +33,6 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
     engine::Log::Error("PlayLevelOnScreen: needs the profile, the level data and no game screen");
     return out;
   }
-  PoolsMgr::Inst().Clear();
   engine::Clock::inst().Reset();
   gui::Timers::Isolate timers;
   engine::Input& input = engine::Input::inst();

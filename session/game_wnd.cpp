@@ -12,10 +12,8 @@ GameWnd* GameWnd::inst = nullptr;
 
 GameWnd::GameWnd() {
   inst = this;
-  _ballmgr.host = this;
-  blocks.SetHost(this);
   boxs.origin = kBoxsOrigin;
-  layout.Start(*this);
+  layout.Start(*this, world.pools);
   guidelines.Start(*this);
   _ScoreMgr = std::make_unique<ScoreMgr>(nullptr, nullptr, nullptr, nullptr);
   speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
@@ -30,7 +28,7 @@ GameWnd::~GameWnd() {
   _ballmgr.ClearBalls(-1);
   blocks.ClearAllBlock(true);
   blocks.ModelClear();
-  for (WallBlock* wall : wallMgr.wallBlocks) PoolsMgr::Reset(wall);
+  for (WallBlock* wall : wallMgr.wallBlocks) world.pools.ResetValue(wall);
   if (inst == this) inst = nullptr;
 }
 
@@ -91,7 +89,7 @@ void GameWnd::AddBall(Ball* temp, bool v) {
 void GameWnd::AddBall(int num, bool isEffect, bool isBoxDownEffect) {
   Ball* last = nullptr;
   for (int i = 0; i < num; ++i) {
-    Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
+    Ball* ball = world.pools.GetValue<Ball>(PoolType::Ball);
     if (ball == nullptr) break;
     ball->host = this;
     ball->SetValue(&boxs, isBoxDownEffect);

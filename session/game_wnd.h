@@ -16,8 +16,10 @@
 #include "board/ball_mgr.h"
 #include "board/block_mgr.h"
 #include "board/board_host.h"
+#include "board/board_world.h"
 #include "board/box_picture.h"
 #include "board/game_layout.h"
+#include "board/wall_mgr.h"
 #include "engine/input.h"
 #include "progress/task_data.h"
 #include "session/aim_gesture.h"
@@ -27,7 +29,6 @@
 #include "session/score_mgr.h"
 #include "session/score_praise.h"
 #include "session/speed_mgr.h"
-#include "session/wall_mgr.h"
 #include "session/warring_mgr.h"
 #include "session/yin_dao_mgr.h"
 #include "ui/ui_base.h"
@@ -330,6 +331,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   bool GetBlock(int tilex, int tiley, BlockBase*& block) const {
     return blocks.TryGetValue(static_cast<short>(tilex + 9 * tiley), block);
   }
+  BoardWorld& World() override { return world; }
   WallBlock* GetWall(int i) const override { return wallMgr[i]; }
   BlockLink* GetLink(int tilex, int tiley) override { return blocks.GetLink(tilex, tiley); }
 
@@ -370,10 +372,13 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // The game is being played: the back panel is hidden.
   bool _GameIng() const { return !backPanelVisible; }
 
-  WallMgr wallMgr;
-  BlockMgr blocks;
-  BallMgr _ballmgr;
-  GameLayout layout;
+  // The board this screen plays: its pools, random stream, walls, balls and blocks. The
+  // names below are the screen's own for its parts.
+  BoardWorld world{*this};
+  WallMgr& wallMgr = world.walls;
+  BlockMgr& blocks = world.blocks;
+  BallMgr& _ballmgr = world.balls;
+  GameLayout& layout = world.layout;
   BoardRoot boxs;  // the board container "boxs"
   IndexQueue BuffedBlock;
   IndexQueue ClearBuffQueue;

@@ -281,7 +281,7 @@ void GameWnd::RestoreRoundStart() {
     BlockBase* block = saved.block;
     // A block destroyed in the round waits in its pool: it comes back out.
     if (block->_Reseted()) {
-      if (PoolBase* pool = PoolsMgr::Inst().Find(block->_PoolType())) pool->Withdraw(block);
+      if (PoolBase* pool = world.pools.Find(block->_PoolType())) pool->Withdraw(block);
     }
     block->CopyPreData();
     if (HPBlock* hp = BlockMgr::AsHP(block)) hp->HP(saved.hp);

@@ -10,11 +10,14 @@
 
 namespace {
 
-// `count` balls of radius `r` in a manager of their own (taken from the pool).
+// `count` balls of radius `r` in a manager of their own (taken from pools of the tests' own,
+// as a board world would give the manager).
 std::vector<Ball*> FillManager(BallMgr& mgr, int count, int r) {
+  static PoolsMgr pools;
+  mgr.pools = &pools;
   std::vector<Ball*> made;
   for (int i = 0; i < count; ++i) {
-    Ball* ball = PoolsMgr::Get<Ball>(PoolType::Ball);
+    Ball* ball = pools.GetValue<Ball>(PoolType::Ball);
     ball->SetValue(nullptr, false);
     ball->radius(r);
     mgr.AddBall(ball, true, {318, 733}, false);

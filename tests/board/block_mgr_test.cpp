@@ -101,7 +101,7 @@ TEST_F(BlockMgrTest, UndoRevivesADestroyedBlockOutOfItsPool) {
   blocks().PerGroup();
   EXPECT_EQ(At(Tile(4, 5)), square);
   EXPECT_EQ(HP(Tile(4, 5)), 2);
-  EXPECT_NE(PoolsMgr::Get(PoolType::ZfxBlock), square);  // not handed out while it stands
+  EXPECT_NE(harness.wnd().world.pools.GetValue(PoolType::ZfxBlock), square);  // not handed out
 }
 
 TEST_F(BlockMgrTest, TheScreenBombTakesAThirdRoundedUpOnce) {

@@ -11,6 +11,19 @@
 
 namespace {
 
+// The pools a board world would give its model; the model draws from the process's stream,
+// which the tests seed.
+PoolsMgr& TestPools() {
+  static PoolsMgr pools;
+  return pools;
+}
+struct Model : ModelMgr {
+  Model() {
+    pools = &TestPools();
+    random = &engine::Random::Process();
+  }
+};
+
 bool IsSpecial(BlockType t) {
   const int c = static_cast<int>(t);
   return (c >= 7 && c <= 10) || (c >= 18 && c <= 20);
@@ -52,7 +65,7 @@ RowSummary Summarise(ModelMgr& model, int h, int num) {
 class Endless : public ::testing::Test {
  protected:
   void SetUp() override { model.ForceEndless(1); }
-  ModelMgr model;
+  Model model;
 };
 
 TEST_F(Endless, RowCountsStayWithinTheTable) {
@@ -124,14 +137,14 @@ TEST_F(Endless, SameSeedSameRows) {
 }
 
 TEST(LevelModel, LevelModeGeneratesNothing) {
-  ModelMgr model;
+  Model model;
   model.ForceEndless(0);
   model.InitData(40);
   EXPECT_EQ(model.Count(), 0);
 }
 
 TEST(LevelModel, AllBoxNumSkipsOnlyBeamsAddAndRandomDirection) {
-  ModelMgr model;
+  Model model;
   const BlockType counted[] = {BlockType::ZfxBlock,     BlockType::ZfxBlockDouble,
                                BlockType::Bomb3x3,      BlockType::AtkShiZi,
                                BlockType::ShowAddBlock, BlockType::FixedBlock};
@@ -145,7 +158,7 @@ TEST(LevelModel, AllBoxNumSkipsOnlyBeamsAddAndRandomDirection) {
 }
 
 TEST(LevelModel, RowsKeepOrderAndGoBackToThePool) {
-  ModelMgr model;
+  Model model;
   model.AddData(3, 30, BlockType::ZfxBlock, 5);
   model.AddData(3, 28, BlockType::AddBlock, 0);
   model.AddData(1, 9, BlockType::FixedBlock, 2);
@@ -157,7 +170,7 @@ TEST(LevelModel, RowsKeepOrderAndGoBackToThePool) {
   EXPECT_FALSE(model.TryGetValue(2, row));
   EXPECT_EQ(row, nullptr);
 
-  PoolBase& pool = *PoolsMgr::Inst().Find(PoolType::BlockData);
+  PoolBase& pool = *TestPools().Find(PoolType::BlockData);
   const int waiting = pool.Waiting();
   model.Remove(3);  // records still listed return to the pool
   EXPECT_EQ(pool.Waiting(), waiting + 2);
@@ -168,13 +181,13 @@ TEST(LevelModel, RowsKeepOrderAndGoBackToThePool) {
 }
 
 TEST(LevelModel, WarmEndlessRowsAllocateNothing) {
-  ModelMgr model;
+  Model model;
   model.ForceEndless(1);
   engine::Random::Seed(3);
   // Warm up: enough records for the fullest board, and rows coming and going as it descends.
   std::vector<BlockData*> taken;
-  for (int i = 0; i < 120; ++i) taken.push_back(BlockData::Take());
-  for (BlockData* r : taken) PoolsMgr::Reset(r);
+  for (int i = 0; i < 120; ++i) taken.push_back(BlockData::Take(TestPools()));
+  for (BlockData* r : taken) TestPools().ResetValue(r);
   for (int h = 9; h < 60; ++h) {
     model.InitData(h);
     if (model.Count() > 10) model.Remove(model._BlockData.begin()->first);

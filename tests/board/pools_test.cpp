@@ -9,89 +9,88 @@
 
 namespace {
 
-// Every test starts with no pools (no game screen holds pooled objects here).
+// Every test starts with a set of pools of its own, with no pool made yet.
 class PoolsTest : public ::testing::Test {
  protected:
-  void SetUp() override { PoolsMgr::Inst().Clear(); }
-  void TearDown() override { PoolsMgr::Inst().Clear(); }
+  PoolsMgr pools;
 };
 
 }  // namespace
 
 TEST_F(PoolsTest, ReusesTheFirstReturnedObject) {
-  IPool* a = PoolsMgr::Get(PoolType::ZfxBlock);
-  IPool* b = PoolsMgr::Get(PoolType::ZfxBlock);
+  IPool* a = pools.GetValue(PoolType::ZfxBlock);
+  IPool* b = pools.GetValue(PoolType::ZfxBlock);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
-  PoolBase* pool = PoolsMgr::Inst().Find(PoolType::ZfxBlock);
+  PoolBase* pool = pools.Find(PoolType::ZfxBlock);
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->CreateCount(), 2);
   EXPECT_NE(dynamic_cast<ZfxBlock*>(a), nullptr);
 
-  PoolsMgr::Reset(b);
-  PoolsMgr::Reset(a);
+  pools.ResetValue(b);
+  pools.ResetValue(a);
   EXPECT_TRUE(a->_Reseted());
-  IPool* again = PoolsMgr::Get(PoolType::ZfxBlock);
+  IPool* again = pools.GetValue(PoolType::ZfxBlock);
   EXPECT_EQ(again, b);
   EXPECT_FALSE(again->_Reseted());
   EXPECT_EQ(pool->CreateCount(), 2);
 }
 
 TEST_F(PoolsTest, ReturningTwiceQueuesOnce) {
-  IPool* a = PoolsMgr::Get(PoolType::Ball);
-  PoolsMgr::Reset(a);
-  PoolsMgr::Reset(a);
-  PoolBase* pool = PoolsMgr::Inst().Find(PoolType::Ball);
+  IPool* a = pools.GetValue(PoolType::Ball);
+  pools.ResetValue(a);
+  pools.ResetValue(a);
+  PoolBase* pool = pools.Find(PoolType::Ball);
   EXPECT_EQ(pool->Waiting(), 1);
-  EXPECT_EQ(PoolsMgr::Get(PoolType::Ball), a);
-  EXPECT_NE(PoolsMgr::Get(PoolType::Ball), a);  // nothing left waiting: a new one
+  EXPECT_EQ(pools.GetValue(PoolType::Ball), a);
+  EXPECT_NE(pools.GetValue(PoolType::Ball), a);  // nothing left waiting: a new one
   EXPECT_EQ(pool->CreateCount(), 2);
 }
 
 TEST_F(PoolsTest, ReturnWithoutAPoolIsRefusedWithAWarning) {
   testsupport::LogCapture log;
   Ball stray;
-  PoolsMgr::Reset(&stray);
-  PoolsMgr::Reset(nullptr);
+  pools.ResetValue(&stray);
+  pools.ResetValue(nullptr);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warning);
   EXPECT_EQ(log.lines[0].text, "pools not have type list Ball");
   EXPECT_FALSE(stray._Reseted());
-  EXPECT_EQ(PoolsMgr::Inst().Find(PoolType::Ball), nullptr);
+  EXPECT_EQ(pools.Find(PoolType::Ball), nullptr);
 }
 
 TEST_F(PoolsTest, KindsWithoutAClassGiveNothing) {
   testsupport::LogCapture log;
-  EXPECT_EQ(PoolsMgr::Get(PoolType::BlankBlock), nullptr);
-  EXPECT_EQ(PoolsMgr::Get(static_cast<PoolType>(100)), nullptr);
+  EXPECT_EQ(pools.GetValue(PoolType::BlankBlock), nullptr);
+  EXPECT_EQ(pools.GetValue(static_cast<PoolType>(100)), nullptr);
   EXPECT_FALSE(log.lines.empty());
 }
 
 TEST_F(PoolsTest, AFullPoolDisposesInsteadOfKeeping) {
-  PoolsMgr::Get(PoolType::Ball);  // makes the pool
-  PoolBase* pool = PoolsMgr::Inst().Find(PoolType::Ball);
+  pools.GetValue(PoolType::Ball);  // makes the pool
+  PoolBase* pool = pools.Find(PoolType::Ball);
   pool->maxCount = 1;
-  Ball* a = PoolsMgr::Get<Ball>(PoolType::Ball);
-  Ball* b = PoolsMgr::Get<Ball>(PoolType::Ball);
+  Ball* a = pools.GetValue<Ball>(PoolType::Ball);
+  Ball* b = pools.GetValue<Ball>(PoolType::Ball);
   a->box.component = "ball";
   b->box.component = "ball";
-  PoolsMgr::Reset(a);
-  PoolsMgr::Reset(b);
+  pools.ResetValue(a);
+  pools.ResetValue(b);
   EXPECT_EQ(pool->Waiting(), 1);
   EXPECT_TRUE(b->box.component.empty());  // disposed of
   EXPECT_FALSE(b->_Reseted());
 }
 
 TEST_F(PoolsTest, WithdrawTakesAWaitingObjectBackOut) {
-  IPool* a = PoolsMgr::Get(PoolType::ZfxBlock);
-  IPool* b = PoolsMgr::Get(PoolType::ZfxBlock);
-  IPool* c = PoolsMgr::Get(PoolType::ZfxBlock);
-  for (IPool* p : {a, b, c}) PoolsMgr::Reset(p);
-  PoolBase* pool = PoolsMgr::Inst().Find(PoolType::ZfxBlock);
+  IPool* a = pools.GetValue(PoolType::ZfxBlock);
+  IPool* b = pools.GetValue(PoolType::ZfxBlock);
+  IPool* c = pools.GetValue(PoolType::ZfxBlock);
+  for (IPool* p : {a, b, c}) pools.ResetValue(p);
+  PoolBase* pool = pools.Find(PoolType::ZfxBlock);
   EXPECT_TRUE(pool->Withdraw(b));
   EXPECT_FALSE(pool->Withdraw(b));
   EXPECT_FALSE(b->_Reseted());
-  EXPECT_EQ(PoolsMgr::Get(PoolType::ZfxBlock), a);
-  EXPECT_EQ(PoolsMgr::Get(PoolType::ZfxBlock), c);
+  EXPECT_EQ(pools.GetValue(PoolType::ZfxBlock), a);
+  EXPECT_EQ(pools.GetValue(PoolType::ZfxBlock), c);
 }

@@ -20,10 +20,11 @@ constexpr const char* kBoard =
     ". . . . . . . . .\n"
     ". . . . . . . . .";
 
-std::array<int, 46> PoolSizes() {
+// The objects each pool of the board has made.
+std::array<int, 46> PoolSizes(BoardHarness& h) {
   std::array<int, 46> sizes{};
   for (int kind = -3; kind < 43; ++kind) {
-    if (PoolBase* pool = PoolsMgr::Inst().Find(static_cast<PoolType>(kind))) {
+    if (PoolBase* pool = h.wnd().world.pools.Find(static_cast<PoolType>(kind))) {
       sizes[static_cast<std::size_t>(kind + 3)] = pool->CreateCount();
     }
   }
@@ -48,7 +49,7 @@ TEST(TickAllocations, AWarmRoundWithHundredsOfBallsAllocatesNothing) {
   for (int t = 0; t < 100000 && !landed; ++t) landed = tick();
   ASSERT_TRUE(landed);
   h.EndRound(false);
-  const std::array<int, 46> warm = PoolSizes();
+  const std::array<int, 46> warm = PoolSizes(h);
 
   h.Launch(aim);
   int mostInFlight = 0;
@@ -65,5 +66,5 @@ TEST(TickAllocations, AWarmRoundWithHundredsOfBallsAllocatesNothing) {
   EXPECT_EQ(allocations, 0u);
   EXPECT_GE(mostInFlight, 200);
   EXPECT_GT(h.Destroyed(), 0);
-  EXPECT_EQ(PoolSizes(), warm);
+  EXPECT_EQ(PoolSizes(h), warm);
 }

@@ -22,11 +22,11 @@ class Token final : public IPool {
 };
 
 TEST(PoolGrowth, TakingManyNewObjectsAllocatesAboutOncePerObject) {
-  PoolsMgr::Isolate own;
+  PoolsMgr own;
   PoolsMgr::SetFactory(PoolType::HitTxt, [] { return std::unique_ptr<IPool>(new Token()); });
   constexpr int kObjects = 20000;
   testsupport::AllocationScope scope;
-  for (int i = 0; i < kObjects; ++i) ASSERT_NE(PoolsMgr::Get(PoolType::HitTxt), nullptr);
+  for (int i = 0; i < kObjects; ++i) ASSERT_NE(own.GetValue(PoolType::HitTxt), nullptr);
   // One allocation per object, and a few for the pool's own lists as they double.
   EXPECT_LT(scope.Count(), static_cast<std::size_t>(kObjects) + 64);
   PoolsMgr::SetFactory(PoolType::HitTxt, nullptr);

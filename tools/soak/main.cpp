@@ -32,9 +32,11 @@ double ResidentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+// The pools of the game screen's board.
 std::string PoolSizes() {
   std::string text;
-  PoolsMgr::Inst().ForEachPool([&text](const PoolBase& pool) {
+  if (GameWnd::inst == nullptr) return text;
+  GameWnd::inst->world.pools.ForEachPool([&text](const PoolBase& pool) {
     text += " ";
     text += PoolTypeName(pool.type);
     text += " " + std::to_string(pool.CreateCount()) + "/" + std::to_string(pool.Waiting());

@@ -1,4 +1,4 @@
-#include "session/wall_mgr.h"
+#include "board/wall_mgr.h"
 
 void WallMgr::Push(BlockBase* block) {
   for (WallBlock*& slot : wallBlocks) {
