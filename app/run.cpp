@@ -286,6 +286,10 @@ class Session {
     if (engine::Input::inst().TakeBack() && interface_start::Started() && !services_->Blocking()) {
       OnBackKey();
     }
+    const engine::Input::Wheel wheel = engine::Input::inst().TakeWheel();
+    if (wheel.steps != 0 && !services_->Blocking()) {
+      interface_start::Wheel(wheel.position, wheel.steps);
+    }
     services_->Frame(backend);
     scene_->Frame();
     const int frameMs = static_cast<int>(engine::Clock::inst().UnscaledDeltaTime() * 1000.0);

@@ -53,6 +53,23 @@ class Input {
     return pressed;
   }
 
+  // The mouse wheel: steps turned since the last TakeWheel (positive away from the player,
+  // towards the start of a list) and where the pointer stood, in design units.
+  struct Wheel {
+    Vector2 position;
+    float steps = 0;
+  };
+  void TurnWheel(Vector2 position, float steps) {
+    wheel_.position = position;
+    wheel_.steps += steps;
+  }
+  // Answers the turns since the last call (steps 0: none) and forgets them.
+  Wheel TakeWheel() {
+    const Wheel turned = wheel_;
+    wheel_.steps = 0;
+    return turned;
+  }
+
   void Reset();
 
   static Input& inst();
@@ -64,6 +81,7 @@ class Input {
   bool down_ = false;
   Vector2 position_;
   int backPresses_ = 0;
+  Wheel wheel_;
 };
 
 }  // namespace engine

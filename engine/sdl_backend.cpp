@@ -189,6 +189,15 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
       case SDL_MOUSEMOTION:
         if (mouseDown_) input.Push({0, TouchPhase::Moved, toDesign(e.motion.x, e.motion.y)});
         break;
+      case SDL_MOUSEWHEEL: {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const float steps = static_cast<float>(e.wheel.y);
+        input.TurnWheel(toDesign(x, y),
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps);
+        break;
+      }
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
           mouseDown_ = false;

@@ -47,6 +47,16 @@ GObject* GRoot::TouchTarget(int touchId) const {
   return nullptr;
 }
 
+bool GRoot::Wheel(engine::Vector2 pos, float steps) {
+  for (GObject* o = ObjectUnderPoint(pos); o != nullptr; o = o->parent()) {
+    if (GList* list = o->AsList()) {
+      list->SetScrollPos(list->scrollPos() - steps * GList::kWheelStep);
+      return true;
+    }
+  }
+  return false;
+}
+
 GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
   if (!touchable()) return nullptr;
   for (auto it = layerOrder_.rbegin(); it != layerOrder_.rend(); ++it) {

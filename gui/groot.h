@@ -38,6 +38,9 @@ class GRoot : public GComponent {
   void TouchBegin(int touchId, engine::Vector2 pos);
   void TouchMove(int touchId, engine::Vector2 pos);
   void TouchEnd(int touchId, engine::Vector2 pos);
+  // The mouse wheel turned `steps` over `pos`: scrolls the innermost list under the point
+  // (positive steps towards its start). Answers whether a list took it.
+  bool Wheel(engine::Vector2 pos, float steps);
   // Cancels every touch in progress (no click).
   void CancelTouches();
   // The object a touch is pressing, or null.

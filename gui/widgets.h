@@ -262,6 +262,8 @@ class GList : public GComponent {
   float scrollPos() const { return scroll_; }
   void SetScrollPos(float p);
   void ScrollToView(int itemIndex);
+  // Units one step of the mouse wheel scrolls.
+  static constexpr float kWheelStep = 90.0f;
   float contentLength() const;
 
  private:

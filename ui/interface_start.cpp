@@ -71,6 +71,16 @@ class RootTouches final : public engine::TouchListener {
   }
 };
 
+}  // namespace
+
+void Wheel(engine::Vector2 position, float steps) {
+  if (!S().started) return;
+  RefitIfResized();
+  gui::GRoot::inst().Wheel(engine::Screen::inst().DesignToInterface(position), steps);
+}
+
+namespace {
+
 // Advances the interface's tweens, transitions and delayed calls by every frame's game time,
 // and takes the interface down with the scene.
 class InterfaceClock final : public engine::Component {

@@ -5,6 +5,8 @@
 // overlay. From then on the bootstrap's tick and frame reach them.
 #include <string_view>
 
+#include "engine/vector2.h"
+
 namespace engine {
 class Canvas;
 class TouchListener;
@@ -19,6 +21,8 @@ void Install();
 bool Started();
 // Touches for the interface root: design units in, root units out.
 engine::TouchListener& Touches();
+// The mouse wheel over the interface (design units): scrolls the list under the pointer.
+void Wheel(engine::Vector2 position, float steps);
 // Draws the interface over whatever the canvas holds; false when it has not started.
 bool Draw(engine::Canvas& canvas);
 // Whether the splash is still playing.

@@ -71,4 +71,24 @@ TEST_F(GuiTest, ClickOnAListItemNamesTheItem) {
   EXPECT_FLOAT_EQ(list->scrollPos(), 200.0f);
 }
 
+TEST_F(GuiTest, TheMouseWheelScrollsTheListUnderThePointer) {
+  gui::GComponent* wnd = Open("ListWnd");
+  gui::GList* list = wnd->GetList("list");
+  list->itemRenderer = [](int index, gui::GObject* item) { item->SetData(index); };
+  list->SetNumItems(100);
+  gui::GRoot& root = gui::GRoot::inst();
+  // Over an item (the item, not the list, is under the pointer): towards the end and back,
+  // stopping at the start.
+  EXPECT_TRUE(root.Wheel({150, 25}, -2));
+  EXPECT_FLOAT_EQ(list->scrollPos(), 2 * gui::GList::kWheelStep);
+  EXPECT_TRUE(root.Wheel({150, 25}, 1));
+  EXPECT_FLOAT_EQ(list->scrollPos(), gui::GList::kWheelStep);
+  root.Wheel({150, 25}, 5);
+  EXPECT_FLOAT_EQ(list->scrollPos(), 0.0f);
+  // Away from the list nothing scrolls.
+  list->SetScrollPos(100);
+  EXPECT_FALSE(root.Wheel({5000, 5000}, -1));
+  EXPECT_FLOAT_EQ(list->scrollPos(), 100.0f);
+}
+
 }  // namespace
