@@ -58,11 +58,16 @@ TEST_F(ToolsWindow, ATapOnAToolButtonUsesItAndTheButtonsShowWhatIsLeft) {
   EXPECT_EQ(profile->_Coin(), coins);
   EXPECT_EQ(wnd->CtlIndex, 0);
 
-  // The golden aims left, and MAX from 10000.
+  // The golden aims left, greyed at none, and MAX from 10000.
+  gui::GObject* aim = wnd->Wnd->GetChild("targetBtn");
+  MyData::Set_OpenTarget(0);
+  wnd->DrawUpdate(16);
+  EXPECT_EQ(aim->text(), "x0");
+  EXPECT_TRUE(aim->grayed());
   MyData::Set_OpenTarget(12);
   wnd->DrawUpdate(16);
-  gui::GObject* aim = wnd->Wnd->GetChild("targetBtn");
   EXPECT_EQ(aim->text(), "x12");
+  EXPECT_FALSE(aim->grayed());
   MyData::Set_OpenTarget(10000);
   wnd->DrawUpdate(16);
   EXPECT_EQ(aim->text(), "MAX");
