@@ -358,11 +358,10 @@ void GameWnd::BtnLight() {
   HideMoreLight();
   HideTanLight();
   if (MyData::_GameModel != GameModel::Level || Level() <= 10 || MyData::inst == nullptr) return;
-  // The highlight is decoration: it draws without moving the game's sequence, so that a game
-  // plays the same with or without a window.
-  const engine::Random::State state = engine::Random::Save();
-  const int r = engine::Random::Range(0, 4);
-  engine::Random::Restore(state);
+  // The highlight is decoration: it draws from a copy of the game's stream, leaving the game's
+  // sequence where it was, so that a game plays the same with or without a window.
+  engine::RandomStream peek = engine::Random::Process();
+  const int r = peek.Range(0, 4);
   const int coins = MyData::inst->_Coin();
   if (r == 1 && coins >= MyData::TANTAN_COIN) {
     items[kTanTan]->PlayLight();
