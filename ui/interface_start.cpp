@@ -14,15 +14,20 @@
 #include "gui/ui_package.h"
 #include "session/app_param.h"
 #include "session/main_script.h"
+#include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/good_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_note.h"
+#include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
 #include "ui/ui_base.h"
 #include "ui/ui_utils.h"
 #include "ui/wnd_registry.h"
+#include "ui/zhuan_pan_wnd.h"
 
 namespace interface_start {
 namespace {
@@ -101,6 +106,11 @@ class InterfaceClock final : public engine::Component {
     S().splash.reset();
     S().previewWnd.reset();
     ShopWnd::DropHeld();
+    CoinWnd::DropHeld();
+    TaskWnd::DropHeld();
+    ZhuanPanWnd::DropHeld();
+    AddBallReward::DropHeld();
+    SendBallWnd::DropHeld();
     GoodWnd::Drop();
     TipWnd::Drop();
     ScreenNote::Drop();

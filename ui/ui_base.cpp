@@ -15,9 +15,11 @@
 namespace {
 
 // Every window object whose component was made, for refitting after a resize.
+// Never destroyed: windows held in function-local statics elsewhere may be freed at exit after
+// this list would have been, and their destructors still take themselves off it.
 std::vector<UIBase*>& Windows() {
-  static std::vector<UIBase*> windows;
-  return windows;
+  static std::vector<UIBase*>* windows = new std::vector<UIBase*>();
+  return *windows;
 }
 
 }  // namespace
