@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
+#include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/transition.h"
 #include "gui/ui_package.h"
@@ -174,6 +175,15 @@ void Start(MainScript& script) {
   if (!s.preview.empty()) {
     s.previewWnd = WndRegistry::Open(s.preview);
     if (!s.previewWnd) s.previewWnd = std::make_unique<PlainWnd>(s.preview);
+    // Windows that show themselves through an effect that ends faded out (the splash, the
+    // achievement tip) are held half-way through it, as a player sees them.
+    gui::GComponent* wnd = s.previewWnd->Wnd;
+    if (gui::Transition* show = wnd != nullptr ? wnd->FindTransition("show") : nullptr) {
+      s.previewWnd->Show();
+      show->Play();
+      show->Update(show->totalDuration() * 0.5f);
+      show->Stop(false, false);
+    }
     return;
   }
   s.splash = std::make_unique<SplashWnd>();

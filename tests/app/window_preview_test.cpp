@@ -49,3 +49,25 @@ TEST(WindowPreview, OnlyTheNamedWindowIsDrawn) {
 }
 
 }  // namespace
+
+// Windows that show themselves through an effect ending faded out are drawn half-way through
+// it, not as the empty picture they are before and after.
+TEST(WindowPreview, WindowsShownByAnEffectAreDrawnMidWay) {
+  for (const char* name : {"SplashWnd", "TipWnd"}) {
+    testsupport::TempDir dir;
+    engine::HeadlessBackend backend;
+    AppOptions options;
+    options.headless = true;
+    options.maxTicks = 30;
+    options.dataDir = dir.File("data");
+    options.window = name;
+    ASSERT_EQ(RunApp(options, &backend), 0) << name;
+    engine::Canvas* frame = backend.LastFrame();
+    ASSERT_NE(frame, nullptr) << name;
+    int drawn = 0;
+    for (int y = 0; y < 1136; y += 8) {
+      for (int x = 0; x < 640; x += 8) drawn += frame->PixelAt(x, y) != 0xff101010u;
+    }
+    EXPECT_GT(drawn, 100) << name << " drew only the background";
+  }
+}
