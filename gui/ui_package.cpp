@@ -35,6 +35,9 @@ const std::vector<std::string>& LanguagePages() {
 }
 
 constexpr int kMaxDepth = 16;
+// Objects one creation may make: far above the largest window, far below what a component
+// that holds itself several times would grow to within the depth limit.
+constexpr int kMaxObjects = 50000;
 
 struct Registry {
   std::string assetRoot = "assets/ui";
@@ -181,6 +184,8 @@ UIPackage::~UIPackage() = default;
 struct PackageBuilder {
   UIPackage& pkg;
   UIPackage::Data& d;
+  int built = 0;             // objects made so far by this creation
+  bool tooDeepSaid = false;  // the nesting limit is told once per creation
 
   std::unique_ptr<GObject> Create(std::string_view item, int depth);
   void BuildComponent(GComponent& com, const Json& def, int depth);
@@ -235,7 +240,10 @@ std::unique_ptr<GObject> PackageBuilder::Create(std::string_view item, int depth
   com->SetName(item);
   com->SetResourceName(item);
   if (depth > kMaxDepth) {
-    engine::Log::Error("interface package: components nest too deep at " + std::string(item));
+    if (!tooDeepSaid) {
+      engine::Log::Error("interface package: components nest too deep at " + std::string(item));
+      tooDeepSaid = true;
+    }
     return com;
   }
   BuildComponent(*com, def, depth);
@@ -491,6 +499,14 @@ void PackageBuilder::AddGears(GComponent& parent, GObject& o, const Json& c) {
 }
 
 std::unique_ptr<GObject> PackageBuilder::BuildChild(GComponent& parent, const Json& c, int depth) {
+  if (++built > kMaxObjects) {
+    if (built == kMaxObjects + 1) {
+      engine::Log::Error("interface package: more than " + std::to_string(kMaxObjects) +
+                         " objects in one component at " + parent.resourceName() +
+                         "; the rest are left out");
+    }
+    return nullptr;
+  }
   std::string type = Str(c, "type", "component");
   std::unique_ptr<GObject> o;
   if (type == "graph") {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/canvas.h"
@@ -80,6 +81,29 @@ TEST(PackageRanges, NumbersOutOfRangeReadAsDefaultsWithOneLine) {
     EXPECT_NE(errors.lines[0].find(c.linePart), std::string::npos) << errors.lines[0];
     testsupport::UnloadPackages();
   }
+}
+
+// A component that holds itself several times would grow to billions of objects within the
+// nesting limit: one creation stops at its budget, says so once, and the rest is left out.
+TEST(PackageRanges, AComponentHoldingItselfStopsAtItsBudget) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.File("Game"));
+  testsupport::WriteBytes(dir.File("Game/10_test.json"), R"({"components": {"C": {
+      "size": [100, 100], "children": [{"src": "C"}, {"src": "C"}, {"src": "C"}, {"src": "C"}]}}})");
+  testsupport::ErrorLines errors;
+  gui::UIPackage* pkg = testsupport::LoadGamePackage(dir.Path());
+  ASSERT_NE(pkg, nullptr);
+  std::unique_ptr<gui::GObject> made = gui::UIPackage::CreateObject("Game", "C");
+  ASSERT_NE(made, nullptr);
+  int withBudget = 0;
+  for (const std::string& line : errors.lines) {
+    withBudget += line.find("more than 50000 objects") != std::string::npos;
+  }
+  EXPECT_EQ(withBudget, 1);
+  // The nesting limit's line and the budget's: nothing repeated per object.
+  EXPECT_LE(errors.lines.size(), 2u);
+  made.reset();
+  testsupport::UnloadPackages();
 }
 
 }  // namespace
