@@ -5,6 +5,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 using screenstest::ScreensTest;
 
 TEST_F(ScreensTest, ContinuePricesRiseAndNeedTheCoins) {

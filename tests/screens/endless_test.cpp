@@ -9,6 +9,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 using screenstest::ScreensTest;
 
 class EndlessTest : public ScreensTest {

@@ -25,6 +25,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 // Sets the three locale variables for as long as it lives (unset when given none).
 class Locale {
  public:
@@ -173,11 +175,6 @@ class LiveLanguageTest : public ::testing::Test {
     testsupport::UnloadPackages();
   }
   static engine::SettingsStore& store() { return engine::SettingsStore::inst(); }
-  static void Click(gui::GObject* object) {
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
-  }
   const std::string& Text(const char* key, const char* language) {
     return gui::UIPackage::GetByName("Game")->GetString(key, language);
   }

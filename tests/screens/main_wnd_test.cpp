@@ -27,6 +27,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 class MainWndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,11 +81,6 @@ class MainWndTest : public ::testing::Test {
       if (item->data() == level) return item;
     }
     return nullptr;
-  }
-  static void Click(gui::GObject* object) {
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
 
   long long now = 1'700'000'000;

@@ -22,6 +22,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 class PauseTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -48,12 +50,6 @@ class PauseTest : public testing::Test {
     profile.reset();
     timers.reset();
     testsupport::UnloadPackages();
-  }
-  static void Click(gui::GObject* object) {
-    ASSERT_NE(object, nullptr);
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
   static PauseWnd* Pause() { return dynamic_cast<PauseWnd*>(UIBase::TopDialog()); }
 

@@ -13,6 +13,7 @@
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
+#include "tests/support/interface_util.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
@@ -114,11 +115,6 @@ class ScreensTest : public uitest::UiTest {
     block->SetValue(hp, static_cast<short>(x + 9 * row));
     game->Push(block);
     return block;
-  }
-  static void Click(gui::GObject* object) {
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
 
   std::unique_ptr<MyData> profile;

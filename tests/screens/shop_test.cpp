@@ -26,6 +26,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 class ShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,11 +70,6 @@ class ShopTest : public ::testing::Test {
   int StatusOf(int index) const {
     gui::GComponent* item = ItemOf(index);
     return item != nullptr ? item->GetController("status")->selectedIndex() : -1;
-  }
-  static void Click(gui::GObject* object) {
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
   static engine::SettingsStore& store() { return engine::SettingsStore::inst(); }
 

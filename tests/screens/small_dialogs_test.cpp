@@ -27,6 +27,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 // A bridge that writes down each request.
 class RecordingBridge final : public ISDKUtils {
  public:
@@ -77,12 +79,6 @@ class SmallDialogs : public testing::Test {
     profile.reset();
     timers.reset();
     testsupport::UnloadPackages();
-  }
-  static void Click(gui::GObject* object) {
-    ASSERT_NE(object, nullptr);
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
 
   std::vector<std::string> bridge;

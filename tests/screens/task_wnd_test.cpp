@@ -28,6 +28,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 TaskData Task(int id, TaskType type, int target, int daily, int reward) {
   TaskData d;
   d._ID = id;
@@ -76,11 +78,6 @@ class TaskWndTest : public ::testing::Test {
   gui::GComponent* ItemAt(int i) const { return wnd->List()->GetChildAt(i)->AsCom(); }
   static int Status(gui::GComponent* item) {
     return item->GetController("status")->selectedIndex();
-  }
-  static void Click(gui::GObject* object) {
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
   long long Coins() const { return profile->_Coin(); }
 

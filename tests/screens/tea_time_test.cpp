@@ -6,6 +6,8 @@
 namespace screenstest {
 namespace {
 
+using testsupport::Click;
+
 class TeaTime : public ScreensTest {
  protected:
   // Ticks the game screen for `seconds` from 465 s of play at `level`; answers the breaks.

@@ -26,6 +26,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 class TimedRewards : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,11 +61,6 @@ class TimedRewards : public ::testing::Test {
   static void RealSeconds(double s) { engine::Clock::inst().BeginFrame(s); }
   void Seconds(float s) {
     for (float t = 0; t < s; t += 0.016f) gui::GRoot::inst().Advance(0.016f);
-  }
-  static void Click(gui::GObject* object) {
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
 
   std::unique_ptr<TimeMgr> timers;

@@ -21,6 +21,8 @@
 
 namespace {
 
+using testsupport::Click;
+
 using testsupport::LocalNoon;
 
 class Wheel : public ::testing::Test {
@@ -63,11 +65,6 @@ class Wheel : public ::testing::Test {
   }
   void Seconds(float s) {
     for (float t = 0; t < s; t += 0.016f) gui::GRoot::inst().Advance(0.016f);
-  }
-  static void Click(gui::GObject* object) {
-    gui::EventContext ctx;
-    ctx.sender = object;
-    object->onClick.Call(ctx);
   }
   gui::GObject* Button(const char* name) const {
     return ZhuanPanWnd::_inst->Wnd->GetCom("panel")->GetChild(name);

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for tests of windows: the shipped interface package on a fresh interface root, a tap,
 // and toolkit time run in logic ticks.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -36,6 +38,14 @@ inline void UnloadPackages() {
 inline void Tap(engine::Vector2 p) {
   gui::GRoot::inst().TouchBegin(0, p);
   gui::GRoot::inst().TouchEnd(0, p);
+}
+
+// A click on `object` as its button would report it.
+inline void Click(gui::GObject* object) {
+  ASSERT_NE(object, nullptr);
+  gui::EventContext ctx;
+  ctx.sender = object;
+  object->onClick.Call(ctx);
 }
 
 // Calls fn for every text field under `o`, loaders' components included.
