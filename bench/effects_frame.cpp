@@ -20,17 +20,10 @@
 
 namespace {
 
-constexpr const char* kBoard =
-    "40 #3:40 40 40 #18 40 40 #6:40 40\n"
-    "40 40 #7:30 40 40 40 #10:30 40 40\n"
-    "#5:40 40 40 #19 40 40 40 40 #4:40\n"
-    ". . . . . . . . .\n"
-    ". . . . . . . . .";
-
 void BM_BusiestRoundFrameWithEffects(benchmark::State& state) {
   engine::Random::Seed(5);
   BoardHarness h;
-  h.LayoutText(kBoard, 300, 10);
+  h.LayoutText(kBusiestBoard, 300, 10);
   GameWnd& wnd = h.wnd();
   BoardPainter painter;
   auto canvas = engine::Canvas::Create(640, 828);
@@ -44,7 +37,7 @@ void BM_BusiestRoundFrameWithEffects(benchmark::State& state) {
     clock.OnTick();
     if (h.Tick()) {
       h.EndRound(false);
-      h.LayoutText(kBoard, 300, 10);
+      h.LayoutText(kBusiestBoard, 300, 10);
       h.Launch(aim);
     }
     if (t++ % 60 == 0) {

@@ -22,6 +22,15 @@ class LvData;
 // game screen's board.
 std::uint64_t BoardHash(const GameWnd& wnd);
 
+// The busiest board of the tests and benchmarks, in LayoutText's rows: bricks of 40 with
+// triangles, bombs and beams, so that a volley sets off every kind of effect.
+inline constexpr const char* kBusiestBoard =
+    "40 #3:40 40 40 #18 40 40 #6:40 40\n"
+    "40 40 #7:30 40 40 40 #10:30 40 40\n"
+    "#5:40 40 40 #19 40 40 40 40 #4:40\n"
+    ". . . . . . . . .\n"
+    ". . . . . . . . .";
+
 class BoardHarness {
  public:
   static constexpr int kTickMs = 16;

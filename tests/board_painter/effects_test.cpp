@@ -16,14 +16,6 @@
 
 namespace {
 
-// Bricks, triangles, bombs and beams: shards, score texts, blasts and beams.
-constexpr const char* kBoard =
-    "40 #3:40 40 40 #18 40 40 #6:40 40\n"
-    "40 40 #7:30 40 40 40 #10:30 40 40\n"
-    "#5:40 40 40 #19 40 40 40 40 #4:40\n"
-    ". . . . . . . . .\n"
-    ". . . . . . . . .";
-
 TEST(BoardEffects, RequestsBecomeEffectsThatGoBackToThePoolWhenTheirTimeIsUp) {
   BoardFx fx;
   BoardEffects effects;
@@ -49,7 +41,7 @@ TEST(BoardEffects, RequestsBecomeEffectsThatGoBackToThePoolWhenTheirTimeIsUp) {
 TEST(BoardEffects, TheBusiestRoundWithEveryEffectAllocatesNothingOnceWarm) {
   engine::Random::Seed(5);
   BoardHarness h;
-  ASSERT_TRUE(h.LayoutText(kBoard, 300, 10));
+  ASSERT_TRUE(h.LayoutText(kBusiestBoard, 300, 10));
   GameWnd& wnd = h.wnd();
   BoardPainter painter;
   auto canvas = engine::Canvas::Create(640, 828);
