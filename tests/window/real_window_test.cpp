@@ -134,13 +134,19 @@ TEST_F(RealWindow, ATapOnPauseOrATopButtonDoesNotLaunch) {
     const Vector2 w = at - Vector2(game->X(), game->Y());
     const int r = static_cast<int>(30.0f * game->Scale());
     const int x0 = static_cast<int>(w.x) - r, y0 = static_cast<int>(w.y) - r;
-    const Picture up = game->Capture();
-    game->Press(at);
+    // The button shows that it is pressed, so the press has reached the game. On a loaded
+    // machine the X server may drop a press that comes while the window is still settling:
+    // a player taps again, and so does the test, up to three times.
     Picture down;
-    // The button shows that it is pressed, so the press has reached the game.
-    ASSERT_TRUE(game->WaitPicture(
-        [&](const Picture& p) { return p.Differences(up, x0, y0, 2 * r, 2 * r) > 0; }, 15s, &down))
-        << "no press shown";
+    bool pressed = false;
+    for (int attempt = 0; attempt < 3 && !pressed; ++attempt) {
+      const Picture up = game->Capture();
+      game->Press(at);
+      pressed = game->WaitPicture(
+          [&](const Picture& p) { return p.Differences(up, x0, y0, 2 * r, 2 * r) > 0; }, 8s, &down);
+      if (!pressed) game->Release();
+    }
+    ASSERT_TRUE(pressed) << "no press shown";
     game->Release();
     // The release is shown in a frame after the tick that handled it, and a launch in that
     // tick would have printed its line before.
