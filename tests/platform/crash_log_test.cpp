@@ -167,10 +167,13 @@ TEST_F(CrashLog, OutdatedInstallationStaysSilent) {
 TEST_F(CrashLog, FatalSignalReportIsWrittenAndSentNextStart) {
   for (int sig : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(sig);
+    // The refusing server is made and gone before the fork: a child of a process with running
+    // threads must start none of its own (a lock held at the fork would never be let go).
+    const std::string refused = RefusedEndpoint();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      LogCollectSetup s = SetupFor(RefusedEndpoint());
+      LogCollectSetup s = SetupFor(refused);
       s.catchFatalSignals = true;
       LogCollect collect(std::move(s));
       collect.Start();
