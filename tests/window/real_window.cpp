@@ -67,6 +67,26 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   return pid;
 }
 
+// The process that made a window, as its client says (_NET_WM_PID); -1 when it does not say.
+long WindowPid(Display* d, Window w) {
+  const Atom property = XInternAtom(d, "_NET_WM_PID", True);
+  if (property == None) return -1;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    if (type == XA_CARDINAL && format == 32 && count == 1) {
+      pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    }
+    XFree(data);
+  }
+  return pid;
+}
+
 void Stop(pid_t& pid) {
   if (pid <= 0) return;
   kill(pid, SIGKILL);
@@ -220,7 +240,8 @@ bool Game::FindWindow(std::chrono::milliseconds timeout) {
         char* name = nullptr;
         XWindowAttributes attributes;
         if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
-          if (std::strcmp(name, "Ninefold") == 0 &&
+          // The window of an earlier run, killed a moment ago, may still be on the server.
+          if (std::strcmp(name, "Ninefold") == 0 && WindowPid(d, children[i]) == pid_ &&
               XGetWindowAttributes(d, children[i], &attributes) != 0 &&
               attributes.map_state == IsViewable) {
             window_ = children[i];
