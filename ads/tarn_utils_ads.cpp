@@ -2,11 +2,19 @@
 
 #include "ads/ads_status.h"
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "platform/sdk_utils.h"
 #include "services/native_layer.h"
 #include "session/main_script.h"
+
+namespace {
+
+// Each context starts without a advert orchestrator; the one built in it sets the pointer.
+engine::PointerSlot<TarnUtilsAds> instSlot{TarnUtilsAds::inst};
+
+}  // namespace
 
 using TarnCommon::AdSize;
 

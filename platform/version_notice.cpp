@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/context.h"
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
@@ -10,7 +11,9 @@
 
 namespace {
 VersionNotice* g_inst = nullptr;
-}
+// Each context starts without a version notice.
+engine::PointerSlot<VersionNotice> instSlot{g_inst};
+}  // namespace
 
 VersionWnd::VersionWnd(float newest) {
   Init("VersionWnd");

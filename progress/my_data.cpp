@@ -9,10 +9,18 @@
 #include <utility>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/log.h"
 #include "engine/saturating.h"
 #include "engine/settings_store.h"
 #include "progress/serialization.h"
+
+namespace {
+
+// Each context starts without a profile; the one built in it sets the pointer.
+engine::PointerSlot<MyData> instSlot{MyData::inst};
+
+}  // namespace
 
 MyData* MyData::inst = nullptr;
 int MyData::SUM_LV = 1000;

@@ -4,12 +4,20 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/serialization.h"
+
+namespace {
+
+// Each context starts without a task manager; the one built in it sets the pointer.
+engine::PointerSlot<TaskMgr> instSlot{TaskMgr::inst};
+
+}  // namespace
 
 namespace {
 
