@@ -33,12 +33,18 @@ class ContextSlot {
 };
 
 // A value owned by its slot. Outside every context it is one value made on first use and
-// kept to the end of the process (code that runs at exit may still reach it).
+// destroyed at exit, after everything made later (the slot itself is made before main).
 template <class T>
 class OwnedSlot final : public ContextSlot {
  public:
+  OwnedSlot() = default;
+  ~OwnedSlot() { delete outside_; }
+
   T& Get() {
-    if (current_ == nullptr) current_ = new T();
+    if (current_ == nullptr) {
+      outside_ = new T();
+      current_ = outside_;
+    }
     return *current_;
   }
 
@@ -53,6 +59,7 @@ class OwnedSlot final : public ContextSlot {
     current_ = static_cast<T*>(outer);
   }
 
+  T* outside_ = nullptr;  // the value outside every context, once made
   T* current_ = nullptr;
 };
 
