@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game_context.h"
+#include "app/wiring.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -23,6 +24,8 @@ class FreshContext : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   PrepareTestEnvironment();
+  // The subsystems reach each other as in the program.
+  WireGame();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContext);
   return RUN_ALL_TESTS();
