@@ -10,6 +10,8 @@
 //   OwnedSlot<Clock>: the slot owns the value; a context makes a new default one.
 //   PointerSlot<GameWnd>: a plain `inst` pointer to an object someone else owns; a context
 //   starts it at null (the object built in the context sets it).
+//   ValueSlot<int>: a plain static variable (a count, a flag, the game mode); a context starts
+//   it at the value it had when the program started.
 #include <vector>
 
 namespace engine {
@@ -78,6 +80,29 @@ class PointerSlot final : public ContextSlot {
   void Leave(void* outer) override { where_ = static_cast<T*>(outer); }
 
   T*& where_;
+};
+
+// A static variable of a plain type that is constant-initialised (so its first value is set
+// before any slot is made, whichever file defines it).
+template <class T>
+class ValueSlot final : public ContextSlot {
+ public:
+  explicit ValueSlot(T& where) : where_(where), first_(where) {}
+
+ private:
+  void* Enter() override {
+    auto* outer = new T(where_);
+    where_ = first_;
+    return outer;
+  }
+  void Leave(void* outer) override {
+    auto* value = static_cast<T*>(outer);
+    where_ = *value;
+    delete value;
+  }
+
+  T& where_;
+  const T first_;
 };
 
 class Context {

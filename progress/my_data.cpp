@@ -31,6 +31,14 @@ bool MyData::target_btn = false;
 
 namespace {
 
+// Each context starts with the game's first values: no level file read, level mode, no
+// golden aim charges.
+engine::ValueSlot<int> levelCountSlot{MyData::SUM_LV};
+engine::ValueSlot<GameModel> modeSlot{MyData::_GameModel};
+engine::ValueSlot<int> aimChargesSlot{MyData::openTarget};
+engine::ValueSlot<bool> chargesZeroSlot{MyData::NowTargetNumZore};
+engine::ValueSlot<bool> autoBuySlot{MyData::target_btn};
+
 engine::SettingsStore& Store() {
   return engine::SettingsStore::inst();
 }

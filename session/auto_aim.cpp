@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "board/hp_block.h"
@@ -36,6 +37,13 @@ class ThinkingScreen final : public GameWnd {
  private:
   int level_;
 };
+
+// The screen for `board`, in the mode of the game it was captured from (the context it is
+// built in starts in level mode).
+std::unique_ptr<GameWnd> ScreenFor(const AimBoard& board) {
+  MyData::_GameModel = board.endless ? GameModel::EndLess : GameModel::Level;
+  return std::make_unique<ThinkingScreen>(board.level);
+}
 
 int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
   int total = 0;
@@ -102,7 +110,7 @@ float Degrees(Vector2 a, Vector2 b) {
 class Simulation {
  public:
   Simulation(const AimBoard& board, std::uint64_t seed, int maxTicks)
-      : harness_(std::make_unique<ThinkingScreen>(board.level)), maxTicks_(maxTicks) {
+      : harness_(ScreenFor(board)), maxTicks_(maxTicks) {
     harness_.wnd().world.OwnStream(seed);
   }
 
@@ -200,6 +208,7 @@ AimBoard AutoAim::Capture(const GameWnd& wnd) {
   const int level = MyData::inst != nullptr ? MyData::inst->_Level : 1;
   board.descends = endless || level > 3;
   board.level = MyData::inst != nullptr ? MyData::inst->_Level : 0;
+  board.endless = endless;
   if (!endless && wnd.CtlIndex == 0) {
     const Vector2 t = Guidelines::TutorialDir(level);
     if (t != Vector2{}) board.tutorial = t;

@@ -12,6 +12,7 @@ namespace {
 
 // Each context starts without a bootstrap; the one built in it sets the pointer.
 engine::PointerSlot<MainScript> instSlot{MainScript::inst};
+engine::ValueSlot<int> launchesSlot{MainScript::_LogIn};
 
 }  // namespace
 

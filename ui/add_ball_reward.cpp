@@ -19,6 +19,9 @@ namespace {
 
 // Each context starts without a more-balls offer; the one built in it sets the pointer.
 engine::PointerSlot<AddBallReward> instSlot{AddBallReward::inst};
+engine::ValueSlot<int> buffTimeSlot{AddBallReward::_BuffTime};
+engine::ValueSlot<int> diffSlot{AddBallReward::_diff};
+engine::ValueSlot<int> levelSlot{AddBallReward::_Lv};
 
 }  // namespace
 
