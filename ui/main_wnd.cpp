@@ -48,16 +48,16 @@ void CloseHeld(std::unique_ptr<UIBase>& wnd) {
 }  // namespace
 
 void MainWnd::InstallGameSteps() {
-  GameWnd::hooks.onFail = &ContinueWnd::GameFail;
-  GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
-  GameWnd::hooks.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
-  GameWnd::hooks.closeWindows = [] {
+  GameWnd::links.onFail = &ContinueWnd::GameFail;
+  GameWnd::links.onGameOver = &GameOverWnd::OnGameOver;
+  GameWnd::links.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
+  GameWnd::links.closeWindows = [] {
     ContinueWnd::Reap(true);
     GameOverWnd::Reap(true);
     FixWnd::Reap(true);
   };
-  GameWnd::hooks.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
-  GameWnd::hooks.buyBack = [](GameWnd&) { EndlessRestart(true); };
+  GameWnd::links.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
+  GameWnd::links.buyBack = [](GameWnd&) { EndlessRestart(true); };
   GlobalWnd::shopOpener = [] {
     if (GameOverWnd::_inst != nullptr) {
       ShopWnd::Open(3, 0);
