@@ -52,6 +52,7 @@ void Screen::Reset() {
   notch_ = 0;
   stripUnits_ = 0.0f;
   sleepTimeout_ = 0;
+  refreshRate_ = kDefaultRefreshRate;
   Update();
 }
 

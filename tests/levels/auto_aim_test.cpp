@@ -190,8 +190,8 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       gui::Timers::CallLater(5.0f, [] {});
       const int pending = gui::Timers::PendingCount();
       // The pools, as the live board left them (every ball is out on the board).
-      PoolBase* balls = live.wnd().world.pools.Find(PoolType::Ball);
-      PoolBase* squares = live.wnd().world.pools.Find(PoolType::ZfxBlock);
+      PoolBase* balls = live.wnd().World().pools.Find(PoolType::Ball);
+      PoolBase* squares = live.wnd().World().pools.Find(PoolType::ZfxBlock);
       if (balls == nullptr || squares == nullptr) {
         ADD_FAILURE() << "the live board made no pools";
         return Played{};
@@ -216,7 +216,7 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       EXPECT_EQ(profile->_Lv_Score, 40);
       EXPECT_EQ(profile->CtrlIndex, 3);
       EXPECT_EQ(tasks.GetStatus(breaks._ID)._Parms, broken);
-      EXPECT_EQ(live.wnd().world.pools.Find(PoolType::Ball), balls);
+      EXPECT_EQ(live.wnd().World().pools.Find(PoolType::Ball), balls);
       EXPECT_EQ(balls->CreateCount(), ballsMade);
       EXPECT_EQ(balls->Waiting(), ballsWaiting);
       EXPECT_EQ(squares->CreateCount(), squaresMade);
