@@ -231,7 +231,7 @@ class Session {
         interface_start::Started() ? &interface_start::Touches() : nullptr;
     // A game screen with its window aims through the window's drag panel, reached through the
     // root like every button; one without a window takes them directly.
-    if (GameWnd::inst != nullptr && GameWnd::inst->visible && !GameWnd::inst->IsOpen()) {
+    if (GameWnd::inst != nullptr && GameWnd::inst->Visible() && !GameWnd::inst->IsOpen()) {
       GameTouches both(*GameWnd::inst, root);
       PanelsFirst touches(services_->Overlays(), &both);
       engine::Input::inst().Dispatch(&touches);
