@@ -70,6 +70,9 @@ struct GameWndHooks {
   // At the set-up of the ball-gift level: answers true when the gift window is shown, which
   // then shows the level (ShowLevelIntro) when it closes.
   bool (*ballGift)(GameWnd&) = nullptr;
+  // Golden aims bought by the renewal: adds them with their icon flying from `from` to `to`
+  // (root units). Unset: they are added at once, with nothing flying.
+  void (*flyTarget)(GameWnd&, Vector2 from, Vector2 to) = nullptr;
 };
 
 class SoundMgr;

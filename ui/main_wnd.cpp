@@ -58,6 +58,9 @@ void MainWnd::InstallGameSteps() {
   };
   GameWnd::hooks.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
   GameWnd::hooks.buyBack = [](GameWnd&) { EndlessRestart(true); };
+  GameWnd::hooks.flyTarget = [](GameWnd& wnd, engine::Vector2 from, engine::Vector2 to) {
+    ShopWnd::FlyHJY(&wnd, from, to);
+  };
   GlobalWnd::shopOpener = [] {
     if (GameOverWnd::_inst != nullptr) {
       ShopWnd::Open(3, 0);
