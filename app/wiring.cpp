@@ -109,14 +109,14 @@ void WireGame() {
 }
 
 void WirePlayerOffers() {
-  GameWnd::hooks.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
+  GameWnd::links.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
     if (AddBallReward::Condition(level, stars, isNextLv, isGameOver)) {
       AddBallReward::OfferAtLevelStart();
     } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
       ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
     }
   };
-  GameWnd::hooks.ballGift = [](GameWnd&) {
+  GameWnd::links.ballGift = [](GameWnd&) {
     if (MyData::inst == nullptr || MyData::inst->_BallData().Contains(ShopWnd::SendBallIndex)) {
       return false;
     }
@@ -125,7 +125,7 @@ void WirePlayerOffers() {
     });
     return true;
   };
-  GameWnd::hooks.offerRating = [](GameWnd&) {
+  GameWnd::links.offerRating = [](GameWnd&) {
     return GoodWnd::Offer([] {
       if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
     });
@@ -222,7 +222,7 @@ void WireGamesService(GameServiceSDK& sdk) {
     sdk.SetAchievement(id, static_cast<float>(percent));
   };
   // An endless start signs in silently and, signed in, loads the rivals around the player.
-  GameWnd::endlessOnStart = [](GameWnd& game) {
+  GameWnd::links.endlessOnStart = [](GameWnd& game) {
     if (Games().sdk == nullptr) return;
     Phb& phb = RivalPanel(game);
     std::weak_ptr<const int> screen = game.LifeToken();
@@ -230,7 +230,7 @@ void WireGamesService(GameServiceSDK& sdk) {
       if (ok && !screen.expired()) phb.Init();
     });
   };
-  GameWnd::endlessUpdateScore = [](int score) {
+  GameWnd::links.endlessUpdateScore = [](int score) {
     GamesWiring& g = Games();
     if (g.phb && !g.phbScreen.expired()) g.phb->UpdateScore(score);
   };
@@ -250,6 +250,6 @@ void UnwireGamesService() {
   links.GetRank = defaults.GetRank;
   MyData::Links().ReportStarLeaderboard = [](int) {};
   ChengJiuData::SetAchievement = nullptr;
-  GameWnd::endlessOnStart = nullptr;
-  GameWnd::endlessUpdateScore = nullptr;
+  GameWnd::links.endlessOnStart = nullptr;
+  GameWnd::links.endlessUpdateScore = nullptr;
 }

@@ -9,6 +9,7 @@
 // package the screen runs headless: the simulation never needs the window.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,33 +47,38 @@ class Transition;
 
 class GameWnd;
 
-// Calls into screens built elsewhere (the result and continue screens, the endless mode's
-// start); each may be left empty, and then the game screen does the least that keeps play
-// going.
-struct GameWndHooks {
-  void (*onFail)(GameWnd&) = nullptr;        // a loss: the continue or result screen
-  void (*onGameOver)(GameWnd&) = nullptr;    // a cleared level: the result screen
-  void (*startEndless)(GameWnd&) = nullptr;  // the endless game's own start
+// The game screen's calls into the screens above it and the services of a run (the result
+// and continue screens, the shop, the endless mode's start and the games service, the offers
+// over the game). Each may be left empty, and then the game screen does the least that keeps
+// play going; app/wiring.cpp wires them.
+struct GameWndLinks {
+  std::function<void(GameWnd&)> onFail;        // a loss: the continue or result screen
+  std::function<void(GameWnd&)> onGameOver;    // a cleared level: the result screen
+  std::function<void(GameWnd&)> startEndless;  // the endless game's own start
   // The shop over the game, with its entry index and first page (3, 0: coins are short;
   // 3, 1: the ball skins).
-  void (*openShop)(int entry, int page) = nullptr;
+  std::function<void(int entry, int page)> openShop;
   // A replay gives back the player's choice in a window: the windows over the game go, and
   // the lost game goes on by clearing three rows (continue) or by the endless buy-back.
-  void (*closeWindows)() = nullptr;
-  void (*continueGame)(GameWnd&) = nullptr;
-  void (*buyBack)(GameWnd&) = nullptr;
+  std::function<void()> closeWindows;
+  std::function<void(GameWnd&)> continueGame;
+  std::function<void(GameWnd&)> buyBack;
   // After a won level: offers the rating prompt when it is due and answers true; the prompt
   // then runs ShowGameOver when it closes. Unset: never offered (headless games and tools).
-  bool (*offerRating)(GameWnd&) = nullptr;
+  std::function<bool(GameWnd&)> offerRating;
   // At a level's set-up: the extra-ball bonus or golden aim offer over the game (a player at
   // the window only).
-  void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
+  std::function<void(int level, int stars, bool isNextLv, bool isGameOver)> levelOffers;
   // At the set-up of the ball-gift level: answers true when the gift window is shown, which
   // then shows the level (ShowLevelIntro) when it closes.
-  bool (*ballGift)(GameWnd&) = nullptr;
+  std::function<bool(GameWnd&)> ballGift;
+  // The games service and its leaderboard panel: the silent sign-in and then the panel's Init
+  // at an endless start, the panel's UpdateScore with the running score.
+  std::function<void(GameWnd&)> endlessOnStart;
+  std::function<void(int score)> endlessUpdateScore;
   // Golden aims bought by the renewal: adds them with their icon flying from `from` to `to`
   // (root units). Unset: they are added at once, with nothing flying.
-  void (*flyTarget)(GameWnd&, Vector2 from, Vector2 to) = nullptr;
+  std::function<void(GameWnd&, Vector2 from, Vector2 to)> flyTarget;
 };
 
 class SoundMgr;
@@ -164,8 +170,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Opens the result screen of a cleared level.
   void ShowGameOver();
 
-  // Calls into screens built elsewhere; see GameWndHooks.
-  static inline GameWndHooks hooks;
+  // The calls into the screens above and the services of a run; see GameWndLinks.
+  static inline GameWndLinks links;
   // The level at which the ball gift is offered.
   static constexpr int kBallGiftLevel = 10;
   // The intro of the current level (after a window that held it back).
@@ -253,10 +259,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // The program ends (the window closed, a signal): a running endless game is stored as
   // going home stores it, so that the next start resumes it.
   void OnLeave();
-  // Calls into the games service and its leaderboard panel; each may be left empty: the
-  // silent sign-in and then the panel's Init at the start, the panel's UpdateScore.
-  static inline void (*endlessOnStart)(GameWnd&) = nullptr;
-  static inline void (*endlessUpdateScore)(int score) = nullptr;
   // Text of "DownCountLab": the row counter.
   std::array<char, 16> downCountLab{'0'};
 

@@ -48,7 +48,7 @@ void GameWnd::ModelEndLess() {
   // The saved codes and numbers become the board; the block manager then takes its top model
   // row from the saved height, or starts a new game's first row.
   UpdateLevel();
-  if (endlessOnStart != nullptr) endlessOnStart(*this);
+  if (links.endlessOnStart) links.endlessOnStart(*this);
 }
 
 void GameWnd::SaveEndless(int isResetEndLess) {
@@ -70,7 +70,7 @@ void GameWnd::SetDownCountLab() {
 
 void GameWnd::UpdateEndLessScore() {
   if (!Endless() || MyData::inst == nullptr) return;
-  if (endlessUpdateScore != nullptr) endlessUpdateScore(MyData::inst->_Lv_Score);
+  if (links.endlessUpdateScore) links.endlessUpdateScore(MyData::inst->_Lv_Score);
 }
 
 void GameWnd::ClearAllBlock() {

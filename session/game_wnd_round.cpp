@@ -41,7 +41,7 @@ void GameWnd::Update(int tick) {
     gameOverMs -= tick;
     if (gameOverMs <= 0) {
       gameOverMs = 0;
-      if (hooks.offerRating == nullptr || !hooks.offerRating(*this)) ShowGameOver();
+      if (links.offerRating == nullptr || !links.offerRating(*this)) ShowGameOver();
     }
   }
   if (failMs > 0) {

@@ -326,8 +326,8 @@ void GameWnd::OnShopPkg() {
 }
 
 void GameWnd::OpenShop(int entry, int page) {
-  if (hooks.openShop != nullptr) {
-    hooks.openShop(entry, page);
+  if (links.openShop != nullptr) {
+    links.openShop(entry, page);
     return;
   }
   ShowToolTip(ScreenText("NoCoins"), {endDot.x, endDot.y - 120.0f}, 1500);
@@ -411,10 +411,10 @@ void GameWnd::RenewTarget() {
   if (MyData::inst != nullptr && MyData::inst->SetReward(-MyData::BuyHJY)) {
     SuccessTools();
     // The charges fly from the middle of the screen to the golden-aim button.
-    if (hooks.flyTarget != nullptr && IsOpen() && ui_.targetBtn != nullptr) {
+    if (links.flyTarget != nullptr && IsOpen() && ui_.targetBtn != nullptr) {
       gui::GObject& button = *ui_.targetBtn;
       const Vector2 to = button.LocalToGlobal({button.width() * 0.5f, button.height() * 0.5f});
-      hooks.flyTarget(*this, UIBase::offxy, to);
+      links.flyTarget(*this, UIBase::offxy, to);
     } else {
       MyData::Set_OpenTarget(MyData::_OpenTarget() + 50);
     }

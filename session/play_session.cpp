@@ -416,9 +416,9 @@ void PlaySession::Lost(GameWnd& wnd, std::int64_t tick) {
       if (goesOn && next.tick > tick) return;
       if (goesOn) {
         ++replayChoice_;
-        if (GameWnd::hooks.closeWindows != nullptr) GameWnd::hooks.closeWindows();
-        auto go = choice == GameWnd::Choice::Continue ? GameWnd::hooks.continueGame
-                                                      : GameWnd::hooks.buyBack;
+        if (GameWnd::links.closeWindows != nullptr) GameWnd::links.closeWindows();
+        auto go = choice == GameWnd::Choice::Continue ? GameWnd::links.continueGame
+                                                      : GameWnd::links.buyBack;
         if (go != nullptr) go(wnd);
         if (!wnd._IsFail) return;
       }

@@ -48,17 +48,17 @@ void CloseHeld(std::unique_ptr<UIBase>& wnd) {
 }  // namespace
 
 void MainWnd::InstallGameSteps() {
-  GameWnd::hooks.onFail = &ContinueWnd::GameFail;
-  GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
-  GameWnd::hooks.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
-  GameWnd::hooks.closeWindows = [] {
+  GameWnd::links.onFail = &ContinueWnd::GameFail;
+  GameWnd::links.onGameOver = &GameOverWnd::OnGameOver;
+  GameWnd::links.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
+  GameWnd::links.closeWindows = [] {
     ContinueWnd::Reap(true);
     GameOverWnd::Reap(true);
     FixWnd::Reap(true);
   };
-  GameWnd::hooks.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
-  GameWnd::hooks.buyBack = [](GameWnd&) { EndlessRestart(true); };
-  GameWnd::hooks.flyTarget = [](GameWnd& wnd, engine::Vector2 from, engine::Vector2 to) {
+  GameWnd::links.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
+  GameWnd::links.buyBack = [](GameWnd&) { EndlessRestart(true); };
+  GameWnd::links.flyTarget = [](GameWnd& wnd, engine::Vector2 from, engine::Vector2 to) {
     ShopWnd::FlyHJY(&wnd, from, to);
   };
   GlobalWnd::shopOpener = [] {

@@ -40,7 +40,7 @@ class Tools : public PlayFixture {
     SetLevels({unit, unit, unit, unit}, {12, 12, 12, 12});
     profile->Set_OpenMaxLevel(4);
     // The shop the game asks for.
-    GameWnd::hooks.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
+    GameWnd::links.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
     // No tools in stock unless a test gives some.
     for (const auto set : {&MyData::SetBomNum, &MyData::SetAddBallNum, &MyData::SetOneLineNum,
                            &MyData::SetTaotaoNum}) {
@@ -49,7 +49,7 @@ class Tools : public PlayFixture {
   }
   ~Tools() override {
     TaskMgr::_BomNum = TaskMgr::_AddBallNum = 0;
-    GameWnd::hooks.openShop = nullptr;
+    GameWnd::links.openShop = nullptr;
     shopAsked.clear();
   }
   static inline std::vector<std::pair<int, int>> shopAsked;
@@ -144,12 +144,12 @@ TEST_F(Tools, EachToolIsPaidFreeThenOwnedThenCoinsAndWithoutCoinsNothingIsUsed) 
     EXPECT_EQ(shopAsked, (std::vector<std::pair<int, int>>{{3, 0}}));
     shopAsked.clear();
     // Without a shop the player reads why nothing happened.
-    GameWnd::hooks.openShop = nullptr;
+    GameWnd::links.openShop = nullptr;
     (wnd.get()->*c.use)();
     EXPECT_TRUE(wnd->toolTip.visible);
     EXPECT_EQ(wnd->toolTip.text, "NoCoins");
     EXPECT_EQ(profile->_Coin(), 5);
-    GameWnd::hooks.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
+    GameWnd::links.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
   }
 }
 

@@ -145,7 +145,7 @@ TEST_F(ToolsWindow, RenewedGoldenAimsFlyFromTheMiddleOfTheScreenToTheGoldenAimBu
   EXPECT_NEAR(flying->y(), to.y, 4.0f);
   testsupport::RunInterface(0.2f);
   EXPECT_EQ(FlyingIcon("shop_miaoz_b"), nullptr) << "gone once it has landed";
-  GameWnd::hooks = {};
+  GameWnd::links = {};
   ScreenLinks::inst() = ScreenLinks::Defaults();
 }
 

@@ -101,7 +101,7 @@ class ScreensTest : public uitest::UiTest {
     FixWnd::Reap(true);
     gui::GRoot::inst().Reset();
     ScreenLinks::inst() = ScreenLinks::Defaults();
-    GameWnd::hooks = {};
+    GameWnd::links = {};
     game.reset();
     profile.reset();
     MyData::_GameModel = GameModel::Level;
