@@ -20,6 +20,10 @@
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/add_ball_reward.h"
+#include "ui/continue_wnd.h"
+#include "ui/fix_wnd.h"
+#include "ui/game_over_wnd.h"
+#include "ui/global_wnd.h"
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/main_wnd.h"
@@ -100,7 +104,46 @@ void WireTasks() {
   };
 }
 
+void WireScreens() {
+  GameWnd::links.onFail = &ContinueWnd::GameFail;
+  GameWnd::links.onGameOver = &GameOverWnd::OnGameOver;
+  GameWnd::links.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
+  GameWnd::links.closeWindows = [] {
+    ContinueWnd::Reap(true);
+    GameOverWnd::Reap(true);
+    FixWnd::Reap(true);
+  };
+  GameWnd::links.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
+  GameWnd::links.buyBack = [](GameWnd&) { EndlessRestart(true); };
+  GameWnd::links.flyTarget = [](GameWnd& wnd, engine::Vector2 from, engine::Vector2 to) {
+    ShopWnd::FlyHJY(&wnd, from, to);
+  };
+  GlobalWnd::shopOpener = [] {
+    if (GameOverWnd::_inst != nullptr) {
+      ShopWnd::Open(3, 0);
+    } else if (ContinueWnd::_inst != nullptr) {
+      ContinueWnd::_inst->StopTime();
+    } else if (MainWnd::inst != nullptr) {
+      MainWnd::inst->OnShopCoinWnd();
+    }
+  };
+  ScreenLinks::inst().BackToMain = [] {
+    if (MainWnd::inst != nullptr) MainWnd::inst->BackFromGame();
+  };
+  ScreenLinks::inst().OnPHB = [] {
+    if (MainWnd::inst != nullptr) MainWnd::inst->OnPHB();
+  };
+  // Offers at a level's start (only for a player at the window: see the run's wiring), and
+  // the bonus's extra points.
+  MyData::Links().ExtraBallBonusRunning = [] { return AddBallReward::Remaining() > 0; };
+  // A new level count re-shows the list, unless a game is being played.
+  MyData::Links().RefreshLevelList = [] {
+    if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->Show();
+  };
+}
+
 void WireGame() {
+  MainWnd::links.Made = &WireScreens;
   WirePlatform();
   AdsLinks::inst().LaunchCount = [] { return MainScript::_LogIn; };
   MyData::Links().SetGlobalData = [] {

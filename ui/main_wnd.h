@@ -4,6 +4,7 @@
 // It creates the game screen on the first level start and keeps it, hides itself while a game
 // is played, and passes the logic tick and the frame update on to the game screen. At start-up
 // it decides what the player sees first.
+#include <functional>
 #include <memory>
 
 #include "session/main_script.h"
@@ -19,6 +20,13 @@ class GList;
 class GObject;
 }  // namespace gui
 
+// The main screen's call outward: it has been made, and the interface's screens are wired
+// into the game screen (the continue offer, the result screen, the shop), the overlay's coin
+// button and the way home (app/wiring.cpp).
+struct MainWndLinks {
+  std::function<void()> Made;
+};
+
 class MainWnd : public UIBase, public IMainWnd {
  public:
   static inline MainWnd* inst = nullptr;
@@ -29,7 +37,7 @@ class MainWnd : public UIBase, public IMainWnd {
   static constexpr float kScrollSeconds = 0.5f;
 
   // Creates the window, wires the tabs and the level list, shows it and runs the first-screen
-  // flow. Installs the continue, result and endless steps into the game screen.
+  // flow. Tells links.Made first.
   MainWnd();
   ~MainWnd() override;
 
@@ -58,9 +66,8 @@ class MainWnd : public UIBase, public IMainWnd {
   void Show() override;
   void Hide() override;
 
-  // Puts the continue offer and the result screen into the game screen's loss and cleared
-  // board, and the overlay's coin button and the result screen's home button here.
-  static void InstallGameSteps();
+  // The main screen's call outward; see MainWndLinks.
+  static inline MainWndLinks links;
 
   // Whether the game screen is the one shown.
   bool GameShown() const { return gameShown_; }

@@ -3,6 +3,7 @@
 // the golden-aim button its count or MAX.
 #include <string>
 
+#include "app/wiring.h"
 #include "engine/screen.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
@@ -13,7 +14,6 @@
 #include "progress/task_mgr.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/interface_util.h"
-#include "ui/main_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/ui_base.h"
 #include "ui/ui_utils.h"
@@ -28,6 +28,8 @@ class ToolsWindow : public PlayFixture {
     testsupport::LoadGamePackage();
   }
   ~ToolsWindow() override {
+    GameWnd::links = {};
+    ScreenLinks::inst() = ScreenLinks::Defaults();
     tasks.reset();
     wnd.reset();
     testsupport::UnloadPackages();
@@ -55,7 +57,7 @@ TEST_F(ToolsWindow, ATapOnAToolButtonUsesItAndTheButtonsShowWhatIsLeft) {
   EXPECT_EQ(HpAt(At(4, 1)), 6);
   wnd->DrawUpdate(16);
   EXPECT_EQ(bomb->GetTextField("title")->text(), "x1");
-  EXPECT_EQ(wnd->CtlIndex, 0) << "the tap did not aim";
+  EXPECT_EQ(wnd->Launches(), 0) << "the tap did not aim";
 
   // While aiming the undo is greyed but keeps the tap: it neither undoes nor aims.
   gui::GObject* undo = wnd->Wnd->GetChild("PreGroup_Btn");
@@ -64,7 +66,7 @@ TEST_F(ToolsWindow, ATapOnAToolButtonUsesItAndTheButtonsShowWhatIsLeft) {
   Tap(*undo);
   Tick();
   EXPECT_EQ(profile->_Coin(), coins);
-  EXPECT_EQ(wnd->CtlIndex, 0);
+  EXPECT_EQ(wnd->Launches(), 0);
 
   // The golden aims left, greyed at none, and MAX from 10000.
   gui::GObject* aim = wnd->Wnd->GetChild("targetBtn");
@@ -121,7 +123,7 @@ gui::GComponent* FlyingIcon(const char* name) {
 }
 
 TEST_F(ToolsWindow, RenewedGoldenAimsFlyFromTheMiddleOfTheScreenToTheGoldenAimButton) {
-  MainWnd::InstallGameSteps();
+  WireScreens();
   ASSERT_TRUE(wnd->OpenWindow());
   SetLevels({LevelFromText({". . . . 9 . . . ."})}, {3});
   ASSERT_TRUE(StartLevel(4));
@@ -145,8 +147,6 @@ TEST_F(ToolsWindow, RenewedGoldenAimsFlyFromTheMiddleOfTheScreenToTheGoldenAimBu
   EXPECT_NEAR(flying->y(), to.y, 4.0f);
   testsupport::RunInterface(0.2f);
   EXPECT_EQ(FlyingIcon("shop_miaoz_b"), nullptr) << "gone once it has landed";
-  GameWnd::links = {};
-  ScreenLinks::inst() = ScreenLinks::Defaults();
 }
 
 }  // namespace
