@@ -76,6 +76,9 @@ struct GameWndLinks {
   // at an endless start, the panel's UpdateScore with the running score.
   std::function<void(GameWnd&)> endlessOnStart;
   std::function<void(int score)> endlessUpdateScore;
+  // Golden aims bought by the renewal: adds them with their icon flying from `from` to `to`
+  // (root units). Unset: they are added at once, with nothing flying.
+  std::function<void(GameWnd&, Vector2 from, Vector2 to)> flyTarget;
 };
 
 class SoundMgr;
