@@ -108,6 +108,35 @@ void GameWnd::ScreenOnClick() {
   _WarringMgr->CloseWarring();
 }
 
+void GameWnd::LaunchVolley(Vector2 dir) {
+  launch_dir = dir.Normalized();
+  isFirstDowning = true;
+  _canCtl = false;
+  ++CtlIndex;
+  _ballmgr.LaunchInit(launch_dir);
+}
+
+void GameWnd::EndVolley() {
+  _canCtl = true;
+  short index = 0;
+  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  _ballmgr.SetBallOff();
+}
+
+void GameWnd::EmptyBoard() {
+  _ballmgr.ClearBalls(-1);
+  blocks.ClearAllBlock(true);
+  blocks.ModelClear();
+  ClearBuffQueue.clear();
+  BuffedBlock.clear();
+  CtlIndex = 0;
+}
+
+void GameWnd::ResumeLostGame() {
+  _IsFail = false;
+  backPanelVisible = false;
+}
+
 void GameWnd::Clear() {
   CanCtl(true);
   short index = 0;

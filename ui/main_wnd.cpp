@@ -218,7 +218,7 @@ void MainWnd::Update(int tick) {
       ballReward_ = std::make_unique<AddBallReward>(GameWnd::inst->Wnd->GetChild("buffBtn"));
     }
     ballReward_->Update(tick);
-    GameWnd::inst->extraBallsActive = AddBallReward::_diff != 0;
+    GameWnd::inst->SetExtraBallsActive(AddBallReward::_diff != 0);
   }
   if (GameWnd::inst != nullptr) GameWnd::inst->Update(tick);
   if (ContinueWnd::_inst != nullptr) ContinueWnd::_inst->Update(tick);
