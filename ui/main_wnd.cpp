@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
@@ -21,6 +22,13 @@
 #include "ui/off_line_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
+
+namespace {
+
+// Each context starts without a main screen; the one built in it sets the pointer.
+engine::PointerSlot<MainWnd> instSlot{MainWnd::inst};
+
+}  // namespace
 
 namespace {
 
