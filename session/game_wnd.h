@@ -70,9 +70,14 @@ struct GameWndHooks {
   // At the set-up of the ball-gift level: answers true when the gift window is shown, which
   // then shows the level (ShowLevelIntro) when it closes.
   bool (*ballGift)(GameWnd&) = nullptr;
+  // Where the falling fireworks of a cleared level show (the open result screen's layer);
+  // null while there is none, and they only sound.
+  UiEffectLayer* (*fireworksLayer)() = nullptr;
 };
 
 class SoundMgr;
+class TimeEvent;
+class UiEffectLayer;
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
@@ -195,6 +200,17 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void GameFail();
   // Opens the result screen of a cleared level.
   void ShowGameOver();
+  // The falling fireworks over the result screen (game_wnd_lihua.cpp): started 2.2 s after a
+  // cleared board, their sound every 6 s, until ResetLihua (the result screen closes). Starts
+  // only what is missing: a result screen opened after the start takes the picture.
+  static void LihuaLuoxia();
+  static void ResetLihua();
+  static constexpr float kLihuaDelay = 2.2f;
+  static constexpr int kLihuaEveryMs = 6000;
+  static inline std::uint32_t _louyan = 0;  // the firework effect kept while they run
+  static inline std::shared_ptr<TimeEvent> lihuaEvent;
+  // LihuaLuoxia after kLihuaDelay, unless ResetLihua comes first.
+  static void StartLihuaLater();
 
   // Calls into screens built elsewhere; see GameWndHooks.
   static inline GameWndHooks hooks;
