@@ -1,12 +1,12 @@
 #include "ads/tarn_utils_ads.h"
 
+#include "ads/ads_links.h"
 #include "ads/ads_status.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "platform/sdk_utils.h"
 #include "services/native_layer.h"
-#include "session/main_script.h"
 
 using TarnCommon::AdSize;
 
@@ -144,7 +144,7 @@ void TarnUtilsAds::Store(Action action) {
 }
 
 double TarnUtilsAds::CompanionThreshold() {
-  return 1500.0 - 10.0 * MainScript::_LogIn;
+  return 1500.0 - 10.0 * AdsLinks::inst().LaunchCount();
 }
 
 bool TarnUtilsAds::OpenAdAvailable() const {
@@ -166,8 +166,8 @@ void TarnUtilsAds::OnShowVideos(Action action) {
       inst->OpenAdAvailable()) {
     inst->ShowOpenAd();
     ++_AddOpenAd;
-    inst->SendEvent("AddOpenAd_Video", "LogIn:" + std::to_string(MainScript::_LogIn) + "_" +
-                                           std::to_string(_AddOpenAd));
+    inst->SendEvent("AddOpenAd_Video", "LogIn:" + std::to_string(AdsLinks::inst().LaunchCount()) +
+                                           "_" + std::to_string(_AddOpenAd));
   }
   OnShowVideo(std::move(action));
   _ShowInterstitalsAndVideoTime = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "ads/ads_status.h"
 #include "ads/tarn_utils_ads.h"
+#include "app/wiring.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -11,12 +12,10 @@
 #include "engine/settings_store.h"
 #include "platform/analyse_utils.h"
 #include "platform/sdk_utils.h"
-#include "progress/my_data.h"
 #include "services/analytics.h"
 #include "services/consent_form.h"
 #include "services/local_ad_network.h"
 #include "services/native_layer.h"
-#include "ui/screen_links.h"
 
 namespace {
 
@@ -109,45 +108,7 @@ void DesktopServices::Attach(DesktopUtils& bridge, engine::GameObject& main,
   ads.privacyPage = engine::Config::inst().PrivacyPage();
   main.AddComponent<TarnUtilsAds>(std::move(ads));
 
-  ScreenLinks& links = ScreenLinks::inst();
-  links.CanLookVideo = [] { return TarnUtilsAds::CanLookVideo(); };
-  links._CanLookInterVideo = [] { return TarnUtilsAds::_CanLookInterVideo(); };
-  links.OnShowVideos = [](ScreenLinks::Done done) { TarnUtilsAds::OnShowVideos(std::move(done)); };
-  links.OnShowInterstitials = [](ScreenLinks::Done done) {
-    TarnUtilsAds::OnShowInterstitials(std::move(done));
-  };
-  links.OnShowInterVideo = [](ScreenLinks::Done done) {
-    TarnUtilsAds::OnShowInterVideo(std::move(done));
-  };
-  links.OnShowBigBanner = [] { TarnUtilsAds::OnShowBigBanner(); };
-  links.RemoveBigBanner = [] { TarnUtilsAds::BigBannerDestory(); };
-  links.OnShowBannerBtm = [] { TarnUtilsAds::OnShowBannerBtm(); };
-  links._CanLookInter = [] {
-    return TarnUtilsAds::inst != nullptr && TarnUtilsAds::_CanLookInter();
-  };
-  // The game screen counts its play in ticks (the frame's duration would count a paused or
-  // sped-up game wrongly).
-  links.OnUpdateGame = [](float seconds) {
-    TarnUtilsAds::_ShowInterstitalsAndVideoTime += seconds;
-    return TarnUtilsAds::_ShowInterstitalsAndVideoTime;
-  };
-  links.Event = [](std::string_view event, std::string_view label) {
-    AnalyseUtils::Event(event, label);
-  };
-  links.FailLevel = [](std::string_view kind, int level) { AnalyseUtils::FailLevel(kind, level); };
-  links.StartLevel = [](std::string_view kind, int level) {
-    AnalyseUtils::StartLevel(kind, level);
-  };
-  links.FinishLevel = [](std::string_view kind, int level) {
-    AnalyseUtils::FinishLevel(kind, level);
-  };
-  MyData::Links().SetUserLevel = [](int level) { AnalyseUtils::SetUserLevel(level); };
-  links.UseTool = [](std::string_view name, int count, int coins) {
-    AnalyseUtils::Use(name, count, coins);
-  };
-  links.Clipboard = [](std::string_view title, std::string_view text) {
-    if (ISDKUtils* b = SDKUtils::inst()) b->Clipboard(std::string(title), std::string(text));
-  };
+  WireDesktopServices();
 }
 
 void DesktopServices::Detach() {
@@ -155,26 +116,7 @@ void DesktopServices::Detach() {
   bridge_->SetNative(nullptr);
   bridge_ = nullptr;
   AnalyseUtils::SetService(nullptr);
-  // The screens' links go back to "no advert, nothing reported".
-  ScreenLinks& links = ScreenLinks::inst();
-  const ScreenLinks defaults = ScreenLinks::Defaults();
-  links.CanLookVideo = defaults.CanLookVideo;
-  links._CanLookInterVideo = defaults._CanLookInterVideo;
-  links.OnShowVideos = defaults.OnShowVideos;
-  links.OnShowInterstitials = defaults.OnShowInterstitials;
-  links.OnShowInterVideo = defaults.OnShowInterVideo;
-  links.OnShowBigBanner = defaults.OnShowBigBanner;
-  links.RemoveBigBanner = defaults.RemoveBigBanner;
-  links.OnShowBannerBtm = defaults.OnShowBannerBtm;
-  links._CanLookInter = defaults._CanLookInter;
-  links.OnUpdateGame = defaults.OnUpdateGame;
-  links.Event = defaults.Event;
-  links.FailLevel = defaults.FailLevel;
-  links.StartLevel = defaults.StartLevel;
-  links.FinishLevel = defaults.FinishLevel;
-  MyData::Links().SetUserLevel = ProfileLinks::Defaults().SetUserLevel;
-  links.UseTool = defaults.UseTool;
-  links.Clipboard = defaults.Clipboard;
+  UnwireDesktopServices();
 }
 
 void DesktopServices::Frame(engine::Backend& backend) {

@@ -1,8 +1,7 @@
 #pragma once
 // The desktop's stand-ins for what a phone gives the game from outside, for one run: the two
-// local ad networks, the consent form, the native layer and the analytics queue, and the
-// seams that connect them to the game (the advert, analytics and clipboard links of the
-// screens, the bridge, the orchestrator's scene component).
+// local ad networks, the consent form, the native layer and the analytics queue, connected to
+// the bridge and the advert orchestrator (the screens' links to them: app/wiring.cpp).
 #include <memory>
 
 #include "engine/input.h"

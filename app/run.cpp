@@ -12,6 +12,7 @@
 #include "app/desktop_services.h"
 #include "app/platform_wiring.h"
 #include "app/save_notice.h"
+#include "app/wiring.h"
 #include "engine/audio.h"
 #include "engine/backend.h"
 #include "engine/canvas.h"
@@ -62,23 +63,6 @@ void LoadConfig(const AppOptions& options) {
     engine::Log::Warning("config: no file at the path given with --config; using defaults");
   }
   config.Load(path);
-}
-
-// The task manager's calls into the interface and the screens, and the minutes of play it counts.
-void WireTasks() {
-  TaskMgr::links.Text = [](std::string_view key) {
-    const gui::UIPackage* pkg = gui::UIPackage::GetByName("Game");
-    if (pkg == nullptr) return std::string();
-    const std::string& text = pkg->GetString(key, MyData::GetLanguage());
-    return text.empty() ? pkg->GetString(key, "English") : text;
-  };
-  TaskMgr::links.Event = [](std::string_view event, std::string_view label) {
-    ScreenLinks::inst().Event(event, label);
-  };
-  MainScript::SetOnlineCredit(&TaskMgr::ComleteOnline);
-  TaskMgr::links.ShowTip = [](int lv, TaskType type) {
-    if (interface_start::Started()) TipWnd::inst()->ShowTip(lv, type);
-  };
 }
 
 // Touches for a game screen without a window (it aims with them directly), then for the
@@ -162,6 +146,7 @@ class Session {
     screen.Reset();
     screen.SetSize(backend.Width(), backend.Height());
 
+    WireGame();
     // Headless runs (tests, tools, the bot) never show adverts.
     DesktopServiceOptions serviceOptions;
     serviceOptions.adsEnabled = !options.headless && !options.noAds && config.GetBool("ads", true);
@@ -191,30 +176,7 @@ class Session {
       // A player at the window: the screen dims when left alone, and the rating prompt is
       // offered after some won levels (never to the bot or a headless tool).
       main.AddComponent<AutoBrightness>();
-      if (!options.autoplay) {
-        GameWnd::hooks.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
-          if (AddBallReward::Condition(level, stars, isNextLv, isGameOver)) {
-            AddBallReward::OfferAtLevelStart();
-          } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
-            ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
-          }
-        };
-        GameWnd::hooks.ballGift = [](GameWnd&) {
-          if (MyData::inst == nullptr ||
-              MyData::inst->_BallData().Contains(ShopWnd::SendBallIndex)) {
-            return false;
-          }
-          SendBallWnd::Open([] {
-            if (GameWnd::inst != nullptr) GameWnd::inst->ShowLevelIntro();
-          });
-          return true;
-        };
-        GameWnd::hooks.offerRating = [](GameWnd&) {
-          return GoodWnd::Offer([] {
-            if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
-          });
-        };
-      }
+      if (!options.autoplay) WirePlayerOffers();
     }
     AddPlatformServices(main, config);
     // The native layer's first answers (the notch, the OS version) arrive on the main thread

@@ -1,36 +1,46 @@
-# ninefold_layer(NAME <target> DEPS <targets...>)
-# Builds every .cpp of the current folder (recursively) into one static library.
-# A layer without sources yet is an interface library, so that the layers above still link.
-function(ninefold_layer)
-  cmake_parse_arguments(L "" "NAME" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(${L_NAME} STATIC ${sources})
-    target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
-  else()
-    add_library(${L_NAME} INTERFACE)
-    target_include_directories(${L_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${L_NAME} INTERFACE ${L_DEPS})
-  endif()
+# Every library sees only the folders of its own layer and of the layers below it: its include
+# path is a view (a folder of links under the build tree) that holds just those folders, so an
+# include of a folder above fails to compile. Programs, tests and benchmarks see the whole tree.
+
+# ninefold_include_view(<view> <folders...>): the folder ${PROJECT_BINARY_DIR}/layers/<view>
+# with one link per source folder named.
+function(ninefold_include_view view)
+  set(root ${PROJECT_BINARY_DIR}/layers/${view})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder ${ARGN})
+    if(NOT EXISTS ${root}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
 endfunction()
 
-# ninefold_game_library(NAME <target> FOLDERS <dirs...> DEPS <targets...>)
-# One static library from the .cpp files of several top-level folders.
-function(ninefold_game_library)
+# ninefold_library(NAME <target> FOLDERS <dirs...> DEPS <targets...>)
+# One static library from the .cpp files of the top-level folders named. It compiles against
+# its own folders and those of its DEPS (and theirs, in turn); what links it sees its folders.
+# A folder without sources yet gives an interface library, so that the layers above still link.
+function(ninefold_library)
   cmake_parse_arguments(L "" "NAME" "FOLDERS;DEPS" ${ARGN})
   set(sources)
   foreach(folder ${L_FOLDERS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  ninefold_include_view(${L_NAME} ${L_FOLDERS})
+  set(view ${PROJECT_BINARY_DIR}/layers/${L_NAME})
   if(sources)
     add_library(${L_NAME} STATIC ${sources})
-    target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${L_NAME} PUBLIC ${view})
     target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
   else()
     add_library(${L_NAME} INTERFACE)
-    target_include_directories(${L_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${L_NAME} INTERFACE ${view})
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS})
   endif()
+endfunction()
+
+# ninefold_layer(NAME <target> DEPS <targets...>): the library of the current folder.
+function(ninefold_layer)
+  cmake_parse_arguments(L "" "NAME" "DEPS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  ninefold_library(NAME ${L_NAME} FOLDERS ${folder} DEPS ${L_DEPS})
 endfunction()

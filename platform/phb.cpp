@@ -4,9 +4,8 @@
 #include "engine/settings_store.h"
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
+#include "platform/platform_links.h"
 #include "platform/user_sdk.h"
-#include "progress/my_data.h"
-#include "ui/screen_links.h"
 
 Phb::Phb(gui::GComponent* com, UserSDK& sdk, std::string rivalBoard, std::string endlessBoard)
     : sdk_(sdk), rivalBoard_(std::move(rivalBoard)), endlessBoard_(std::move(endlessBoard)) {
@@ -21,7 +20,7 @@ Phb::~Phb() {
 }
 
 std::int64_t Phb::ProfileScore() const {
-  return MyData::inst != nullptr ? MyData::inst->_Lv_Score : myCurScore;
+  return PlatformLinks::inst().ProfileScore().value_or(myCurScore);
 }
 
 void Phb::Take(const services::LeaderboardPage* page, std::optional<std::int64_t> above) {
@@ -56,7 +55,7 @@ void Phb::UpdateScore(std::int64_t score) {
     _SuperIndex = i - 1;
     if (_Show == nullptr || !_Show->playing()) {
       if (_lvTxt != nullptr) {
-        std::string text = ScreenText("beyond");
+        std::string text = PlatformLinks::inst().Text("beyond");
         const std::size_t at = text.find("{0}");
         if (at != std::string::npos) text.replace(at, 3, std::to_string(entry.rank));
         _lvTxt->SetText(text);

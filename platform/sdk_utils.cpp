@@ -8,11 +8,8 @@
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "platform/analyse_utils.h"
-#include "progress/task_mgr.h"
+#include "platform/platform_links.h"
 #include "services/native_layer.h"
-#include "session/app_param.h"
-#include "session/main_script.h"
-#include "ui/screen_links.h"
 
 namespace {
 
@@ -65,7 +62,7 @@ void ISDKUtils::GetFitHeight(const std::string& str) {
 }
 
 void ISDKUtils::Clipboard(const std::string& title, const std::string& context) {
-  TaskMgr::OnShare();
+  PlatformLinks::inst().OnShare();
   AnalyseUtils::Event("share", title);
   CopyText(title, context);
 }
@@ -84,8 +81,9 @@ void ISDKUtils::JumpAppStoreUrl(const std::string&) {}
 void ISDKUtils::SetBadger(int num) {
   if (num == _RedNum) return;
   _RedNum = num;
-  const std::string title = Format(ScreenText("Badger"), {"👉👉", "💡💡"});
-  const std::string text = Format(ScreenText("BadgerDesc"), {"👉👉", std::to_string(num), "🎁🎁🎁🎁🎁🎁"});
+  const std::string title = Format(PlatformLinks::inst().Text("Badger"), {"👉👉", "💡💡"});
+  const std::string text =
+      Format(PlatformLinks::inst().Text("BadgerDesc"), {"👉👉", std::to_string(num), "🎁🎁🎁🎁🎁🎁"});
   if (_VersionNum >= 24) SendBadger(num, title, text);
 }
 
@@ -94,10 +92,7 @@ void ISDKUtils::InitScreen(int fit) {
   isInitScreen = true;
   engine::Screen& screen = engine::Screen::inst();
   screen.SetNotchHeight(fit);
-  AppParam::FitHeight = screen.NotchHeight();
-  AppParam::ScreenWidth = screen.Width();
-  AppParam::ScreenHeight = screen.UsableHeight();
-  if (MainScript::inst != nullptr) MainScript::inst->Init();
+  PlatformLinks::inst().ScreenReady(screen.NotchHeight(), screen.Width(), screen.UsableHeight());
 }
 
 DesktopUtils::~DesktopUtils() {

@@ -31,8 +31,8 @@ class ISDKUtils {
   // The OS version as text; a text that is not a number gives 0.
   virtual void ResultOsVersion(const std::string& version);
 
-  // First call only: stores the notch height `fit` (pixels) and the usable screen size in
-  // AppParam, tells the engine screen, and starts the interface (MainScript::Init).
+  // First call only: tells the engine screen the notch height `fit` (pixels) and hands the
+  // measured screen to the game, which then starts its interface (PlatformLinks::ScreenReady).
   void InitScreen(int fit);
   // The notch answer "a|b|<height>": the third field (0 when missing or not a number).
   void GetFitHeight(const std::string& str);

@@ -6,13 +6,11 @@
 #include "platform/language_setting.h"
 #include "progress/cheng_jiu_data.h"
 #include "progress/task_mgr.h"
-#include "session/main_script.h"
 
 ProfileLinks ProfileLinks::Defaults() {
   ProfileLinks links;
-  links.SetGlobalData = [] {
-    if (MainScript::inst) MainScript::inst->SetGlobalData();
-  };
+  // No coin overlay to refresh until the interface is wired in.
+  links.SetGlobalData = [] {};
   links.PlayOneShot = [](std::string_view name) { gui::GRoot::inst().PlayOneShotSound(name); };
   links.SetSoundVolume = [](float volume) { gui::GRoot::inst().SetSoundVolume(volume); };
   links.GetItemURL = [](std::string_view name) { return gui::UIPackage::GetItemURL("Game", name); };

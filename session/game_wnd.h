@@ -103,17 +103,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // bottom) for SubNum hit points; the block at that tile index, or null. A ball at the bottom
   // wall lands unless its shield bounces it.
   BlockBase* AttackBox(short index, Ball* ball, int SubNum) override;
-  // Hits one block: only hit-point blocks take damage; a destroyed one leaves the board.
-  void AttackSingleBox(BlockBase* block, int SubNum);
   // Queues a special block for removal at the end of the round (each tile once).
   void ReleaseBuff(short index) override;
-  // A special block fires: the blocks `selector` accepts take 1 hit point (Atk) or 9999
-  // (Bomb); RandomDir hits nothing.
-  template <class Selector>
-  void ReleaseBuff(Selector&& selector, BuffEffect effect) {
-    blocks.ReleaseBuff(selector, effect, BuffedBlock);
-    HitBuffed(effect);
-  }
   void ReleaseBuff(BlockSelector selector, BuffEffect effect) override;
   // Removes the block at `index` now.
   void RemoveBuff(short index) override;
@@ -136,8 +127,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // (and the screen stays headless) while the package is not loaded. The board's simulation
   // never needs the window.
   bool OpenWindow();
-  // Shows the screen's state on the window's controllers and labels (each frame).
-  void SyncWindow();
   // The game screen is drawn without batching.
   bool _IsBatching() const override { return false; }
   // The base behaviour, and the tea-time countdown in the same language.
@@ -151,35 +140,16 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void Update(int tick) override;
   // Each drawn frame, with its milliseconds: pictures and animations only.
   void DrawUpdate(int ms);
-  // Launches the volley along launch_dir (the release of an aim).
-  void ScreenOnClick();
   // Ends the round: spent special blocks go, temporary balls go when clear_ball, and the board
   // moves down a row in endless mode and above level 3 (unless the round was undone).
   void DownBoxing(bool clear_ball);
-  // Back to aiming: queued special blocks removed, balls switched off, warning closed.
-  void Clear();
-  // One automatic descent's gift: half the permanent balls again, as temporary balls.
-  void BlockDown();
   // True while the game waits for the player to aim.
   bool CanCtl() const { return _canCtl; }
-  void CanCtl(bool value);
-  // 0 when a level starts (round, continue and tool counts reset), 1 from the first launch.
-  void Game_Start(int value);
 
   // --- Aiming (touches in board units) ---
 
-  struct TouchContext {
-    int touchId = 0;  // 0 for the first finger and the mouse
-    Vector2 pos;      // board units
-  };
   // A touch of the interface (design units): begin and move aim, end releases.
   void OnTouch(const engine::Touch& touch) override;
-  // Touch begin or move on the drag panel: aims, or cancels the gesture below y = 760.
-  void Move(const TouchContext& context);
-  // Touch end: launches when an aim is in progress.
-  void MoveEnd(const TouchContext& context);
-  // The tutorial snap of the first shot of levels 1 to 3.
-  Vector2 XiFu(Vector2 dir) const;
 
   // --- Level start and end ---
 
@@ -187,17 +157,12 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   static int Level();
   // Makes lv the current level and starts it.
   void SelectLv(int lv);
-  // Builds the level model of the current level (or of the saved endless board) and lets the
-  // block manager put the first rows on the board (game_wnd_level_model.cpp).
-  void UpdateLevel();
   // Starts a game in the current mode; isNextLv advances to the next level first.
   void NextLevel(bool isNextLv, bool isGameOver);
   // Removes every ball and block and resets the round state.
   void ClearEveny();
   // Checks for a cleared board and starts the victory sequence.
   void GameOver();
-  // The level is lost (a hit-point block reached the launch line).
-  void GameFail();
   // Opens the result screen of a cleared level.
   void ShowGameOver();
   // The falling fireworks over the result screen (game_wnd_lihua.cpp): started 2.2 s after a
@@ -240,12 +205,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void PreGroup();
   // Drops the balls of the round in flight (free, once per round).
   void Over();
-  // Calls every ball down (isDown: the player's drop, once per round).
-  void OverThis(bool isDown);
-  // The level-start video: 30 more balls for the next shot when it is watched.
-  void OnAdsBtn();
-  // The golden-aim button: the shop's golden-aim page.
-  void OnShopPkg();
   // The pause button: opens the pause window, which stops the game until it closes. False
   // when it is open already or cannot open.
   bool OpenPause();
@@ -256,27 +215,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Runs a recorded input as its button would, without charging for it (it was paid when it
   // was recorded); false when the game could not take it now.
   bool ReplayInput(Input input);
-  // Counts a tool for the tasks and the achievements and shows the success text.
-  void UseTool(TaskType type);
-  void Tip();
-  void SuccessTools();
-  // The level start's highlight of more balls or the shield.
-  void BtnLight();
-  void HideMoreLight();
-  void HideTanLight();
-  // The golden-aim button's icon and count.
-  void TargetIcon();
   // Today's free tools for this game and the badge that shows them (controller "SendTool").
   void SetSendTool();
   // Refreshes the four tool buttons.
   void SetGlobalData(int, int) override;
-  // When the game waits again: golden aims that just ran out are renewed for coins (when the
-  // player asked for that).
-  void RenewTarget();
-  // Opens the shop; until there is one, a text tells the player that the coins do not suffice.
-  void OpenShop(int entry, int page);
-  // True while the game takes a tool (waiting for a shot, nothing else running).
-  bool ToolReady() const;
   // A recording notes each input used (null: none).
   static inline void (*onInput)(Input input) = nullptr;
 
@@ -318,21 +260,12 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
 
   // --- Endless mode ---
 
-  // Starts an endless game from the saved one (a new game when none is saved): the saved
-  // score without stars, the saved balls and board.
-  void ModelEndLess();
   // 0: nothing; 1: stores the game as lost (the next start is a new game); 2: stores the
   // running game now.
   void SaveEndless(int isResetEndLess);
   // The program ends (the window closed, a signal): a running endless game is stored as
   // going home stores it, so that the next start resumes it.
   void OnLeave();
-  // Endless mode: one more row survived, shown on "DownCountLab".
-  void SetDownCountLab();
-  // Endless mode: hands the score to the leaderboard panel.
-  void UpdateEndLessScore();
-  // Removes every block and model row; the row counter becomes the saved game's.
-  void ClearAllBlock();
   // Calls into the games service and its leaderboard panel; each may be left empty: the
   // silent sign-in and then the panel's Init at the start, the panel's UpdateScore.
   static inline void (*endlessOnStart)(GameWnd&) = nullptr;
@@ -372,21 +305,16 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   Ball* GetBall(int i) const { return _ballmgr.Getball(i); }
   // Puts ball i at the launch point.
   void ResetBall(int i);
-  void ChangeLine() { blocks.ChangeLine(); }
   void InitBlock() { blocks.InitBlock(); }
   // A new game's launch point (318, 747 - skin diameter / 2) with ballNum balls.
   void initBox(int ballNum);
   // After a change of ball skin: the launch point moves to the new skin's height and every
   // ball takes the skin.
   void SetBallType();
-  // The ball count at the launch point: "x<n>", or "x<base>+<extra>" in level mode.
-  void InitBallNum(int n);
   // All balls of the player.
   int _BallNum() const { return _ballmgr.Count(); }
   // The game screen exists, is shown and is being played (its back panel is hidden).
   static bool isOpen() { return inst != nullptr && inst->visible && !inst->backPanelVisible; }
-  // The game is being played: the back panel is hidden.
-  bool _GameIng() const { return !backPanelVisible; }
 
   // The board this screen plays: its pools, random stream, walls, balls and blocks. The
   // names below are the screen's own for its parts.
@@ -440,10 +368,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // Sound flags of this frame (the sound manager plays and clears them).
   static constexpr const char* kWinSound = "Sound/tq_win";
   static constexpr const char* kBoardMovesSound = "Sound/方块下落";
-  // The board's origin in the interface root's frame ((0, 0) without a window).
-  Vector2 BoardOrigin() const;
-  // Hands the tick's hit, lightning, bomb and special-ball requests to the sound effects.
-  void PlaySounds();
   // The effects drawn over the board, started from the board's requests each frame.
   BoardEffects effects;
   // The sound effects of this screen (plays nothing without an audio device).
@@ -487,6 +411,91 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   } ballNumLab;
 
  private:
+  // --- The round cycle, from the inside ---
+
+  // Hits one block: only hit-point blocks take damage; a destroyed one leaves the board.
+  void AttackSingleBox(BlockBase* block, int SubNum);
+  // Shows the screen's state on the window's controllers and labels (each frame).
+  void SyncWindow();
+  // Launches the volley along launch_dir (the release of an aim).
+  void ScreenOnClick();
+  // Back to aiming: queued special blocks removed, balls switched off, warning closed.
+  void Clear();
+  // One automatic descent's gift: half the permanent balls again, as temporary balls.
+  void BlockDown();
+  // Starts or ends the wait for an aim: the status page, the speed-up, the tools' state.
+  void CanCtl(bool value);
+  // 0 when a level starts (round, continue and tool counts reset), 1 from the first launch.
+  void Game_Start(int value);
+  // The ball count at the launch point: "x<n>", or "x<base>+<extra>" in level mode.
+  void InitBallNum(int n);
+  // The game is being played: the back panel is hidden.
+  bool _GameIng() const { return !backPanelVisible; }
+  // The board's origin in the interface root's frame ((0, 0) without a window).
+  Vector2 BoardOrigin() const;
+  // Hands the tick's hit, lightning, bomb and special-ball requests to the sound effects.
+  void PlaySounds();
+
+  // --- Aiming, from the drag panel ---
+
+  struct TouchContext {
+    int touchId = 0;  // 0 for the first finger and the mouse
+    Vector2 pos;      // board units
+  };
+  // Touch begin or move on the drag panel: aims, or cancels the gesture below y = 760.
+  void Move(const TouchContext& context);
+  // Touch end: launches when an aim is in progress.
+  void MoveEnd(const TouchContext& context);
+  // The tutorial snap of the first shot of levels 1 to 3.
+  Vector2 XiFu(Vector2 dir) const;
+
+  // --- Level start and end, endless mode ---
+
+  // Builds the level model of the current level (or of the saved endless board) and lets the
+  // block manager put the first rows on the board (game_wnd_level_model.cpp).
+  void UpdateLevel();
+  // The level is lost (a hit-point block reached the launch line).
+  void GameFail();
+  // The endless game's start when no hook replaces it: the saved game's row counter, then the
+  // saved game itself (or a new one).
+  void StartEndlessPlain();
+  // Starts an endless game from the saved one (a new game when none is saved): the saved
+  // score without stars, the saved balls and board.
+  void ModelEndLess();
+  // Endless mode: one more row survived, shown on "DownCountLab".
+  void SetDownCountLab();
+  // Endless mode: hands the score to the leaderboard panel.
+  void UpdateEndLessScore();
+  // Removes every block and model row; the row counter becomes the saved game's.
+  void ClearAllBlock();
+
+  // --- Tools, from the inside ---
+
+  // Calls every ball down (isDown: the player's drop, once per round).
+  void OverThis(bool isDown);
+  // The level-start video: 30 more balls for the next shot when it is watched.
+  void OnAdsBtn();
+  // The golden-aim button: the shop's golden-aim page.
+  void OnShopPkg();
+  // Counts a tool for the tasks and the achievements and shows the success text.
+  void UseTool(TaskType type);
+  void Tip();
+  void SuccessTools();
+  // The level start's highlight of more balls or the shield.
+  void BtnLight();
+  void HideMoreLight();
+  void HideTanLight();
+  // The golden-aim button's icon and count.
+  void TargetIcon();
+  // When the game waits again: golden aims that just ran out are renewed for coins (when the
+  // player asked for that).
+  void RenewTarget();
+  // Opens the shop; until there is one, a text tells the player that the coins do not suffice.
+  void OpenShop(int entry, int page);
+  // True while the game takes a tool (waiting for a shot, nothing else running).
+  bool ToolReady() const;
+
+  // --- The rest ---
   void HitBuffed(BuffEffect effect);
   // Where the board's frame stands, from the window's "boxs".
   void PlaceBoard();

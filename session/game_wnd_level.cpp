@@ -11,17 +11,6 @@
 #include "ui/screen_links.h"
 #include "ui/sound_mgr.h"
 
-namespace {
-
-// The endless game's start: the row counter of the saved game, then the saved game itself
-// (or a new one).
-void StartEndlessPlain(GameWnd& wnd) {
-  wnd.ClearAllBlock();
-  wnd.ModelEndLess();
-}
-
-}  // namespace
-
 void GameWnd::SelectLv(int lv) {
   if (MyData::inst != nullptr) MyData::inst->SelectLvl(lv);
   NextLevel(false, false);
@@ -39,11 +28,16 @@ void GameWnd::NextLevel(bool isNextLv, bool isGameOver) {
   if (hooks.startEndless != nullptr) {
     hooks.startEndless(*this);
   } else {
-    StartEndlessPlain(*this);
+    StartEndlessPlain();
   }
   SetSendTool();
   blocks.ChangeLine();
   backPanelVisible = false;
+}
+
+void GameWnd::StartEndlessPlain() {
+  ClearAllBlock();
+  ModelEndLess();
 }
 
 void GameWnd::ClearEveny() {

@@ -1,6 +1,5 @@
 #include "ui/wnd_registry.h"
 
-#include "platform/version_notice.h"
 #include "session/game_wnd.h"
 #include "ui/add_ball_reward.h"
 #include "ui/coin_wnd.h"
@@ -19,6 +18,7 @@
 #include "ui/shop_wnd.h"
 #include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
+#include "ui/version_wnd.h"
 #include "ui/zhuan_pan_wnd.h"
 
 namespace {

@@ -1,0 +1,17 @@
+#include "platform/platform_links.h"
+
+PlatformLinks PlatformLinks::Defaults() {
+  PlatformLinks links;
+  links.Text = [](std::string_view key) { return std::string(key); };
+  links.OnShare = [] {};
+  links.ScreenReady = [](int, int, int) {};
+  links.ProfileScore = [] { return std::optional<std::int64_t>(); };
+  links.MainScreenOpen = [] { return false; };
+  links.ShowVersionBanner = [](float) { return std::shared_ptr<void>(); };
+  return links;
+}
+
+PlatformLinks& PlatformLinks::inst() {
+  static PlatformLinks links = Defaults();
+  return links;
+}
