@@ -73,8 +73,10 @@ void DrawFireworks(engine::Canvas& c, const UiEffect& e, float age) {
     if (t < 0.0f || t >= kBurstLife) continue;
     const int id = n * 16 + b;
     const float v = t / kBurstLife;
+    // Above the panel, and every third one below it.
+    const float top = b % 3 == 2 ? e.size.y - 150 : 40;
     const Vector2 centre = e.pos + Vector2{e.size.x * (0.08f + 0.84f * Scatter(e.seed, id)),
-                                           40 + 130 * Scatter(e.seed, id + 8)};
+                                           top + 110 * Scatter(e.seed, id + 8)};
     const Color colour = kSparks[static_cast<std::size_t>(id) % kSparks.size()];
     const float speed = 150 + 70 * Scatter(e.seed, id + 5);
     // Where a spark is t seconds after its burst: it slows as it spreads and falls.
@@ -110,9 +112,9 @@ void DrawFireflies(engine::Canvas& c, const UiEffect& e, float age) {
     const Vector2 p = e.pos + Vector2{std::cos(a) * r, std::sin(a) * r * 0.6f - 26 * age};
     const float blink = 0.55f + 0.45f * std::sin(age * 11 + kTwoPi * Scatter(e.seed, i + 36));
     const float alpha = std::min(1.0f, (1 - u) * 2.0f) * blink;
-    c.FillCircleRadial(p.x, p.y, 10, p.x, p.y, kFirefly.WithAlpha(0.8f * alpha),
-                       kFirefly.WithAlpha(0.25f * alpha), Color::Transparent());
-    c.FillCircle(p.x, p.y, 2.2f, Color::White().WithAlpha(alpha));
+    c.FillCircleRadial(p.x, p.y, 13, p.x, p.y, kFirefly.WithAlpha(0.85f * alpha),
+                       kFirefly.WithAlpha(0.3f * alpha), Color::Transparent());
+    c.FillCircle(p.x, p.y, 2.8f, Color::White().WithAlpha(alpha));
   }
 }
 
