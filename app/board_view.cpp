@@ -25,9 +25,9 @@ void DrawBoard(engine::Canvas& canvas) {
   if (GameWnd::inst != nullptr && GameWnd::inst->IsOpen()) return;
   if (GameWnd::inst != nullptr) {
     GameWnd& wnd = *GameWnd::inst;
-    const bool warning = wnd._WarringMgr != nullptr && wnd._WarringMgr->Showing();
+    const bool warning = wnd.Warning() != nullptr && wnd.Warning()->Showing();
     painter.Draw(canvas,
-                 BoardView::Of(wnd, engine::Clock::inst().GameTime(), warning, &wnd.guidelines));
+                 BoardView::Of(wnd, engine::Clock::inst().GameTime(), warning, &wnd.Guide()));
   } else {
     painter.Draw(canvas, BoardView{});
   }

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -230,7 +231,7 @@ class Session {
         interface_start::Started() ? &interface_start::Touches() : nullptr;
     // A game screen with its window aims through the window's drag panel, reached through the
     // root like every button; one without a window takes them directly.
-    if (GameWnd::inst != nullptr && GameWnd::inst->visible && !GameWnd::inst->IsOpen()) {
+    if (GameWnd::inst != nullptr && GameWnd::inst->Visible() && !GameWnd::inst->IsOpen()) {
       GameTouches both(*GameWnd::inst, root);
       PanelsFirst touches(services_->Overlays(), &both);
       engine::Input::inst().Dispatch(&touches);
@@ -318,7 +319,8 @@ bool RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
     } else {
       session.DispatchTouches();
     }
-    session.Frame(backend, paint);
+    // Drawing follows the target frame rate (the idle dimming lowers it); ticks do not.
+    session.Frame(backend, paint && clock.DrawDue());
     drawn = true;
   }
   if (!drawn) session.Frame(backend);  // --max-ticks 0 still shows the first frame
@@ -327,7 +329,9 @@ bool RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
 
 bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit) {
   using Steady = std::chrono::steady_clock;
-  constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+  // The loop turns at least this often, whatever the target frame rate: touches are taken at
+  // once and ticks come a few at a time, while only the drawing follows the target.
+  constexpr int kMinLoopRate = 60;
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   engine::Clock& clock = engine::Clock::inst();
@@ -350,11 +354,13 @@ bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::
       session.Tick();
       ++steps;
     }
-    session.Frame(backend);
+    session.Frame(backend, clock.DrawDue());
     if (done || GameDone() || (limit && steps >= *limit)) return false;
-    // Keep to about 60 frames a second when the renderer does not wait for the display.
+    // Keep to the target frame rate (the renderer does not wait for the display).
+    const std::chrono::duration<double> budget(1.0 /
+                                               std::max(clock.DrawnFrameRate(), kMinLoopRate));
     auto spent = Steady::now() - now;
-    if (spent < kFrameBudget) std::this_thread::sleep_for(kFrameBudget - spent);
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
   }
 }
 

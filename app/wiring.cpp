@@ -20,6 +20,10 @@
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/add_ball_reward.h"
+#include "ui/continue_wnd.h"
+#include "ui/fix_wnd.h"
+#include "ui/game_over_wnd.h"
+#include "ui/global_wnd.h"
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/main_wnd.h"
@@ -100,7 +104,44 @@ void WireTasks() {
   };
 }
 
+void WireScreens() {
+  GameWnd::links.onFail = &ContinueWnd::GameFail;
+  GameWnd::links.onGameOver = &GameOverWnd::OnGameOver;
+  GameWnd::links.fireworksLayer = &GameOverWnd::FireworksLayer;
+  GameWnd::links.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
+  GameWnd::links.closeWindows = [] {
+    ContinueWnd::Reap(true);
+    GameOverWnd::Reap(true);
+    FixWnd::Reap(true);
+  };
+  GameWnd::links.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
+  GameWnd::links.buyBack = [](GameWnd&) { EndlessRestart(true); };
+  GlobalWnd::shopOpener = [] {
+    if (GameOverWnd::_inst != nullptr) {
+      ShopWnd::Open(3, 0);
+    } else if (ContinueWnd::_inst != nullptr) {
+      ContinueWnd::_inst->StopTime();
+    } else if (MainWnd::inst != nullptr) {
+      MainWnd::inst->OnShopCoinWnd();
+    }
+  };
+  ScreenLinks::inst().BackToMain = [] {
+    if (MainWnd::inst != nullptr) MainWnd::inst->BackFromGame();
+  };
+  ScreenLinks::inst().OnPHB = [] {
+    if (MainWnd::inst != nullptr) MainWnd::inst->OnPHB();
+  };
+  // Offers at a level's start (only for a player at the window: see the run's wiring), and
+  // the bonus's extra points.
+  MyData::Links().ExtraBallBonusRunning = [] { return AddBallReward::Remaining() > 0; };
+  // A new level count re-shows the list, unless a game is being played.
+  MyData::Links().RefreshLevelList = [] {
+    if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->Show();
+  };
+}
+
 void WireGame() {
+  MainWnd::links.Made = &WireScreens;
   WirePlatform();
   AdsLinks::inst().LaunchCount = [] { return MainScript::_LogIn; };
   MyData::Links().SetGlobalData = [] {
@@ -109,14 +150,14 @@ void WireGame() {
 }
 
 void WirePlayerOffers() {
-  GameWnd::hooks.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
+  GameWnd::links.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
     if (AddBallReward::Condition(level, stars, isNextLv, isGameOver)) {
       AddBallReward::OfferAtLevelStart();
     } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
       ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
     }
   };
-  GameWnd::hooks.ballGift = [](GameWnd&) {
+  GameWnd::links.ballGift = [](GameWnd&) {
     if (MyData::inst == nullptr || MyData::inst->_BallData().Contains(ShopWnd::SendBallIndex)) {
       return false;
     }
@@ -125,7 +166,7 @@ void WirePlayerOffers() {
     });
     return true;
   };
-  GameWnd::hooks.offerRating = [](GameWnd&) {
+  GameWnd::links.offerRating = [](GameWnd&) {
     return GoodWnd::Offer([] {
       if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
     });
@@ -222,7 +263,7 @@ void WireGamesService(GameServiceSDK& sdk) {
     sdk.SetAchievement(id, static_cast<float>(percent));
   };
   // An endless start signs in silently and, signed in, loads the rivals around the player.
-  GameWnd::endlessOnStart = [](GameWnd& game) {
+  GameWnd::links.endlessOnStart = [](GameWnd& game) {
     if (Games().sdk == nullptr) return;
     Phb& phb = RivalPanel(game);
     std::weak_ptr<const int> screen = game.LifeToken();
@@ -230,7 +271,7 @@ void WireGamesService(GameServiceSDK& sdk) {
       if (ok && !screen.expired()) phb.Init();
     });
   };
-  GameWnd::endlessUpdateScore = [](int score) {
+  GameWnd::links.endlessUpdateScore = [](int score) {
     GamesWiring& g = Games();
     if (g.phb && !g.phbScreen.expired()) g.phb->UpdateScore(score);
   };
@@ -250,6 +291,6 @@ void UnwireGamesService() {
   links.GetRank = defaults.GetRank;
   MyData::Links().ReportStarLeaderboard = [](int) {};
   ChengJiuData::SetAchievement = nullptr;
-  GameWnd::endlessOnStart = nullptr;
-  GameWnd::endlessUpdateScore = nullptr;
+  GameWnd::links.endlessOnStart = nullptr;
+  GameWnd::links.endlessUpdateScore = nullptr;
 }

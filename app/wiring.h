@@ -10,9 +10,16 @@
 class GameServiceSDK;
 
 // The game's own subsystems to each other: the platform's texts, the start of the interface
-// and the version banner, the adverts' launch count, the profile's coin overlay. Once per
+// and the version banner, the adverts' launch count, the profile's coin overlay, the screens
+// when a main screen is made. Once per
 // process before the game starts (again does no harm); the game's suites do it in their main.
 void WireGame();
+
+// The interface's screens into the game screen (the continue offer, the result screen, the
+// shop, a replay's window choices), the overlay's coin button, the way back to the main
+// screen and the profile's refreshes of it: each time a main screen is made (WireGame has
+// the main screen ask for it).
+void WireScreens();
 
 // The task manager's calls into the interface and the screens (texts, tips, events) and the
 // minutes of play it counts: a run of the program.

@@ -35,7 +35,7 @@ void Aim(benchmark::State& state, int goldenAims, bool bricks = true) {
   guide.Start(h.wnd());
   MyData::openTarget = goldenAims;
   const auto walls = h.wnd().wallMgr.GetBlock();
-  const Vector2 from = h.wnd().endDot;
+  const Vector2 from = h.wnd().LaunchPoint();
   long steps = 0;
   long updates = 0;
   int k = 0;

@@ -42,13 +42,13 @@ void BM_BusiestRoundFrameWithEffects(benchmark::State& state) {
     }
     if (t++ % 60 == 0) {
       const double now = clock.GameTime();
-      wnd.effects.Start(PoolType::Lipao, {320, 40}, {}, 0, now);
-      wnd.effects.Start(PoolType::Firework, {}, {}, 0, now);
-      wnd.effects.Start(PoolType::BomEffect, {320, 368}, {}, 0, now);
+      wnd.Effects().Start(PoolType::Lipao, {320, 40}, {}, 0, now);
+      wnd.Effects().Start(PoolType::Firework, {}, {}, 0, now);
+      wnd.Effects().Start(PoolType::BomEffect, {320, 368}, {}, 0, now);
     }
     wnd.DrawUpdate(16);
     painter.Draw(*canvas, BoardView::Of(wnd, clock.GameTime(), false));
-    live += wnd.effects.Live();
+    live += wnd.Effects().Live();
   }
   state.counters["effects"] =
       benchmark::Counter(static_cast<double>(live) / static_cast<double>(state.iterations()));

@@ -29,7 +29,7 @@ struct EndlessScene {
     game = std::make_unique<GameWnd>();
     game->SelectLv(1);
     // Eight rounds without a shot: eight rows on the board.
-    for (int r = 0; r < 8 && !game->_IsFail; ++r) game->DownBoxing(true);
+    for (int r = 0; r < 8 && !game->IsFail(); ++r) game->DownBoxing(true);
     profile->_Lv_Score = 12345;
   }
   ~EndlessScene() {

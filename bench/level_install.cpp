@@ -37,7 +37,7 @@ void BM_DownloadToLevelSetInUse(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   DownloadJson downloader(dir.string(), std::make_unique<ReadyTransport>(packed));
   LvData data(dir.string(), "");
-  data.hooks.updateSumLevels = [](int) {};
+  data.links.updateSumLevels = [](int) {};
   std::size_t installed = 0;
   for (auto _ : state) {
     state.PauseTiming();

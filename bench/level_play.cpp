@@ -44,15 +44,15 @@ struct Game {
     input.Reset();
     wnd->SelectLv(level);
     std::int64_t ticks = 0;
-    while (!wnd->_IsGameOver && !wnd->_IsFail && wnd->CtlIndex < 200) {
+    while (!wnd->IsGameOver() && !wnd->IsFail() && wnd->Launches() < 200) {
       input.Dispatch(wnd.get());
       engine::Clock::inst().OnTick();
       wnd->Update(16);
       ++ticks;
-      if (wnd->CanCtl() && !wnd->backPanelVisible && !wnd->isStopTime && !wnd->_IsGameOver &&
-          !wnd->_IsFail) {
+      if (wnd->CanCtl() && !wnd->BackPanelVisible() && !wnd->IsStopTime() && !wnd->IsGameOver() &&
+          !wnd->IsFail()) {
         const engine::Vector2 at =
-            AutoAim::TouchFor(wnd->endDot, bot.Choose(*wnd)) + wnd->boxs.origin;
+            AutoAim::TouchFor(wnd->LaunchPoint(), bot.Choose(*wnd)) + wnd->Boxs().origin;
         input.Push({0, engine::TouchPhase::Began, at});
         input.Push({0, engine::TouchPhase::Ended, at});
       }
@@ -71,7 +71,7 @@ void BM_LevelPlayedByBot(benchmark::State& state) {
     AutoAim bot;
     ticks += game.Play(level, bot);
     thought += bot.ticks();
-    rounds += game.wnd->CtlIndex;
+    rounds += game.wnd->Launches();
   }
   state.counters["ticks/s"] =
       benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);

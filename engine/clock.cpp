@@ -22,6 +22,13 @@ int Clock::BeginFrame(double realSeconds) {
   accumulatorNanos_ += std::llround(deltaTime_ * 1e9);
   const std::int64_t steps = accumulatorNanos_ / kTickNanos;
   accumulatorNanos_ -= steps * kTickNanos;
+  // A frame is drawn once the interval of the rate has nearly passed: a tenth of slack, so
+  // that 16 ms frames at a target of 60 are all drawn, and what is left over is dropped
+  // rather than owed, so that a slow frame does not cause a burst of drawing after it.
+  const double interval = 1.0 / DrawnFrameRate();
+  sinceDrawn_ += realSeconds;
+  drawDue_ = sinceDrawn_ >= interval * 0.9;
+  if (drawDue_) sinceDrawn_ = 0.0;
   return static_cast<int>(steps);
 }
 

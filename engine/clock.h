@@ -3,6 +3,8 @@
 // The time scale sets how many fixed steps run per real second (none at 0). Game time is
 // scaled and advances 16 ms with every executed tick, so it repeats exactly headless;
 // real time is unscaled.
+// The target frame rate paces only the drawing: a frame loop runs ticks for all the real
+// time that passed, and draws a frame when DrawDue() says so.
 #include <cstdint>
 
 namespace engine {
@@ -14,6 +16,11 @@ class Clock {
   static constexpr float kMaxTimeScale = 8.0f;
   // At most this much real time of one frame is counted (a hitch does not run away).
   static constexpr double kMaxFrameSeconds = 0.25;
+  // Frames drawn per second until someone sets a target.
+  static constexpr int kDefaultFrameRate = 60;
+  // Frames drawn per second at a target of 0 (no rate asked for, the screen left alone):
+  // enough that the window repaints when uncovered and shows what has changed.
+  static constexpr int kIdleFrameRate = 5;
 
   // Time scale in [0, kMaxTimeScale]; values outside are clamped, NaN is ignored.
   void SetTimeScale(float scale);
@@ -26,6 +33,16 @@ class Clock {
   int BeginFrame(double realSeconds);
   // Records one executed tick (advances game time by 16 ms).
   void OnTick();
+
+  // Drawn frames per second wanted; 0 or less asks for kIdleFrameRate. Ticks do not change.
+  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  // The rate actually drawn at: the target, or kIdleFrameRate for a target of 0 or less.
+  int DrawnFrameRate() const { return targetFrameRate_ > 0 ? targetFrameRate_ : kIdleFrameRate; }
+  // Whether the frame begun last is to be drawn: one frame in every 1 / DrawnFrameRate()
+  // seconds of real time. A loop faster than the rate skips the frames in between; a frame
+  // loop at or below the rate draws every frame.
+  bool DrawDue() const { return drawDue_; }
 
   // Scaled game time in seconds (16 ms per executed tick).
   double GameTime() const { return static_cast<double>(ticks_) * kTickSeconds; }
@@ -53,6 +70,9 @@ class Clock {
   double unscaledDeltaTime_ = 0.0;
   std::int64_t ticks_ = 0;
   std::int64_t frames_ = 0;
+  int targetFrameRate_ = kDefaultFrameRate;
+  double sinceDrawn_ = 0.0;  // real seconds since the last drawn frame
+  bool drawDue_ = true;
 };
 
 }  // namespace engine

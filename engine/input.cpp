@@ -4,7 +4,7 @@ namespace engine {
 
 void Input::Push(const Touch& touch) {
   position_ = touch.position;
-  if (touch.phase == TouchPhase::Began) down_ = true;
+  if (touch.phase == TouchPhase::Began) down_ = touchedSince_ = true;
   if (touch.phase == TouchPhase::Ended) down_ = false;
   if (count_ < queue_.size()) {
     queue_[count_++] = touch;
@@ -39,6 +39,7 @@ void Input::Reset() {
   count_ = 0;
   dropped_ = 0;
   down_ = false;
+  touchedSince_ = false;
   position_ = {};
   backPresses_ = 0;
 }

@@ -42,6 +42,13 @@ class Input {
 
   // Whether the finger is down, and where it was last seen, in design units.
   bool IsDown() const { return down_; }
+  // Whether the finger was down at any moment since the last call, a tap that began and
+  // ended between two calls included; for one reader that asks once a frame.
+  bool TakeTouched() {
+    const bool touched = down_ || touchedSince_;
+    touchedSince_ = false;
+    return touched;
+  }
   Vector2 Position() const { return position_; }
 
   // The back key (Escape on a keyboard): presses since the last TakeBack.
@@ -79,6 +86,7 @@ class Input {
   std::size_t count_ = 0;
   int dropped_ = 0;
   bool down_ = false;
+  bool touchedSince_ = false;  // a touch began since the last TakeTouched
   Vector2 position_;
   int backPresses_ = 0;
   Wheel wheel_;

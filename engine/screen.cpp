@@ -50,6 +50,7 @@ void Screen::Reset() {
   notch_ = 0;
   stripUnits_ = 0.0f;
   sleepTimeout_ = 0;
+  refreshRate_ = kDefaultRefreshRate;
   Update();
 }
 

@@ -57,6 +57,14 @@ class Screen {
   void SetSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
   int SleepTimeout() const { return sleepTimeout_; }
 
+  // The display's refresh rate in frames per second (kDefaultRefreshRate until the window's
+  // display says; 0 or less, for a display that does not tell, keeps the rate as it was).
+  static constexpr int kDefaultRefreshRate = 60;
+  void SetRefreshRate(int hz) {
+    if (hz > 0) refreshRate_ = hz;
+  }
+  int RefreshRate() const { return refreshRate_; }
+
   // Back to a 640 x 1136 window without a notch.
   void Reset();
 
@@ -76,6 +84,7 @@ class Screen {
   float scale_ = 1.0f;
   Vector2 offset_;
   int sleepTimeout_ = 0;
+  int refreshRate_ = kDefaultRefreshRate;
 };
 
 }  // namespace engine

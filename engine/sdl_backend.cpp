@@ -55,6 +55,7 @@ bool SdlBackend::Open(const WindowOptions& window) {
     return false;
   }
   sdlStarted_ = true;
+  displayChanged_ = true;
   int w = window.width;
   int h = window.height;
   if (w <= 0 || h <= 0) FitToDisplay(w, h);
@@ -165,6 +166,7 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) displayChanged_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
@@ -209,6 +211,13 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
     }
   }
   if (screen.Width() != width_ || screen.Height() != height_) screen.SetSize(width_, height_);
+  if (displayChanged_) {
+    // The refresh rate of the display the window is on (0 when the display does not say).
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(Win(window_), &mode) == 0)
+      screen.SetRefreshRate(mode.refresh_rate);
+    displayChanged_ = false;
+  }
   return open;
 }
 

@@ -46,6 +46,7 @@ class SdlBackend final : public Backend {
   bool locked_ = false;
   bool mouseDown_ = false;
   bool focused_ = true;
+  bool displayChanged_ = true;  // the display's refresh rate is to be read (again)
   // The canvas over the locked pixels, kept while SDL hands out the same buffer.
   std::unique_ptr<Canvas> frame_;
   void* framePixels_ = nullptr;

@@ -19,7 +19,7 @@ Guidelines::Guidelines() {
 
 void Guidelines::Start(GameWnd& wnd) {
   wnd_ = &wnd;
-  _Temp.SetValue(&wnd.boxs, false);
+  _Temp.SetValue(&wnd.Boxs(), false);
   _Temp.box.pos = O;
   _Temp.radius(DotR);
 }
@@ -39,7 +39,7 @@ Vector2 Guidelines::DrawStart(Vector2 endPoint, Vector2 _dir,
                               std::span<WallBlock* const> wallBlock) {
   if (!onTouch_) {
     onTouch_ = true;
-    if (wnd_ != nullptr) _Temp.SetValue(&wnd_->boxs, false);
+    if (wnd_ != nullptr) _Temp.SetValue(&wnd_->Boxs(), false);
   }
   endPoint_ = endPoint;
   _Temp.SetPos(endPoint);

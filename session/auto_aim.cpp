@@ -78,7 +78,8 @@ int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
 // Puts `board` on the (empty) private game screen.
 void Build(GameWnd& wnd, const AimBoard& board) {
   for (const AimBoard::Block& b : board.blocks) {
-    auto* block = dynamic_cast<BlockBase*>(wnd.world.pools.GetValue(static_cast<PoolType>(b.type)));
+    auto* block =
+        dynamic_cast<BlockBase*>(wnd.World().pools.GetValue(static_cast<PoolType>(b.type)));
     if (block == nullptr) continue;
     const bool isDouble = b.type == BlockType::ZfxBlockDouble;
     block->host = &wnd;
@@ -89,7 +90,7 @@ void Build(GameWnd& wnd, const AimBoard& board) {
     wnd.Push(block);
   }
   wnd.blocks.InitLink();
-  wnd.endDot = board.launch;
+  wnd.PlaceLaunchPoint(board.launch);
   const int doubles = std::clamp(board.doubleBalls, 0, board.balls);
   wnd.AddBall(board.balls - doubles, false, false);
   wnd.AddBall(doubles, false, true);
@@ -98,15 +99,6 @@ void Build(GameWnd& wnd, const AimBoard& board) {
     ball->_TaoTaoBuff = board.shield;
     ball->SetPos(board.launch);
   }
-}
-
-void Clear(GameWnd& wnd) {
-  wnd._ballmgr.ClearBalls(-1);
-  wnd.blocks.ClearAllBlock(true);
-  wnd.blocks.ModelClear();
-  wnd.ClearBuffQueue.clear();
-  wnd.BuffedBlock.clear();
-  wnd.CtlIndex = 0;
 }
 
 float Degrees(Vector2 a, Vector2 b) {
@@ -122,13 +114,13 @@ float Degrees(Vector2 a, Vector2 b) {
 class Simulation {
  public:
   Simulation(std::uint64_t seed, int maxTicks) : maxTicks_(maxTicks) {
-    harness_.wnd().world.OwnStream(seed);
+    harness_.wnd().World().OwnStream(seed);
   }
 
   AimOutcome Run(const AimBoard& board, Vector2 dir, std::uint64_t seed) {
     GameWnd& wnd = harness_.wnd();
-    Clear(wnd);
-    wnd.world.random().Seed(seed);
+    wnd.EmptyBoard();
+    wnd.World().random().Seed(seed);
     Build(wnd, board);
     AimOutcome out;
     int countBefore = 0;
@@ -214,11 +206,11 @@ AimBoard AutoAim::Capture(const GameWnd& wnd) {
     board.radius = balls.balls.front()->radius();
     board.shield = balls.balls.front()->_TaoTaoBuff;
   }
-  board.launch = wnd.endDot;
+  board.launch = wnd.LaunchPoint();
   const bool endless = MyData::_GameModel == GameModel::EndLess;
   const int level = MyData::inst != nullptr ? MyData::inst->_Level : 1;
   board.descends = endless || level > 3;
-  if (!endless && wnd.CtlIndex == 0) {
+  if (!endless && wnd.Launches() == 0) {
     const Vector2 t = Guidelines::TutorialDir(level);
     if (t != Vector2{}) board.tutorial = t;
   }

@@ -52,14 +52,14 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
   std::int64_t lastAim = 0;
   std::int64_t aimedAt = -1;  // tick of the aim of the round in flight
   bool thresholds = false;
-  while (!wnd._IsGameOver && !wnd._IsFail && out.ticks < maxTicks &&
+  while (!wnd.IsGameOver() && !wnd.IsFail() && out.ticks < maxTicks &&
          out.ticks - lastAim < maxWait) {
     input.Dispatch(&wnd);
     engine::Clock::inst().OnTick();
     wnd.Update(16);
     ++out.ticks;
-    const bool waiting = wnd.CanCtl() && !wnd.backPanelVisible && !wnd.isStopTime &&
-                         !wnd._IsGameOver && !wnd._IsFail;
+    const bool waiting = wnd.CanCtl() && !wnd.BackPanelVisible() && !wnd.IsStopTime() &&
+                         !wnd.IsGameOver() && !wnd.IsFail();
     if (!waiting) continue;
     lastAim = out.ticks;
     if (aimedAt >= 0) {
@@ -72,8 +72,8 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
       out.star3 = profile._Star3;
       out.maxScore = profile.MaxScore;
     }
-    if (wnd.CtlIndex >= options.maxRounds) break;
-    const Vector2 at = AutoAim::TouchFor(wnd.endDot, bot.Choose(wnd)) + wnd.boxs.origin;
+    if (wnd.Launches() >= options.maxRounds) break;
+    const Vector2 at = AutoAim::TouchFor(wnd.LaunchPoint(), bot.Choose(wnd)) + wnd.Boxs().origin;
     input.Push({0, engine::TouchPhase::Began, at});
     input.Push({0, engine::TouchPhase::Ended, at});
     aimedAt = out.ticks;
@@ -82,12 +82,12 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
   if (aimedAt >= 0) {
     out.longestRound = std::max(out.longestRound, static_cast<int>(out.ticks - aimedAt));
   }
-  out.rounds = wnd.CtlIndex;
+  out.rounds = wnd.Launches();
   out.score = profile._Lv_Score;
-  if (wnd._IsGameOver) {
+  if (wnd.IsGameOver()) {
     out.result = "won";
     out.stars = std::max(1, profile.ShowStarNum());
-  } else if (wnd._IsFail) {
+  } else if (wnd.IsFail()) {
     out.result = "lost";
   }
   out.thinkTicks = bot.ticks();

@@ -55,13 +55,14 @@ BoardHarness::~BoardHarness() = default;
 void BoardHarness::Place(int balls, int radius) {
   wnd_->initBox(balls);
   if (radius > 0) {
-    wnd_->endDot.y = GameWnd::btm - static_cast<float>(radius);
+    const Vector2 launch{wnd_->LaunchPoint().x, GameWnd::btm - static_cast<float>(radius)};
+    wnd_->PlaceLaunchPoint(launch);
     for (Ball* ball : wnd_->_ballmgr.balls) {
       ball->radius(radius);
-      ball->SetPos(wnd_->endDot);
+      ball->SetPos(launch);
     }
   }
-  destroyedAtLayout_ = wnd_->brokenBoxes;
+  destroyedAtLayout_ = wnd_->BrokenBoxes();
 }
 
 void BoardHarness::Layout(std::span<const Block> blocks, int balls, int radius) {
@@ -113,21 +114,17 @@ bool BoardHarness::LayoutLevel(const LvData& data, int level) {
   request.sumLevels = 2 * static_cast<int>(data.LvDatas.size());
   GameWndTarget target(*wnd_);
   const bool built = BuildLevelModel(data, request, target);
-  destroyedAtLayout_ = wnd_->brokenBoxes;
+  destroyedAtLayout_ = wnd_->BrokenBoxes();
   return built;
 }
 
 void BoardHarness::Launch(Vector2 dir) {
-  wnd_->launch_dir = dir.Normalized();
-  wnd_->isFirstDowning = true;
-  wnd_->_canCtl = false;
-  ++wnd_->CtlIndex;
-  wnd_->_ballmgr.LaunchInit(wnd_->launch_dir);
+  wnd_->LaunchVolley(dir);
 }
 
 bool BoardHarness::Tick() {
   if (!wnd_->_ballmgr.Update(kTickMs)) return false;
-  wnd_->_ballmgr.ResetBallNum(wnd_->endDot);
+  wnd_->_ballmgr.ResetBallNum(wnd_->LaunchPoint());
   return true;
 }
 
@@ -140,10 +137,7 @@ int BoardHarness::RunUntilLanded(int maxTicks) {
 
 bool BoardHarness::EndRound(bool descend) {
   GameWnd& w = *wnd_;
-  w._canCtl = true;
-  short index = 0;
-  while (w.ClearBuffQueue.Dequeue(index)) w.blocks.Remove(index);
-  w._ballmgr.SetBallOff();
+  w.EndVolley();
   bool lost = false;
   if (descend) {
     bool lastPush = false;
@@ -164,11 +158,11 @@ std::vector<BoardHarness::Remaining> BoardHarness::Blocks() const {
 }
 
 int BoardHarness::Destroyed() const {
-  return wnd_->brokenBoxes - destroyedAtLayout_;
+  return wnd_->BrokenBoxes() - destroyedAtLayout_;
 }
 
 Vector2 BoardHarness::LaunchPoint() const {
-  return wnd_->endDot;
+  return wnd_->LaunchPoint();
 }
 
 int BoardHarness::BallCount() const {

@@ -298,7 +298,7 @@ BoardView BoardView::Of(const GameWnd& wnd, double time, bool warning, const Gui
   v.warning = warning;
   v.time = time;
   v.ballSkin = MyData::inst != nullptr ? MyData::inst->curBallIndex() : MyData::_DefultBallIndex;
-  v.effects = &wnd.effects;
+  v.effects = &wnd.Effects();
   return v;
 }
 

@@ -9,6 +9,7 @@
 // package the screen runs headless: the simulation never needs the window.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,33 +47,38 @@ class Transition;
 
 class GameWnd;
 
-// Calls into screens built elsewhere (the result and continue screens, the endless mode's
-// start); each may be left empty, and then the game screen does the least that keeps play
-// going.
-struct GameWndHooks {
-  void (*onFail)(GameWnd&) = nullptr;        // a loss: the continue or result screen
-  void (*onGameOver)(GameWnd&) = nullptr;    // a cleared level: the result screen
-  void (*startEndless)(GameWnd&) = nullptr;  // the endless game's own start
+// The game screen's calls into the screens above it and the services of a run (the result
+// and continue screens, the shop, the endless mode's start and the games service, the offers
+// over the game). Each may be left empty, and then the game screen does the least that keeps
+// play going; app/wiring.cpp wires them.
+struct GameWndLinks {
+  std::function<void(GameWnd&)> onFail;        // a loss: the continue or result screen
+  std::function<void(GameWnd&)> onGameOver;    // a cleared level: the result screen
+  std::function<void(GameWnd&)> startEndless;  // the endless game's own start
   // The shop over the game, with its entry index and first page (3, 0: coins are short;
   // 3, 1: the ball skins).
-  void (*openShop)(int entry, int page) = nullptr;
+  std::function<void(int entry, int page)> openShop;
   // A replay gives back the player's choice in a window: the windows over the game go, and
   // the lost game goes on by clearing three rows (continue) or by the endless buy-back.
-  void (*closeWindows)() = nullptr;
-  void (*continueGame)(GameWnd&) = nullptr;
-  void (*buyBack)(GameWnd&) = nullptr;
+  std::function<void()> closeWindows;
+  std::function<void(GameWnd&)> continueGame;
+  std::function<void(GameWnd&)> buyBack;
   // After a won level: offers the rating prompt when it is due and answers true; the prompt
   // then runs ShowGameOver when it closes. Unset: never offered (headless games and tools).
-  bool (*offerRating)(GameWnd&) = nullptr;
+  std::function<bool(GameWnd&)> offerRating;
   // At a level's set-up: the extra-ball bonus or golden aim offer over the game (a player at
   // the window only).
-  void (*levelOffers)(int level, int stars, bool isNextLv, bool isGameOver) = nullptr;
+  std::function<void(int level, int stars, bool isNextLv, bool isGameOver)> levelOffers;
   // At the set-up of the ball-gift level: answers true when the gift window is shown, which
   // then shows the level (ShowLevelIntro) when it closes.
-  bool (*ballGift)(GameWnd&) = nullptr;
+  std::function<bool(GameWnd&)> ballGift;
+  // The games service and its leaderboard panel: the silent sign-in and then the panel's Init
+  // at an endless start, the panel's UpdateScore with the running score.
+  std::function<void(GameWnd&)> endlessOnStart;
+  std::function<void(int score)> endlessUpdateScore;
   // Where the falling fireworks of a cleared level show (the open result screen's layer);
   // null while there is none, and they only sound.
-  UiEffectLayer* (*fireworksLayer)() = nullptr;
+  std::function<UiEffectLayer*()> fireworksLayer;
 };
 
 class SoundMgr;
@@ -174,11 +180,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   static constexpr int kLihuaEveryMs = 6000;
   static inline std::uint32_t _louyan = 0;  // the firework effect kept while they run
   static inline std::shared_ptr<TimeEvent> lihuaEvent;
-  // LihuaLuoxia after kLihuaDelay, unless ResetLihua comes first.
-  static void StartLihuaLater();
 
-  // Calls into screens built elsewhere; see GameWndHooks.
-  static inline GameWndHooks hooks;
+  // The calls into the screens above and the services of a run; see GameWndLinks.
+  static inline GameWndLinks links;
   // The level at which the ball gift is offered.
   static constexpr int kBallGiftLevel = 10;
   // The intro of the current level (after a window that held it back).
@@ -233,31 +237,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
     if (onChoice != nullptr) onChoice(choice);
   }
 
-  std::array<std::unique_ptr<ItemMgr>, 4> items;  // by _ItemIndex
-  int sendToolPage = 0;                           // controller "SendTool"
-  int toolCooldownMs = 0;
-  int dropPauseMs = 0;
-  int undoneLaunch = 0;  // the launch whose round was undone (one undo per round)
-  // The text the player reads after a tool (success, or why it was refused).
-  struct ToolTip {
-    bool visible = false;
-    std::string text;
-    Vector2 pos;  // board units, its centre
-    int ms = 0;   // left to show
-  } toolTip;
-  // The game at the last launch, for the undo.
-  struct RoundStart {
-    struct Block {
-      BlockBase* block;
-      int hp;  // hit points (-1: not a hit-point block)
-    };
-    std::vector<Block> blocks;
-    Vector2 endDot;
-    int score = 0;
-    int balls = 0;
-    bool taken = false;
-  } roundStart;
-
   // --- Endless mode ---
 
   // 0: nothing; 1: stores the game as lost (the next start is a new game); 2: stores the
@@ -266,12 +245,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // The program ends (the window closed, a signal): a running endless game is stored as
   // going home stores it, so that the next start resumes it.
   void OnLeave();
-  // Calls into the games service and its leaderboard panel; each may be left empty: the
-  // silent sign-in and then the panel's Init at the start, the panel's UpdateScore.
-  static inline void (*endlessOnStart)(GameWnd&) = nullptr;
-  static inline void (*endlessUpdateScore)(int score) = nullptr;
-  // Text of "DownCountLab": the row counter.
-  std::array<char, 16> downCountLab{'0'};
 
   // Look-ups passed through.
   bool GetBlock(short index, BlockBase*& block) const override {
@@ -316,12 +289,97 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // The game screen exists, is shown and is being played (its back panel is hidden).
   static bool isOpen() { return inst != nullptr && inst->visible && !inst->backPanelVisible; }
 
-  // The board this screen plays: its pools, random stream, walls, balls and blocks. The
-  // names below are the screen's own for its parts.
+  // --- The game's state, as the screens, the bot and the recorder read it ---
+
+  bool IsGameOver() const { return _IsGameOver; }  // the level is cleared, its end runs
+  bool IsFail() const { return _IsFail; }          // lost, and no continue is running
+  int Launches() const { return CtlIndex; }        // launches in this level: the round number
+  int Rounds() const { return rounds; }            // rounds ended in this game
+  bool IsStopTime() const { return isStopTime; }   // the tick pauses (intro, dropped balls)
+  bool BackPanelVisible() const { return backPanelVisible; }  // covers the board: no input
+  bool Visible() const { return visible; }  // the window is shown (the tick stops while hidden)
+  int ClearLineNum() const { return _ClearLineNum; }     // continues offered in this level
+  int BrokenBoxes() const { return brokenBoxes; }        // blocks destroyed by hits, this game
+  Vector2 LaunchDir() const { return launch_dir; }       // of the last launch, unit length
+  Vector2 LastAimTouch() const { return lastAimTouch; }  // board units
+  const BoardRoot& Boxs() const { return boxs; }         // the board container "boxs"
+  const Guidelines& Guide() const { return guidelines; }
+  const WarringMgr* Warning() const { return _WarringMgr.get(); }
+  // The effects drawn over the board and the screen's sound effects.
+  BoardEffects& Effects() { return effects; }
+  const BoardEffects& Effects() const { return effects; }
+  SoundMgr& Sounds() { return *soundMgr; }
+
+  // --- What the other screens change ---
+
+  // The timed extra-balls reward started or ended (it raises the score of each block).
+  void SetExtraBallsActive(bool active) { extraBallsActive = active; }
+  // A continue was offered after a loss: counts it and answers its number in this level
+  // (its price is 100 coins times that number).
+  int OfferContinue() { return ++_ClearLineNum; }
+  // A bought continue: the loss is undone and the game is played again (the board cover
+  // goes).
+  void ResumeLostGame();
+
+  // --- Positions set up by the bot and the board harness ---
+
+  // Every ball, block and model row goes, queued special blocks are forgotten and the round
+  // count starts again: an empty board for a position to be built on.
+  void EmptyBoard();
+  // Moves the launch point (board units); the balls stay where they are.
+  void PlaceLaunchPoint(Vector2 at) { endDot = at; }
+  // The board's part of a launch: the volley leaves along dir, with none of the screen's
+  // bookkeeping (the undo's snapshot, the speed-up, achievements, golden aims).
+  void LaunchVolley(Vector2 dir);
+  // The board's part of a round's end: queued special blocks go, the balls switch off and the
+  // game waits for an aim again.
+  void EndVolley();
+
+  static constexpr int kIntroMs = 1000;     // length of the level intro, ms of game time
+  static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result
+
+ private:
+  // Only the screen's friends in the tests may set up what no player could.
+  friend struct GameWndTestAccess;
+
+  std::array<std::unique_ptr<ItemMgr>, 4> items;  // by _ItemIndex
+  int sendToolPage = 0;                           // controller "SendTool"
+  int toolCooldownMs = 0;
+  int dropPauseMs = 0;
+  int undoneLaunch = 0;  // the launch whose round was undone (one undo per round)
+  // The text the player reads after a tool (success, or why it was refused).
+  struct ToolTip {
+    bool visible = false;
+    std::string text;
+    Vector2 pos;  // board units, its centre
+    int ms = 0;   // left to show
+  } toolTip;
+  // The game at the last launch, for the undo.
+  struct RoundStart {
+    struct Block {
+      BlockBase* block;
+      int hp;  // hit points (-1: not a hit-point block)
+    };
+    std::vector<Block> blocks;
+    Vector2 endDot;
+    int score = 0;
+    int balls = 0;
+    bool taken = false;
+  } roundStart;
+
+  // Text of "DownCountLab": the row counter.
+  std::array<char, 16> downCountLab{'0'};
+  // The board this screen plays: its pools, random stream, walls, balls and blocks.
   BoardWorld world{*this};
+
+ public:
+  // The board's parts, under the screen's names for them: the painter, the aim guide and the
+  // bot read the walls, the blocks and the balls.
   WallMgr& wallMgr = world.walls;
   BlockMgr& blocks = world.blocks;
   BallMgr& _ballmgr = world.balls;
+
+ private:
   GameLayout& layout = world.layout;
   BoardRoot boxs;  // the board container "boxs"
   IndexQueue BuffedBlock;
@@ -372,6 +430,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   BoardEffects effects;
   // The sound effects of this screen (plays nothing without an audio device).
   std::unique_ptr<SoundMgr> soundMgr;
+  // The falling fireworks' sound, through the open game screen's sound manager.
+  static void PlayFireworkSound();
+  // LihuaLuoxia after kLihuaDelay, unless ResetLihua comes first.
+  static void StartLihuaLater();
   bool soundHit = false;
   bool soundLightning = false;
   bool soundBomb = false;
@@ -398,10 +460,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   int _TeaTimeOld = static_cast<int>(kTeaTimeSeconds);
   std::unique_ptr<UIBase> _TeaTimeWnd;
   std::unique_ptr<UIBase> pauseWnd_;
-  std::unique_ptr<UIBase> taskWnd_;         // the task window opened by the gift button
-  int rounds = 0;                           // rounds ended in this game
-  static constexpr int kIntroMs = 1000;     // length of the level intro, ms of game time
-  static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result
+  std::unique_ptr<UIBase> taskWnd_;  // the task window opened by the gift button
+  int rounds = 0;                    // rounds ended in this game
 
   // The ball-count label "title" at the launch point.
   struct CountLabel {
@@ -410,7 +470,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
     std::array<char, 32> text{};
   } ballNumLab;
 
- private:
   // --- The round cycle, from the inside ---
 
   // Hits one block: only hit-point blocks take damage; a destroyed one leaves the board.
@@ -464,6 +523,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void ModelEndLess();
   // Endless mode: one more row survived, shown on "DownCountLab".
   void SetDownCountLab();
+  // Writes the row counter into "DownCountLab".
+  void ShowDownCount();
   // Endless mode: hands the score to the leaderboard panel.
   void UpdateEndLessScore();
   // Removes every block and model row; the row counter becomes the saved game's.

@@ -16,16 +16,6 @@ bool Endless() {
   return MyData::_GameModel == GameModel::EndLess;
 }
 
-void ShowDownCount(GameWnd& wnd) {
-  char* out = wnd.downCountLab.data();
-  char* end = std::to_chars(out, out + wnd.downCountLab.size() - 1, wnd.downCount).ptr;
-  *end = '\0';
-  if (wnd.Wnd == nullptr) return;
-  if (gui::GObject* lab = wnd.Wnd->FindChild("DownCountLab")) {
-    if (gui::GTextField* text = lab->AsTextField()) text->SetNumber(wnd.downCount);
-  }
-}
-
 // The saved game is read by the profile's delayed start step: a game started before it ran
 // (at launch) reads it now, so that it never starts over a saved game.
 MyData* SavedGame() {
@@ -35,6 +25,16 @@ MyData* SavedGame() {
 }
 
 }  // namespace
+
+void GameWnd::ShowDownCount() {
+  char* out = downCountLab.data();
+  char* end = std::to_chars(out, out + downCountLab.size() - 1, downCount).ptr;
+  *end = '\0';
+  if (Wnd == nullptr) return;
+  if (gui::GObject* lab = Wnd->FindChild("DownCountLab")) {
+    if (gui::GTextField* text = lab->AsTextField()) text->SetNumber(downCount);
+  }
+}
 
 void GameWnd::ModelEndLess() {
   MyData* profile = SavedGame();
@@ -48,7 +48,7 @@ void GameWnd::ModelEndLess() {
   // The saved codes and numbers become the board; the block manager then takes its top model
   // row from the saved height, or starts a new game's first row.
   UpdateLevel();
-  if (endlessOnStart != nullptr) endlessOnStart(*this);
+  if (links.endlessOnStart) links.endlessOnStart(*this);
 }
 
 void GameWnd::SaveEndless(int isResetEndLess) {
@@ -65,12 +65,12 @@ void GameWnd::OnLeave() {
 void GameWnd::SetDownCountLab() {
   if (!Endless()) return;
   downCount = engine::SaturatingAdd(downCount, 1);
-  ShowDownCount(*this);
+  ShowDownCount();
 }
 
 void GameWnd::UpdateEndLessScore() {
   if (!Endless() || MyData::inst == nullptr) return;
-  if (endlessUpdateScore != nullptr) endlessUpdateScore(MyData::inst->_Lv_Score);
+  if (links.endlessUpdateScore) links.endlessUpdateScore(MyData::inst->_Lv_Score);
 }
 
 void GameWnd::ClearAllBlock() {

@@ -25,8 +25,8 @@ void GameWnd::NextLevel(bool isNextLv, bool isGameOver) {
     ModelLv(isNextLv, isGameOver);
     return;
   }
-  if (hooks.startEndless != nullptr) {
-    hooks.startEndless(*this);
+  if (links.startEndless != nullptr) {
+    links.startEndless(*this);
   } else {
     StartEndlessPlain();
   }
@@ -73,8 +73,8 @@ void GameWnd::ModelLv(bool isNextLv, bool isGameOver) {
     profile->SelectLvl(n);
   }
   const int stars = profile != nullptr ? profile->GetStar(n) : 0;
-  if (hooks.levelOffers != nullptr) hooks.levelOffers(n, stars, isNextLv, isGameOver);
-  if (n == kBallGiftLevel && hooks.ballGift != nullptr && hooks.ballGift(*this)) return;
+  if (links.levelOffers != nullptr) links.levelOffers(n, stars, isNextLv, isGameOver);
+  if (n == kBallGiftLevel && links.ballGift != nullptr && links.ballGift(*this)) return;
   // The extra-balls, coin and ball-gift offers and the score video are windows of their own;
   // with none of them open the level shows at once. The start counter of a level won with one
   // or two stars counts every start, offered or not.
@@ -129,8 +129,8 @@ void GameWnd::GameOver() {
 
 void GameWnd::ShowGameOver() {
   speedMgr->Reset();
-  if (hooks.onGameOver != nullptr) {
-    hooks.onGameOver(*this);
+  if (links.onGameOver != nullptr) {
+    links.onGameOver(*this);
     return;
   }
   // No result screen: no fireworks over it; keep the stars and open the next level.
@@ -145,8 +145,8 @@ void GameWnd::ShowGameOver() {
 void GameWnd::GameFail() {
   _IsFail = true;
   backPanelVisible = true;
-  if (hooks.onFail != nullptr) {
-    hooks.onFail(*this);
+  if (links.onFail != nullptr) {
+    links.onFail(*this);
   } else {
     // No loss screen: the level starts again after a moment.
     failMs = kGameOverMs;

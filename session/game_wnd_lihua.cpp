@@ -14,11 +14,11 @@ std::uint32_t& LihuaStops() {
   return stops;
 }
 
-void PlayFireworkSound() {
-  if (GameWnd::inst != nullptr && GameWnd::inst->soundMgr) GameWnd::inst->soundMgr->Yanhua();
-}
-
 }  // namespace
+
+void GameWnd::PlayFireworkSound() {
+  if (inst != nullptr && inst->soundMgr) inst->soundMgr->Yanhua();
+}
 
 void GameWnd::StartLihuaLater() {
   const std::uint32_t stops = LihuaStops();
@@ -33,8 +33,8 @@ void GameWnd::LihuaLuoxia() {
     PlayFireworkSound();
   }
   UiEffects& effects = UiEffects::inst();
-  if (effects.Live(_louyan) || hooks.fireworksLayer == nullptr) return;
-  if (UiEffectLayer* layer = hooks.fireworksLayer()) {
+  if (effects.Live(_louyan) || links.fireworksLayer == nullptr) return;
+  if (UiEffectLayer* layer = links.fireworksLayer()) {
     const engine::Vector2 size{static_cast<float>(engine::Screen::kDesignWidth),
                                static_cast<float>(engine::Screen::kDesignHeight)};
     _louyan = effects.Start(PoolType::Firework, *layer, {0, 0}, size);

@@ -41,7 +41,7 @@ void GameWnd::Update(int tick) {
     gameOverMs -= tick;
     if (gameOverMs <= 0) {
       gameOverMs = 0;
-      if (hooks.offerRating == nullptr || !hooks.offerRating(*this)) ShowGameOver();
+      if (links.offerRating == nullptr || !links.offerRating(*this)) ShowGameOver();
     }
   }
   if (failMs > 0) {
@@ -108,6 +108,35 @@ void GameWnd::ScreenOnClick() {
   ChengJiuData::UpdatePushBallNum(1);
   if (MyData::_OpenTarget() > 0) MyData::Set_OpenTarget(MyData::_OpenTarget() - 1);
   _WarringMgr->CloseWarring();
+}
+
+void GameWnd::LaunchVolley(Vector2 dir) {
+  launch_dir = dir.Normalized();
+  isFirstDowning = true;
+  _canCtl = false;
+  ++CtlIndex;
+  _ballmgr.LaunchInit(launch_dir);
+}
+
+void GameWnd::EndVolley() {
+  _canCtl = true;
+  short index = 0;
+  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  _ballmgr.SetBallOff();
+}
+
+void GameWnd::EmptyBoard() {
+  _ballmgr.ClearBalls(-1);
+  blocks.ClearAllBlock(true);
+  blocks.ModelClear();
+  ClearBuffQueue.clear();
+  BuffedBlock.clear();
+  CtlIndex = 0;
+}
+
+void GameWnd::ResumeLostGame() {
+  _IsFail = false;
+  backPanelVisible = false;
 }
 
 void GameWnd::Clear() {

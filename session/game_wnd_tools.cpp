@@ -326,8 +326,8 @@ void GameWnd::OnShopPkg() {
 }
 
 void GameWnd::OpenShop(int entry, int page) {
-  if (hooks.openShop != nullptr) {
-    hooks.openShop(entry, page);
+  if (links.openShop != nullptr) {
+    links.openShop(entry, page);
     return;
   }
   ShowToolTip(ScreenText("NoCoins"), {endDot.x, endDot.y - 120.0f}, 1500);

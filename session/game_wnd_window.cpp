@@ -52,7 +52,7 @@ bool GameWnd::OpenWindow() {
   ui_.switchBall = w.GetChild("SwtichBall_Btn");
   if (ui_.switchBall != nullptr) {
     ui_.switchBall->onClick.Add([](gui::EventContext&) {
-      if (hooks.openShop != nullptr) hooks.openShop(3, 1);
+      if (links.openShop != nullptr) links.openShop(3, 1);
     });
   }
   ui_.buffBtn = w.GetChild("buffBtn");

@@ -9,6 +9,7 @@
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "platform/analyse_utils.h"
 #include "platform/download_json.h"
 #include "progress/my_data.h"
 
@@ -20,14 +21,16 @@ bool FileExists(const std::string& path) {
   return static_cast<bool>(std::ifstream(path, std::ios::binary));
 }
 
-LvDataHooks DefaultHooks() {
-  LvDataHooks h;
+LvDataLinks DefaultLinks() {
+  LvDataLinks h;
   h.openMaxLevel = [] { return MyData::inst ? MyData::inst->openMaxLv : 1; };
   h.currentLevel = [] { return MyData::inst ? MyData::inst->_Level : 1; };
   h.updateSumLevels = [](int n) { MyData::UpdateSUMLV(n); };
   // The desktop grants file access to the data folder without asking.
   h.permission = [](const std::string&) { return true; };
-  h.analytics = [](const std::string&, const std::string&) {};
+  h.analytics = [](const std::string& event, const std::string& text) {
+    AnalyseUtils::Event(event, text);
+  };
   return h;
 }
 
@@ -39,7 +42,7 @@ std::string OnServer(const std::string& server, const std::string& address) {
 }  // namespace
 
 LvData::LvData(std::string dataFolder, std::string contentServer)
-    : hooks(DefaultHooks()),
+    : links(DefaultLinks()),
       folder_(std::move(dataFolder)),
       server_(std::move(contentServer)),
       alive_(std::make_shared<bool>(true)) {
@@ -98,7 +101,7 @@ bool LvData::UpdateLv(const std::string& str) {
   std::optional<std::vector<LvUnit>> levels = ParseLevelFile(str);
   if (!levels) return false;
   LvDatas = std::move(*levels);
-  hooks.updateSumLevels(static_cast<int>(LvDatas.size()));
+  links.updateSumLevels(static_cast<int>(LvDatas.size()));
   return true;
 }
 
@@ -113,7 +116,7 @@ void LvData::timesave(int value) {
   save = value;
   if (save != 0 || !help) return;
   engine::SettingsStore::inst().SetInt(kStampKey, help->time);
-  hooks.analytics("UpdatePkg", "在" + std::to_string(hooks.currentLevel()) + "关卡");
+  links.analytics("UpdatePkg", "在" + std::to_string(links.currentLevel()) + "关卡");
 }
 
 void LvData::InstallBalls() {
@@ -142,13 +145,13 @@ void LvData::OnHelp(const std::string& text) {
   }
   help = std::move(parsed);
   const int stored = engine::SettingsStore::inst().GetInt(kStampKey, 0);
-  if (stored == help->time || hooks.openMaxLevel() < kRefreshFromLevel) return;
+  if (stored == help->time || links.openMaxLevel() < kRefreshFromLevel) return;
   ScheduleRefresh();
 }
 
 void LvData::ScheduleRefresh() {
   const std::string permission = "android.permission.WRITE_EXTERNAL_STORAGE";
-  hooks.permission(permission);
+  links.permission(permission);
   std::weak_ptr<bool> alive = alive_;
   // Each download, once stored, is read back through the same path as at start-up; only an
   // accepted file counts towards the installed set.

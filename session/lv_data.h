@@ -24,7 +24,7 @@ struct DownloadedPicture;
 
 // What the level data needs of the rest of the game. Defaults reach the player profile and
 // the analytics; tests replace them.
-struct LvDataHooks {
+struct LvDataLinks {
   std::function<int()> openMaxLevel;                   // highest level unlocked
   std::function<int()> currentLevel;                   // level being played
   std::function<void(int)> updateSumLevels;            // the set now has this many levels
@@ -95,7 +95,7 @@ class LvData : public engine::Component {
   std::vector<LvUnit> LvDatas;        // the level set; level L is entry L - 1
   std::vector<std::uint8_t> ballNum;  // starting balls; level L is entry L - 1
   std::optional<JsHelp> help;         // the help record once it has arrived
-  LvDataHooks hooks;
+  LvDataLinks links;
 
   const std::string& ContentServer() const { return server_; }
   const GameDelay& Delays() const { return delays_; }
@@ -114,7 +114,7 @@ class LvData : public engine::Component {
   std::shared_ptr<bool> alive_;
 };
 
-// Where the board's model of a level goes: the game screen's hooks.
+// Where the board's model of a level goes: the game screen.
 class LevelModelTarget {
  public:
   virtual ~LevelModelTarget() = default;

@@ -45,7 +45,7 @@ void MainScript::_Update(int i, float /*f*/) {
   if (a > 60) {
     int m = a / 60;
     creditedMinutes_ += m;
-    if (onlineCredit_ != nullptr) onlineCredit_(m);
+    if (onlineCredit_) onlineCredit_(m);
     _OnlineTime = static_cast<float>(now);
   }
 }

@@ -3,6 +3,7 @@
 // interface (content scale, window offset, then the splash, the main screen and the overlay),
 // turns every fixed step into the game's 16 ms logic tick and every drawn frame into the
 // animation update, and counts the minutes the player spends in the game.
+#include <functional>
 #include <memory>
 
 #include "engine/scene.h"
@@ -49,9 +50,9 @@ class MainScript : public engine::Component {
   // of the usable screen, below the notch. Set by Init.
   static inline engine::Vector2 offxy{};
 
-  // Receives whole online minutes; the task manager plugs its ComleteOnline in here.
-  using OnlineCredit = void (*)(int minutes);
-  static void SetOnlineCredit(OnlineCredit credit) { onlineCredit_ = credit; }
+  // Receives whole online minutes: the task manager's ComleteOnline (app/wiring.cpp).
+  using OnlineCredit = std::function<void(int minutes)>;
+  static void SetOnlineCredit(OnlineCredit credit) { onlineCredit_ = std::move(credit); }
 
   // Steps that start the windows (load the package, play the splash, then create the main
   // screen and the overlay); Init runs them last. The interface toolkit installs them.

@@ -295,8 +295,8 @@ void PlaySession::BeginGame() {
 }
 
 bool PlaySession::WaitsForAim(const GameWnd& wnd) const {
-  return wnd.CanCtl() && !wnd.backPanelVisible && !wnd.isStopTime && !wnd._IsGameOver &&
-         !wnd._IsFail;
+  return wnd.CanCtl() && !wnd.BackPanelVisible() && !wnd.IsStopTime() && !wnd.IsGameOver() &&
+         !wnd.IsFail();
 }
 
 void PlaySession::FixedUpdate() {
@@ -317,7 +317,7 @@ void PlaySession::FixedUpdate() {
 
   if (!running_) {
     // A window that keeps playing: the game screen has started the next game by itself.
-    if (!wnd._IsGameOver && !wnd._IsFail && wnd.CtlIndex == 0) {
+    if (!wnd.IsGameOver() && !wnd.IsFail() && wnd.Launches() == 0) {
       running_ = true;
       seenLaunches_ = 0;
       record_.level = GameWnd::Level();
@@ -329,9 +329,9 @@ void PlaySession::FixedUpdate() {
       return;
     }
   }
-  if (wnd.CtlIndex > seenLaunches_) {
-    seenLaunches_ = wnd.CtlIndex;
-    record_.aims.push_back({tick, wnd.lastAimTouch});
+  if (wnd.Launches() > seenLaunches_) {
+    seenLaunches_ = wnd.Launches();
+    record_.aims.push_back({tick, wnd.LastAimTouch()});
   }
   // The recorded tools reach the game where its buttons did: before the next tick.
   while (replayUse_ < replay_.uses.size() && replay_.uses[replayUse_].tick <= tick) {
@@ -342,9 +342,10 @@ void PlaySession::FixedUpdate() {
                            std::to_string(tick));
     }
   }
-  if (wnd._IsGameOver) return EndGame("won");
-  if (wnd._IsFail) return Lost(wnd, tick);
-  if (options_.rounds && wnd.rounds >= *options_.rounds && wnd.CanCtl()) return EndGame("stopped");
+  if (wnd.IsGameOver()) return EndGame("won");
+  if (wnd.IsFail()) return Lost(wnd, tick);
+  if (options_.rounds && wnd.Rounds() >= *options_.rounds && wnd.CanCtl())
+    return EndGame("stopped");
   if (replay_.end && tick >= *replay_.end) return EndGame("stopped");
   Aim(wnd, tick);
 }
@@ -356,17 +357,17 @@ void PlaySession::Update() {
 }
 
 void PlaySession::Trace(const GameWnd& wnd) {
-  if (wnd.CtlIndex != tracedLaunches_) {
-    tracedLaunches_ = wnd.CtlIndex;
+  if (wnd.Launches() != tracedLaunches_) {
+    tracedLaunches_ = wnd.Launches();
     if (tracedLaunches_ > 0) {
-      output("{\"event\":\"launch\",\"round\":" + std::to_string(wnd.CtlIndex) + ",\"dir\":[" +
-             FloatText(wnd.launch_dir.x) + "," + FloatText(wnd.launch_dir.y) + "]}");
+      output("{\"event\":\"launch\",\"round\":" + std::to_string(wnd.Launches()) + ",\"dir\":[" +
+             FloatText(wnd.LaunchDir().x) + "," + FloatText(wnd.LaunchDir().y) + "]}");
     }
   }
   const bool waiting = WaitsForAim(wnd);
   if (waiting && !tracedWait_) {
-    std::string line = "{\"event\":\"ready\",\"round\":" + std::to_string(wnd.CtlIndex) +
-                       ",\"rows\":" + std::to_string(wnd.downCount) + ",\"score\":" +
+    std::string line = "{\"event\":\"ready\",\"round\":" + std::to_string(wnd.Launches()) +
+                       ",\"rows\":" + std::to_string(wnd.DownCount()) + ",\"score\":" +
                        std::to_string(MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0) +
                        ",\"balls\":" + std::to_string(wnd._BallNum()) + ",\"board\":[";
     bool first = true;
@@ -396,11 +397,11 @@ void PlaySession::Aim(GameWnd& wnd, std::int64_t tick) {
     }
     return;
   }
-  if (bot_) SendAim(wnd, AutoAim::TouchFor(wnd.endDot, bot_->Choose(wnd)));
+  if (bot_) SendAim(wnd, AutoAim::TouchFor(wnd.LaunchPoint(), bot_->Choose(wnd)));
 }
 
 void PlaySession::SendAim(GameWnd& wnd, engine::Vector2 boardTouch) {
-  const engine::Vector2 at = boardTouch + wnd.boxs.origin;
+  const engine::Vector2 at = boardTouch + wnd.Boxs().origin;
   engine::Input& input = engine::Input::inst();
   input.Push({0, engine::TouchPhase::Began, at});
   input.Push({0, engine::TouchPhase::Ended, at});
@@ -416,11 +417,11 @@ void PlaySession::Lost(GameWnd& wnd, std::int64_t tick) {
       if (goesOn && next.tick > tick) return;
       if (goesOn) {
         ++replayChoice_;
-        if (GameWnd::hooks.closeWindows != nullptr) GameWnd::hooks.closeWindows();
-        auto go = choice == GameWnd::Choice::Continue ? GameWnd::hooks.continueGame
-                                                      : GameWnd::hooks.buyBack;
+        if (GameWnd::links.closeWindows != nullptr) GameWnd::links.closeWindows();
+        auto go = choice == GameWnd::Choice::Continue ? GameWnd::links.continueGame
+                                                      : GameWnd::links.buyBack;
         if (go != nullptr) go(wnd);
-        if (!wnd._IsFail) return;
+        if (!wnd.IsFail()) return;
       }
     }
     return EndGame("lost");
@@ -448,7 +449,7 @@ void PlaySession::EndGame(const char* result, std::optional<std::int64_t> at) {
                 "{\"mode\":\"%s\",\"level\":%d,\"result\":\"%s\",\"stars\":%d,\"score\":%d,"
                 "\"rounds\":%d,\"ticks\":%lld}",
                 options_.endless ? "endless" : "level", options_.endless ? 1 : GameWnd::Level(),
-                result, stars, score, wnd.rounds, static_cast<long long>(tick));
+                result, stars, score, wnd.Rounds(), static_cast<long long>(tick));
   lines_.emplace_back(line);
   if (output) output(lines_.back());
   running_ = false;

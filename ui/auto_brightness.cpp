@@ -2,10 +2,11 @@
 
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/screen.h"
 #include "platform/sdk_utils.h"
 
 void AutoBrightness::Update() {
-  Step(engine::Clock::inst().UnscaledDeltaTime(), engine::Input::inst().IsDown());
+  Step(engine::Clock::inst().UnscaledDeltaTime(), engine::Input::inst().TakeTouched());
 }
 
 void AutoBrightness::Step(double seconds, bool touching) {
@@ -14,8 +15,10 @@ void AutoBrightness::Step(double seconds, bool touching) {
     _Current = 0;
     isAuto = true;
     if (ISDKUtils* bridge = SDKUtils::inst()) bridge->SetApplicationBrightnessTo(kDimmed);
+    engine::Clock::inst().SetTargetFrameRate(0);
   }
   if (!touching) return;
+  engine::Clock::inst().SetTargetFrameRate(engine::Screen::inst().RefreshRate());
   if (isAuto) {
     isAuto = false;
     if (ISDKUtils* bridge = SDKUtils::inst()) bridge->SetApplicationBrightnessTo(kSystem);

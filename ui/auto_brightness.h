@@ -1,6 +1,7 @@
 #pragma once
 // Idle dimming: after four minutes without a touch the window dims nearly to black (through
-// the bridge's brightness); the first touch brings the system's own brightness back.
+// the bridge's brightness) and the engine draws only its idle frames; the first touch brings
+// the system's own brightness and the display's frame rate back.
 #include "engine/scene.h"
 
 class AutoBrightness : public engine::Component {
@@ -11,7 +12,7 @@ class AutoBrightness : public engine::Component {
 
   // Every drawn frame.
   void Update() override;
-  // One frame of `seconds` (real time) with the finger down or not.
+  // One frame of `seconds` (real time), with the finger down at some moment of it or not.
   void Step(double seconds, bool touching);
 
   double _Current = 0;  // seconds since the last touch

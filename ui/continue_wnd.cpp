@@ -30,13 +30,13 @@ ScreenLinks& Links() {
 
 void ContinueWnd::GameFail(GameWnd& wnd) {
   const int coins = MyData::inst != nullptr ? MyData::inst->_Coin() : 0;
-  if (coins < kPricePerContinue * wnd._ClearLineNum) {
+  if (coins < kPricePerContinue * wnd.ClearLineNum()) {
     GameOverWnd::Ctor(0);
   } else {
-    ++wnd._ClearLineNum;
+    const int continues = wnd.OfferContinue();
     // A loss comes from the round's end, never from inside an earlier offer's callbacks: an
     // earlier window, if still there, can go.
-    Slot() = std::make_unique<ContinueWnd>(wnd._ClearLineNum);
+    Slot() = std::make_unique<ContinueWnd>(continues);
   }
   Links().FailLevel("lv", MyData::inst != nullptr ? MyData::inst->_Level : 1);
 }
@@ -168,12 +168,11 @@ void ContinueWnd::Clear3Line(GameWnd& wnd) {
   }
   wnd.blocks.ScreenBom(3, false);
   // Back to aiming: the loss is undone.
-  wnd._IsFail = false;
-  wnd.backPanelVisible = false;
+  wnd.ResumeLostGame();
   wnd.GameOver();
   // An endless loss stored a new game; the game goes on, so it is stored again at once (a
   // continue paid for must not be lost to a restart).
-  if (MyData::_GameModel == GameModel::EndLess && !wnd._IsGameOver) wnd.SaveEndless(2);
+  if (MyData::_GameModel == GameModel::EndLess && !wnd.IsGameOver()) wnd.SaveEndless(2);
   TaskMgr::UseTip(TaskType::Fail3Line);
   Links().UseTool("干掉3行", 1, 100);
   Links().Zhadao();

@@ -185,7 +185,7 @@ void GameOverWnd::SetJDT() {
 
 int GameOverWnd::ShowEndLessScore() {
   tianti = Wnd->GetCom("tianti");
-  const int rows = GameWnd::inst != nullptr ? GameWnd::inst->downCount : 0;
+  const int rows = GameWnd::inst != nullptr ? GameWnd::inst->DownCount() : 0;
   const int score = MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0;
   tianti->GetChild("LvLab")->SetText(std::to_string(rows));
   tianti->GetChild("scoreLab")->SetText(std::to_string(score));

@@ -59,5 +59,5 @@ void GlobalWnd::SetTopLayer(bool isOk) {
 }
 
 void GlobalWnd::OnShopWnd() {
-  if (shopOpener != nullptr) shopOpener();
+  if (shopOpener) shopOpener();
 }

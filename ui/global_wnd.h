@@ -1,6 +1,8 @@
 #pragma once
 // The overlay that stays for the whole run: the coin counter and the star counter over every
 // screen. It can be raised above the other windows (render layer 8) while coins fly into it.
+#include <functional>
+
 #include "engine/vector2.h"
 #include "session/main_script.h"
 #include "ui/ui_base.h"
@@ -17,9 +19,9 @@ class GlobalWnd : public UIBase, public IGlobalWnd {
   // Root position of the centre of the coin icon, taken when the overlay is made.
   static inline engine::Vector2 gold_pos{};
   // What a click on the coin counter opens (result screen's shop, continue screen's pause, or
-  // the main screen's coin shop). The screens plug it in; nothing happens without one.
-  using ShopOpener = void (*)();
-  static inline ShopOpener shopOpener = nullptr;
+  // the main screen's coin shop), wired with the screens; nothing happens without it.
+  using ShopOpener = std::function<void()>;
+  static inline ShopOpener shopOpener;
 
   // Creates the window "GoldPanel", takes its children and shows the profile's figures.
   GlobalWnd();

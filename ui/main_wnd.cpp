@@ -48,46 +48,10 @@ void CloseHeld(std::unique_ptr<UIBase>& wnd) {
 
 }  // namespace
 
-void MainWnd::InstallGameSteps() {
-  GameWnd::hooks.onFail = &ContinueWnd::GameFail;
-  GameWnd::hooks.onGameOver = &GameOverWnd::OnGameOver;
-  GameWnd::hooks.fireworksLayer = &GameOverWnd::FireworksLayer;
-  GameWnd::hooks.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
-  GameWnd::hooks.closeWindows = [] {
-    ContinueWnd::Reap(true);
-    GameOverWnd::Reap(true);
-    FixWnd::Reap(true);
-  };
-  GameWnd::hooks.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
-  GameWnd::hooks.buyBack = [](GameWnd&) { EndlessRestart(true); };
-  GlobalWnd::shopOpener = [] {
-    if (GameOverWnd::_inst != nullptr) {
-      ShopWnd::Open(3, 0);
-    } else if (ContinueWnd::_inst != nullptr) {
-      ContinueWnd::_inst->StopTime();
-    } else if (MainWnd::inst != nullptr) {
-      MainWnd::inst->OnShopCoinWnd();
-    }
-  };
-  Links().BackToMain = [] {
-    if (MainWnd::inst != nullptr) MainWnd::inst->BackFromGame();
-  };
-  Links().OnPHB = [] {
-    if (MainWnd::inst != nullptr) MainWnd::inst->OnPHB();
-  };
-  // Offers at a level's start (only for a player at the window: see the run's wiring), and
-  // the bonus's extra points.
-  MyData::Links().ExtraBallBonusRunning = [] { return AddBallReward::Remaining() > 0; };
-  // A new level count re-shows the list, unless a game is being played.
-  MyData::Links().RefreshLevelList = [] {
-    if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->Show();
-  };
-}
-
 MainWnd::MainWnd() {
   Init("MainWnd");
   inst = this;
-  InstallGameSteps();
+  if (links.Made) links.Made();
   if (Wnd == nullptr) return;
   _PageModel = Wnd->GetController("PageModel");
   libao_btn = Wnd->GetButton("libao_btn");
@@ -275,7 +239,7 @@ void MainWnd::Update(int tick) {
       ballReward_ = std::make_unique<AddBallReward>(GameWnd::inst->Wnd->GetChild("buffBtn"));
     }
     ballReward_->Update(tick);
-    GameWnd::inst->extraBallsActive = AddBallReward::_diff != 0;
+    GameWnd::inst->SetExtraBallsActive(AddBallReward::_diff != 0);
   }
   if (GameWnd::inst != nullptr) GameWnd::inst->Update(tick);
   if (ContinueWnd::_inst != nullptr) ContinueWnd::_inst->Update(tick);

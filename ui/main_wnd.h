@@ -5,6 +5,7 @@
 // is played, and passes the logic tick and the frame update on to the game screen. At start-up
 // it decides what the player sees first.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "session/main_script.h"
@@ -21,6 +22,13 @@ class GList;
 class GObject;
 }  // namespace gui
 
+// The main screen's call outward: it has been made, and the interface's screens are wired
+// into the game screen (the continue offer, the result screen, the shop), the overlay's coin
+// button and the way home (app/wiring.cpp).
+struct MainWndLinks {
+  std::function<void()> Made;
+};
+
 class MainWnd : public UIBase, public IMainWnd {
  public:
   static inline MainWnd* inst = nullptr;
@@ -31,7 +39,7 @@ class MainWnd : public UIBase, public IMainWnd {
   static constexpr float kScrollSeconds = 0.5f;
 
   // Creates the window, wires the tabs and the level list, shows it and runs the first-screen
-  // flow. Installs the continue, result and endless steps into the game screen.
+  // flow. Tells links.Made first.
   MainWnd();
   ~MainWnd() override;
 
@@ -60,9 +68,8 @@ class MainWnd : public UIBase, public IMainWnd {
   void Show() override;
   void Hide() override;
 
-  // Puts the continue offer and the result screen into the game screen's loss and cleared
-  // board, and the overlay's coin button and the result screen's home button here.
-  static void InstallGameSteps();
+  // The main screen's call outward; see MainWndLinks.
+  static inline MainWndLinks links;
 
   // Whether the game screen is the one shown.
   bool GameShown() const { return gameShown_; }

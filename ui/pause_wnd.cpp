@@ -13,7 +13,7 @@ namespace {
 // Stores the running endless game as going home does (level games have nothing to store).
 void StoreEndless(int how) {
   GameWnd* game = GameWnd::inst;
-  if (game != nullptr && MyData::_GameModel == GameModel::EndLess && !game->_IsGameOver) {
+  if (game != nullptr && MyData::_GameModel == GameModel::EndLess && !game->IsGameOver()) {
     game->SaveEndless(how);
   }
 }

@@ -74,13 +74,13 @@ ScreenLinks ScreenLinks::Defaults() {
   links.Dida = [](bool on) {
     if (GameWnd::inst == nullptr) return;
     if (on) {
-      GameWnd::inst->soundMgr->PlayDida();
+      GameWnd::inst->Sounds().PlayDida();
     } else {
-      GameWnd::inst->soundMgr->StopDida();
+      GameWnd::inst->Sounds().StopDida();
     }
   };
   links.Zhadao = [] {
-    if (GameWnd::inst != nullptr) GameWnd::inst->soundMgr->Zhadao();
+    if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().Zhadao();
   };
   // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
   auto coinVideos = std::make_shared<int>(0);

@@ -35,7 +35,7 @@ class GuideTest : public ::testing::Test {
     guide.Start(harness.wnd());
   }
   std::span<WallBlock* const> Walls() { return harness.wnd().wallMgr.GetBlock(); }
-  Vector2 Launch() { return harness.wnd().endDot; }
+  Vector2 Launch() { return harness.wnd().LaunchPoint(); }
 
   BoardHarness harness;
   Guidelines guide;

@@ -57,8 +57,8 @@ TEST(PlatformWiring, ScreensAndProfileReachTheGamesService) {
   }
   // Nothing of the run is left to be called.
   EXPECT_FALSE(ChengJiuData::SetAchievement);
-  EXPECT_EQ(GameWnd::endlessOnStart, nullptr);
-  EXPECT_EQ(GameWnd::endlessUpdateScore, nullptr);
+  EXPECT_FALSE(GameWnd::links.endlessOnStart);
+  EXPECT_FALSE(GameWnd::links.endlessUpdateScore);
   ScreenLinks::inst() = ScreenLinks::Defaults();
   MyData::Links() = ProfileLinks::Defaults();
   config.Clear();

@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "session/board_harness.h"
 #include "session/game_wnd.h"
+#include "tests/support/game_wnd_test_access.h"
 #include "tests/support/test_util.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(SpecialBlocks, EachBombClearsItsReach) {
     EXPECT_EQ(survivors, c.survivors) << kind;
     EXPECT_EQ(h.Destroyed(), 81 - c.survivors) << kind;
     EXPECT_EQ(h.wnd().blocks.fx.Count(PoolType::BomBoxEffect), c.cellEffects) << kind;
-    EXPECT_TRUE(h.wnd().soundBomb) << kind;
+    EXPECT_TRUE(GameWndTestAccess::soundBomb(h.wnd())) << kind;
   }
 }
 
@@ -204,7 +205,7 @@ TEST_F(SpecialBlocks, ABeamFiresOncePerTwentiethOfASecondAndGoesAtTheRoundsEnd) 
   At(beamTile)->Update(*ball, hit, normal, overlap);
   EXPECT_EQ(HP(Tile(3, 2)), 18);
   EXPECT_EQ(fx().Count(PoolType::FireEffect), 1);  // the effect waits 0.18 s between shows
-  EXPECT_TRUE(harness.wnd().soundLightning);
+  EXPECT_TRUE(GameWndTestAccess::soundLightning(harness.wnd()));
 
   harness.EndRound(false);
   EXPECT_EQ(At(beamTile), nullptr);
@@ -242,7 +243,7 @@ TEST_F(SpecialBlocks, AddBallBlocksReleaseTheirBallsAndLeaveAtOnce) {
       EXPECT_EQ(h.wnd()._ballmgr.Getball(1)->_Pos.y - h.wnd()._ballmgr.Getball(2)->_Pos.y, 24)
           << kind;
     }
-    EXPECT_EQ(h.wnd().soundBuff, c.added > 0) << kind;
+    EXPECT_EQ(GameWndTestAccess::soundBuff(h.wnd()), c.added > 0) << kind;
     // Every ball comes down and the round ends.
     EXPECT_GT(h.RunUntilLanded(5000), 0) << kind;
     EXPECT_EQ(h.BallCount(), 1 + c.added) << kind;
@@ -262,7 +263,7 @@ TEST_F(SpecialBlocks, RandomDirectionDrawsFromTheSeededGenerator) {
     for (int t = 0; t < 6 && b->dir() == Vector2(0, 1); ++t) h.Tick();
     BlockBase* block = nullptr;
     EXPECT_TRUE(h.wnd().GetBlock(tile, block));  // stays for the round
-    EXPECT_TRUE(h.wnd().ClearBuffQueue.Contains(tile));
+    EXPECT_TRUE(GameWndTestAccess::ClearBuffQueue(h.wnd()).Contains(tile));
     return b->dir();
   };
   const Vector2 a = throwBall(7);

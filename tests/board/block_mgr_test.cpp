@@ -9,6 +9,7 @@
 #include "progress/my_data.h"
 #include "session/board_harness.h"
 #include "session/game_wnd.h"
+#include "tests/support/game_wnd_test_access.h"
 #include "tests/support/test_util.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(BlockMgrTest, UndoRevivesADestroyedBlockOutOfItsPool) {
   blocks().PerGroup();
   EXPECT_EQ(At(Tile(4, 5)), square);
   EXPECT_EQ(HP(Tile(4, 5)), 2);
-  EXPECT_NE(harness.wnd().world.pools.GetValue(PoolType::ZfxBlock), square);  // not handed out
+  EXPECT_NE(harness.wnd().World().pools.GetValue(PoolType::ZfxBlock), square);  // not handed out
 }
 
 TEST_F(BlockMgrTest, TheScreenBombTakesAThirdRoundedUpOnce) {
@@ -168,7 +169,7 @@ class EndlessSave : public BlockMgrTest {
          {Tile(3, 4), BlockType::ZfxBlock, 9},
          {Tile(6, 8), BlockType::ZfxBlock, 11}});
     MyData::_GameModel = GameModel::EndLess;
-    harness.wnd().downCount = 12;
+    GameWndTestAccess::SetDownCount(harness.wnd(), 12);
     profile->_Lv_Score = 340;
   }
   void TearDown() override {

@@ -24,7 +24,7 @@ constexpr const char* kBoard =
 std::array<int, 46> PoolSizes(BoardHarness& h) {
   std::array<int, 46> sizes{};
   for (int kind = -3; kind < 43; ++kind) {
-    if (PoolBase* pool = h.wnd().world.pools.Find(static_cast<PoolType>(kind))) {
+    if (PoolBase* pool = h.wnd().World().pools.Find(static_cast<PoolType>(kind))) {
       sizes[static_cast<std::size_t>(kind + 3)] = pool->CreateCount();
     }
   }

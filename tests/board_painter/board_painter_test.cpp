@@ -180,14 +180,14 @@ TEST_F(PainterTest, GuideDotsShowPlainOrGolden) {
   Guidelines guide;
   guide.Start(harness.wnd());
   const auto walls = harness.wnd().wallMgr.GetBlock();
-  guide.Drawing(harness.wnd().endDot, {0, -1}, walls);
+  guide.Drawing(harness.wnd().LaunchPoint(), {0, -1}, walls);
   ASSERT_FALSE(guide.golden());
   const Vector2 dot = guide.Dots()[3].pos;
   painter.Draw(*canvas, View(0, false, &guide));
   EXPECT_TRUE(Whitish(At(dot.x, dot.y)));
 
   MyData::openTarget = 1;
-  guide.Drawing(harness.wnd().endDot, {0, -1}, walls);
+  guide.Drawing(harness.wnd().LaunchPoint(), {0, -1}, walls);
   ASSERT_TRUE(guide.golden());
   const Vector2 golden = guide.Dots()[3].pos;
   painter.Draw(*canvas, View(0, false, &guide));

@@ -54,13 +54,13 @@ TEST(BoardEffects, TheBusiestRoundWithEveryEffectAllocatesNothingOnceWarm) {
     const bool landed = h.Tick();
     if (t % 40 == 0) {
       const double now = clock.GameTime();
-      wnd.effects.Start(PoolType::Lipao, {320, 40}, {}, 0, now);
-      wnd.effects.Start(PoolType::Firework, {}, {}, 0, now);
-      wnd.effects.Start(PoolType::BomEffect, {320, 368}, {}, 0, now);
+      wnd.Effects().Start(PoolType::Lipao, {320, 40}, {}, 0, now);
+      wnd.Effects().Start(PoolType::Firework, {}, {}, 0, now);
+      wnd.Effects().Start(PoolType::BomEffect, {320, 368}, {}, 0, now);
     }
     wnd.DrawUpdate(16);
     painter.Draw(*canvas, BoardView::Of(wnd, clock.GameTime(), false));
-    mostLive = std::max(mostLive, wnd.effects.Live());
+    mostLive = std::max(mostLive, wnd.Effects().Live());
     return landed;
   };
   const Vector2 aim{0.31f, -0.95f};
@@ -81,7 +81,7 @@ TEST(BoardEffects, TheBusiestRoundWithEveryEffectAllocatesNothingOnceWarm) {
   EXPECT_EQ(allocations, 0u);
   EXPECT_GT(wnd.blocks.fx.Count(PoolType::HitTxt), 0);
   EXPECT_GT(mostLive, 20);
-  EXPECT_GT(wnd.effects.Returned(), 0);
+  EXPECT_GT(wnd.Effects().Returned(), 0);
 }
 
 }  // namespace

@@ -86,3 +86,51 @@ TEST(Clock, HitchIsClampedAndBadInputIgnored) {
   EXPECT_EQ(clock.RealTime(), 0.0);
   EXPECT_EQ(clock.BeginFrame(0.015), 0);  // nothing left over from before the reset
 }
+
+TEST(Clock, TargetFrameRatePacesTheDrawingButNotTheTicks) {
+  struct Case {
+    int target;
+    double frameSeconds;  // the loop's turn
+    int frames;
+    int drawn;  // frames drawn of `frames`
+  };
+  const Case cases[] = {
+      {60, 1.0 / 60, 600, 600},   // the loop at the target: every frame
+      {60, 0.016, 600, 600},      // headless 16 ms frames, a little faster: still every one
+      {144, 1.0 / 60, 600, 600},  // a target above the loop's rate: every frame
+      {30, 1.0 / 60, 600, 300},   // every second frame
+      {0, 1.0 / 60, 600, 54},     // the idle rate: about five a second
+      {-1, 0.016, 600, 50},       // below 0 is the idle rate too
+      {0, 0.5, 10, 10},           // a loop slower than the idle rate draws each frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "target " << c.target << " frame " << c.frameSeconds);
+    Clock clock;
+    clock.SetTargetFrameRate(c.target);
+    int drawn = 0;
+    int ticks = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      const int due = clock.BeginFrame(c.frameSeconds);
+      for (int t = 0; t < due; ++t) clock.OnTick();
+      ticks += due;
+      drawn += clock.DrawDue() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, c.drawn);
+    Clock unpaced;
+    EXPECT_EQ(ticks, RunFrames(unpaced, c.frames, c.frameSeconds)) << "ticks do not follow it";
+  }
+}
+
+TEST(Clock, LoweringTheTargetSkipsTheNextFramesAndRaisingItDrawsAtOnce) {
+  Clock clock;
+  clock.BeginFrame(1.0 / 60);
+  ASSERT_TRUE(clock.DrawDue());
+  clock.SetTargetFrameRate(0);
+  for (int i = 0; i < 5; ++i) {
+    clock.BeginFrame(1.0 / 60);
+    EXPECT_FALSE(clock.DrawDue()) << i;
+  }
+  clock.SetTargetFrameRate(60);
+  clock.BeginFrame(1.0 / 60);
+  EXPECT_TRUE(clock.DrawDue());
+}

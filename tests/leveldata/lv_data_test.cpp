@@ -20,10 +20,10 @@ class LevelData : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-    data.hooks.openMaxLevel = [this] { return openMax; };
-    data.hooks.currentLevel = [] { return 7; };
-    data.hooks.updateSumLevels = [this](int n) { sums.push_back(n); };
-    data.hooks.analytics = [this](const std::string& e, const std::string& t) {
+    data.links.openMaxLevel = [this] { return openMax; };
+    data.links.currentLevel = [] { return 7; };
+    data.links.updateSumLevels = [this](int n) { sums.push_back(n); };
+    data.links.analytics = [this](const std::string& e, const std::string& t) {
       events.push_back(e + ":" + t);
     };
     // The data that ships with the game: one level, one ball count.
@@ -93,7 +93,7 @@ TEST_F(LevelData, RefreshIsScheduledOnlyForANewStampAndAdvancedPlayers) {
     if (c.stored >= 0) engine::SettingsStore::inst().SetInt("jshelp_time", c.stored);
     openMax = c.openMax;
     LvData fresh{folder.Path(), "http://server"};
-    fresh.hooks = data.hooks;
+    fresh.links = data.links;
     fresh.Start();
     ASSERT_TRUE(Answer(net, "help.json", true, kHelp));
     Frames();
@@ -172,7 +172,7 @@ TEST(LevelDataOffline, NoContentServerFailsAtOnce) {
   FakeTransport::State net;
   DownloadJson downloader{folder.Path(), std::make_unique<FakeTransport>(net)};
   LvData data{folder.Path(), ""};
-  data.hooks.openMaxLevel = [] { return 5000; };
+  data.links.openMaxLevel = [] { return 5000; };
   data.Start();
   EXPECT_TRUE(net.requests.empty());
   downloader.Update();

@@ -175,8 +175,8 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       gui::Timers::CallLater(5.0f, [] {});
       const int pending = gui::Timers::PendingCount();
       // The pools, as the live board left them (every ball is out on the board).
-      PoolBase* balls = live.wnd().world.pools.Find(PoolType::Ball);
-      PoolBase* squares = live.wnd().world.pools.Find(PoolType::ZfxBlock);
+      PoolBase* balls = live.wnd().World().pools.Find(PoolType::Ball);
+      PoolBase* squares = live.wnd().World().pools.Find(PoolType::ZfxBlock);
       if (balls == nullptr || squares == nullptr) {
         ADD_FAILURE() << "the live board made no pools";
         return std::make_pair(std::uint64_t{0}, 0);
@@ -199,7 +199,7 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       EXPECT_EQ(gui::Timers::PendingCount(), pending);
       EXPECT_EQ(profile->_Lv_Score, 40);
       EXPECT_EQ(profile->CtrlIndex, 3);
-      EXPECT_EQ(live.wnd().world.pools.Find(PoolType::Ball), balls);
+      EXPECT_EQ(live.wnd().World().pools.Find(PoolType::Ball), balls);
       EXPECT_EQ(balls->CreateCount(), ballsMade);
       EXPECT_EQ(balls->Waiting(), ballsWaiting);
       EXPECT_EQ(squares->CreateCount(), squaresMade);

@@ -48,7 +48,7 @@ TEST(WindowTexts, EveryWindowFitsItsTextsInEveryLanguage) {
     }
     wnd.reset();
     gui::GRoot::inst().Reset();
-    GameWnd::hooks = {};
+    GameWnd::links = {};
   }
   ScreenLinks::inst() = ScreenLinks::Defaults();
   testsupport::UnloadPackages();

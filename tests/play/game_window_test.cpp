@@ -10,6 +10,7 @@
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "tests/play/play_fixture.h"
+#include "tests/support/game_wnd_test_access.h"
 #include "tests/support/interface_util.h"
 
 namespace playtest {
@@ -32,8 +33,8 @@ TEST_F(GameWindow, BoardFrameAimingAndStateOnTheWindow) {
   gui::GComponent* boxs = wnd->Wnd->GetCom("boxs");
   ASSERT_NE(boxs, nullptr);
   const Vector2 at = boxs->LocalToGlobal({0.0f, 0.0f});
-  EXPECT_EQ(wnd->boxs.origin.x, at.x);
-  EXPECT_EQ(wnd->boxs.origin.y, at.y);
+  EXPECT_EQ(wnd->Boxs().origin.x, at.x);
+  EXPECT_EQ(wnd->Boxs().origin.y, at.y);
 
   SetLevels({LevelFromText({". . . . 5 . . . ."})}, {3});
   wnd->SelectLv(1);
@@ -45,11 +46,11 @@ TEST_F(GameWindow, BoardFrameAimingAndStateOnTheWindow) {
   EXPECT_EQ(wnd->Wnd->GetController("GameStatus")->selectedIndex(), 0);
   EXPECT_EQ(wnd->Wnd->GetTextField("lv")->text(), "Lv:1");
   // Level 1 starts with the first-play guide.
-  EXPECT_NE(wnd->_YindaoMgr->yindao(), nullptr);
+  EXPECT_NE(GameWndTestAccess::_YindaoMgr(*wnd)->yindao(), nullptr);
 
   Shoot({0.0f, -1.0f});
   wnd->DrawUpdate(16);
-  EXPECT_EQ(wnd->CtlIndex, 1);
+  EXPECT_EQ(wnd->Launches(), 1);
   EXPECT_EQ(wnd->Wnd->GetController("GameStatus")->selectedIndex(), 1);
   ASSERT_TRUE(RunUntilAiming());
   wnd->DrawUpdate(16);
@@ -101,22 +102,22 @@ TEST_F(GameWindow, OnlyATouchThatBeginsOnTheDragPanelAims) {
     root.TouchMove(0, at + Vector2{0.0f, -30.0f});
     root.TouchEnd(0, at + Vector2{0.0f, -30.0f});
     Tick();
-    EXPECT_EQ(wnd->CtlIndex, 0) << name;
-    EXPECT_TRUE(wnd->guidelines.Dots().empty()) << name;
+    EXPECT_EQ(wnd->Launches(), 0) << name;
+    EXPECT_TRUE(wnd->Guide().Dots().empty()) << name;
   }
   // A drag that begins on the board shows the guide and launches, even when the finger lifts
   // over a button.
   gui::GComponent& boxs = *w.GetCom("boxs");
-  const Vector2 start = boxs.LocalToGlobal(wnd->endDot + Vector2{0.0f, -200.0f});
+  const Vector2 start = boxs.LocalToGlobal(wnd->LaunchPoint() + Vector2{0.0f, -200.0f});
   ASSERT_TRUE(LandsOn(start, boxs.GetChild("dragPanel")));
   root.TouchBegin(0, start);
   root.TouchMove(0, start + Vector2{60.0f, -40.0f});
-  EXPECT_FALSE(wnd->guidelines.Dots().empty());
-  EXPECT_EQ(wnd->launch_dir.x > 0.0f, true);
+  EXPECT_FALSE(wnd->Guide().Dots().empty());
+  EXPECT_EQ(wnd->LaunchDir().x > 0.0f, true);
   root.TouchEnd(0, CentreOf(*w.FindChild("Pause_Btn")));
   Tick();
-  EXPECT_EQ(wnd->CtlIndex, 1);
-  EXPECT_TRUE(wnd->guidelines.Dots().empty());
+  EXPECT_EQ(wnd->Launches(), 1);
+  EXPECT_TRUE(wnd->Guide().Dots().empty());
   // The drag panel is back where it belongs.
   EXPECT_EQ(boxs.GetChild("dragPanel")->xy(), Vector2(0.0f, 0.0f));
 }
@@ -127,7 +128,7 @@ TEST_F(GameWindow, TheBallCountAndItsPlusStayOnTheBoardAtEitherWall) {
   gui::GObject& count = *boxs.GetChild("title");
   gui::GObject& plus = *boxs.GetChild("showNum");
   for (float x : {14.0f, 318.0f, 622.0f}) {
-    wnd->endDot = {x, 733.0f};
+    wnd->PlaceLaunchPoint({x, 733.0f});
     wnd->AddBall(3, true, false);
     wnd->DrawUpdate(16);
     testsupport::RunInterface(0.3f);
@@ -161,7 +162,7 @@ TEST_F(GameWindow, TheCachedPictureShowsWhatTheBoardShows) {
   };
   EXPECT_TRUE(frame());
   gui::GComponent& boxs = *wnd->Wnd->GetCom("boxs");
-  const Vector2 start = boxs.LocalToGlobal(wnd->endDot + Vector2{0.0f, -300.0f});
+  const Vector2 start = boxs.LocalToGlobal(wnd->LaunchPoint() + Vector2{0.0f, -300.0f});
   root.TouchBegin(0, start);
   EXPECT_TRUE(frame()) << "the guide appears";
   root.TouchMove(0, start + Vector2{80.0f, 0.0f});

@@ -13,13 +13,13 @@ TEST_F(LevelPlay, ClearedBoardWinsAndTheNextLevelOpens) {
   // One brick right above the launch point.
   SetLevels({LevelFromText({". . . . 1 . . . ."}), LevelFromText({". . . . 5 . . . ."})}, {1, 1});
   ASSERT_TRUE(StartLevel(1));
-  EXPECT_EQ(wnd->endDot.x, 318.0f);
+  EXPECT_EQ(wnd->LaunchPoint().x, 318.0f);
   EXPECT_EQ(HpAt(At(4, 1)), 1);
 
   ASSERT_TRUE(Round(kUp));
-  EXPECT_TRUE(wnd->_IsGameOver);
-  EXPECT_TRUE(wnd->backPanelVisible);
-  EXPECT_EQ(wnd->CtlIndex, 1);
+  EXPECT_TRUE(wnd->IsGameOver());
+  EXPECT_TRUE(wnd->BackPanelVisible());
+  EXPECT_EQ(wnd->Launches(), 1);
   EXPECT_EQ(profile->_Lv_Score, 10);
   // One brick: thresholds 13 and 9 of a maximum of 39, so 10 points are two stars.
   EXPECT_EQ(profile->ShowStarNum(), 2);
@@ -30,9 +30,9 @@ TEST_F(LevelPlay, ClearedBoardWinsAndTheNextLevelOpens) {
   EXPECT_EQ(profile->_Level, 2);
   EXPECT_EQ(profile->_OpenMaxLevel(), 2);
   EXPECT_EQ(profile->GetStar(1), 2);
-  EXPECT_FALSE(wnd->_IsGameOver);
+  EXPECT_FALSE(wnd->IsGameOver());
   EXPECT_EQ(HpAt(At(4, 1)), 5);
-  EXPECT_EQ(wnd->CtlIndex, 0);
+  EXPECT_EQ(wnd->Launches(), 0);
 }
 
 TEST_F(LevelPlay, BrickOnTheLaunchLineLosesAboveLevelThree) {
@@ -48,14 +48,14 @@ TEST_F(LevelPlay, BrickOnTheLaunchLineLosesAboveLevelThree) {
     ASSERT_TRUE(StartLevel(c.level));
     ASSERT_TRUE(Round(kUp));
     ASSERT_TRUE(Round(kUp));
-    EXPECT_EQ(wnd->_IsFail, c.lost);
+    EXPECT_EQ(wnd->IsFail(), c.lost);
     if (!c.lost) {
       // The tutorial levels keep the bricks where they stand.
-      EXPECT_EQ(wnd->CtlIndex, 2);
+      EXPECT_EQ(wnd->Launches(), 2);
       EXPECT_EQ(HpAt(At(4, 1)), 88);
       EXPECT_TRUE(Aiming());
     } else {
-      EXPECT_EQ(wnd->CtlIndex, 1);
+      EXPECT_EQ(wnd->Launches(), 1);
       EXPECT_FALSE(Aiming());
     }
   }
@@ -75,7 +75,7 @@ TEST_F(LevelPlay, TouchesThatDoNotLaunch) {
     Touch(engine::TouchPhase::Moved, c.at, c.finger);
     Touch(engine::TouchPhase::Ended, c.at, c.finger);
     Ticks(3);
-    EXPECT_EQ(wnd->CtlIndex, 0) << c.what;
+    EXPECT_EQ(wnd->Launches(), 0) << c.what;
     EXPECT_TRUE(wnd->CanCtl()) << c.what;
   }
   // An aim that ends below the limit is cancelled: lifting the finger there launches nothing.
@@ -83,20 +83,20 @@ TEST_F(LevelPlay, TouchesThatDoNotLaunch) {
   Touch(engine::TouchPhase::Moved, {318.0f, 761.0f});
   Touch(engine::TouchPhase::Ended, {318.0f, 761.0f});
   Ticks(3);
-  EXPECT_EQ(wnd->CtlIndex, 0);
+  EXPECT_EQ(wnd->Launches(), 0);
   // While the intro of the next game runs the board takes no aim.
   wnd->SelectLv(1);
   Shoot(kUp);
-  EXPECT_EQ(wnd->CtlIndex, 0);
+  EXPECT_EQ(wnd->Launches(), 0);
   ASSERT_TRUE(RunUntilAiming());
   Shoot(kUp);
-  EXPECT_EQ(wnd->CtlIndex, 1);
+  EXPECT_EQ(wnd->Launches(), 1);
 }
 
 TEST_F(LevelPlay, ExtraBallsRewardGivesTwentyBallsOncePerLevel) {
   const LvUnit board = LevelFromText({". . . . 90 . . . ."});
   SetLevels({board, board}, {5, 5});
-  wnd->extraBallsActive = true;
+  wnd->SetExtraBallsActive(true);
   ASSERT_TRUE(StartLevel(1));
   Tick();
   EXPECT_EQ(wnd->_BallNum(), 25);

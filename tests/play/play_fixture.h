@@ -111,21 +111,21 @@ class PlayFixture : public ::testing::Test {
     wnd->SelectLv(lv);
     return RunUntilAiming();
   }
-  bool Aiming() const { return wnd->CanCtl() && !wnd->backPanelVisible && !wnd->isStopTime; }
+  bool Aiming() const { return wnd->CanCtl() && !wnd->BackPanelVisible() && !wnd->IsStopTime(); }
   bool RunUntilAiming(int maxTicks = 20000) {
     for (int t = 0; t < maxTicks; ++t) {
-      if (Aiming() || wnd->_IsGameOver || wnd->_IsFail) return true;
+      if (Aiming() || wnd->IsGameOver() || wnd->IsFail()) return true;
       Tick();
     }
     return false;
   }
   // A finger on the board at `boardPos`: down, then up at the same place.
   void Touch(engine::TouchPhase phase, Vector2 boardPos, int finger = 0) {
-    engine::Input::inst().Push({finger, phase, boardPos + wnd->boxs.origin});
+    engine::Input::inst().Push({finger, phase, boardPos + wnd->Boxs().origin});
   }
   // Drags from the launch point towards `dir` and releases: one shot.
   void Shoot(Vector2 dir) {
-    const Vector2 at = wnd->endDot + dir.Normalized() * 300.0f;
+    const Vector2 at = wnd->LaunchPoint() + dir.Normalized() * 300.0f;
     Touch(engine::TouchPhase::Began, at);
     Touch(engine::TouchPhase::Moved, at);
     Touch(engine::TouchPhase::Ended, at);

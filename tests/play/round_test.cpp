@@ -6,6 +6,7 @@
 
 #include "tests/play/play_fixture.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/game_wnd_test_access.h"
 
 namespace playtest {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(Rounds, TriangleDeflectsIntoABombThatClearsItsRow) {
   ASSERT_TRUE(Round(kUp));
   for (int column : {0, 2, 4, 7}) EXPECT_EQ(HpAt(At(column, 3)), -1) << column;
   EXPECT_GT(HpAt(At(8, 6)), 0);
-  EXPECT_FALSE(wnd->_IsGameOver);
+  EXPECT_FALSE(wnd->IsGameOver());
   EXPECT_GE(profile->_Lv_Score, 10 + 20 + 30 + 40);
 }
 
@@ -48,15 +49,15 @@ TEST_F(Rounds, FirstBallToLandFixesTheLaunchPointWhenTwoLandInOneTick) {
   int landing = -1;
   int roundEnd = -1;
   for (int t = 1; t < 3000 && roundEnd < 0; ++t) {
-    const bool before = wnd->isFirstDowning;
+    const bool before = GameWndTestAccess::isFirstDowning(*wnd);
     Tick();
-    if (before && !wnd->isFirstDowning) {
+    if (before && !GameWndTestAccess::isFirstDowning(*wnd)) {
       landing = t;
       // Both reached the line in this tick: one fixed the point, the other was counted.
-      ASSERT_EQ(wnd->_BallDownNum, 2) << "the balls no longer land together";
-      EXPECT_EQ(wnd->endDot.y, GameWnd::btm - static_cast<float>(wnd->GetBall(0)->radius()));
-      EXPECT_NE(wnd->endDot.x, 318.0f);
-      EXPECT_STREQ(wnd->ballNumLab.text.data(), "x2");
+      ASSERT_EQ(GameWndTestAccess::_BallDownNum(*wnd), 2) << "the balls no longer land together";
+      EXPECT_EQ(wnd->LaunchPoint().y, GameWnd::btm - static_cast<float>(wnd->GetBall(0)->radius()));
+      EXPECT_NE(wnd->LaunchPoint().x, 318.0f);
+      EXPECT_STREQ(GameWndTestAccess::ballNumLab(*wnd).text.data(), "x2");
     }
     if (landing > 0 && wnd->CanCtl()) roundEnd = t;
   }
@@ -65,8 +66,8 @@ TEST_F(Rounds, FirstBallToLandFixesTheLaunchPointWhenTwoLandInOneTick) {
   EXPECT_GE(roundEnd - landing, 500 / 16);
   EXPECT_LE(roundEnd - landing, 500 / 16 + 2);
   for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(wnd->GetBall(i)->_Pos.x, wnd->endDot.x);
-    EXPECT_EQ(wnd->GetBall(i)->_Pos.y, wnd->endDot.y);
+    EXPECT_EQ(wnd->GetBall(i)->_Pos.x, wnd->LaunchPoint().x);
+    EXPECT_EQ(wnd->GetBall(i)->_Pos.y, wnd->LaunchPoint().y);
   }
 }
 
@@ -92,20 +93,20 @@ TEST_F(Rounds, AutomaticDescentGivesTemporaryDoubleBallsForOneRound) {
   // Rows 7 -> 6 -> 5: two steps, 20 balls each.
   EXPECT_EQ(HpAt(At(4, 5)), 99);
   EXPECT_EQ(wnd->_BallNum(), 80);
-  EXPECT_EQ(wnd->_SubBallNum, 40);
+  EXPECT_EQ(GameWndTestAccess::_SubBallNum(*wnd), 40);
   int doubles = 0;
   for (int i = 0; i < wnd->_BallNum(); ++i) doubles += wnd->GetBall(i)->_AtkNum() == 2;
   // Each step ends like a round, which switches every ball back to single attack: only the
   // balls of the latest step hit twice.
   EXPECT_EQ(doubles, 20);
-  EXPECT_STREQ(wnd->ballNumLab.text.data(), "x40+40");
-  EXPECT_EQ(wnd->rounds, 0);  // the steps are no rounds
+  EXPECT_STREQ(GameWndTestAccess::ballNumLab(*wnd).text.data(), "x40+40");
+  EXPECT_EQ(wnd->Rounds(), 0);  // the steps are no rounds
 
   ASSERT_TRUE(Round(kUp));
   EXPECT_EQ(wnd->_BallNum(), 40);
-  EXPECT_EQ(wnd->_SubBallNum, 0);
-  EXPECT_FALSE(wnd->_IsFail);
-  EXPECT_EQ(wnd->rounds, 1);
+  EXPECT_EQ(GameWndTestAccess::_SubBallNum(*wnd), 0);
+  EXPECT_FALSE(wnd->IsFail());
+  EXPECT_EQ(wnd->Rounds(), 1);
 }
 
 TEST_F(Rounds, AFixedBlockHighUpNeverLetsTheAutomaticDescentLoseTheLevel) {
@@ -136,12 +137,12 @@ TEST_F(Rounds, AFixedBlockHighUpNeverLetsTheAutomaticDescentLoseTheLevel) {
   });
   SetLevels({held, held, held, held, low}, {3, 3, 3, 3, 3});
   ASSERT_TRUE(StartLevel(4));
-  EXPECT_FALSE(wnd->_IsFail);
+  EXPECT_FALSE(wnd->IsFail());
   EXPECT_TRUE(Aiming());
   EXPECT_EQ(HpAt(At(7, 5)), 5) << "the bricks come down to row 5 and stop there";
   EXPECT_EQ(HpAt(At(4, 7)), 9);
   ASSERT_TRUE(StartLevel(5));
-  EXPECT_FALSE(wnd->_IsFail);
+  EXPECT_FALSE(wnd->IsFail());
   EXPECT_TRUE(Aiming());
   EXPECT_EQ(HpAt(At(7, 9)), 5) << "no descent while a brick stands next to the line";
 }
@@ -172,7 +173,7 @@ TEST_F(Rounds, StarThresholdsAndTheScoreOfARound) {
 
   ASSERT_TRUE(Round(kUp));
   EXPECT_EQ(profile->_Lv_Score, 150);
-  EXPECT_EQ(wnd->_CurAtkNum, 5);
+  EXPECT_EQ(GameWndTestAccess::_CurAtkNum(*wnd), 5);
   EXPECT_EQ(profile->ShowStarNum(), 1);
 }
 

@@ -15,6 +15,7 @@
 #include "progress/task_mgr.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/game_wnd_test_access.h"
 #include "tests/support/test_util.h"
 
 namespace playtest {
@@ -40,7 +41,7 @@ class Tools : public PlayFixture {
     SetLevels({unit, unit, unit, unit}, {12, 12, 12, 12});
     profile->Set_OpenMaxLevel(4);
     // The shop the game asks for.
-    GameWnd::hooks.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
+    GameWnd::links.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
     // No tools in stock unless a test gives some.
     for (const auto set : {&MyData::SetBomNum, &MyData::SetAddBallNum, &MyData::SetOneLineNum,
                            &MyData::SetTaotaoNum}) {
@@ -49,7 +50,7 @@ class Tools : public PlayFixture {
   }
   ~Tools() override {
     TaskMgr::_BomNum = TaskMgr::_AddBallNum = 0;
-    GameWnd::hooks.openShop = nullptr;
+    GameWnd::links.openShop = nullptr;
     shopAsked.clear();
   }
   static inline std::vector<std::pair<int, int>> shopAsked;
@@ -70,8 +71,9 @@ class Tools : public PlayFixture {
       mix(hp != nullptr ? hp->HP() : -1);
     }
     std::int32_t x = 0, y = 0;
-    std::memcpy(&x, &wnd->endDot.x, 4);
-    std::memcpy(&y, &wnd->endDot.y, 4);
+    const Vector2 launch = wnd->LaunchPoint();
+    std::memcpy(&x, &launch.x, 4);
+    std::memcpy(&y, &launch.y, 4);
     mix(x);
     mix(y);
     mix(wnd->_BallNum());
@@ -144,12 +146,12 @@ TEST_F(Tools, EachToolIsPaidFreeThenOwnedThenCoinsAndWithoutCoinsNothingIsUsed) 
     EXPECT_EQ(shopAsked, (std::vector<std::pair<int, int>>{{3, 0}}));
     shopAsked.clear();
     // Without a shop the player reads why nothing happened.
-    GameWnd::hooks.openShop = nullptr;
+    GameWnd::links.openShop = nullptr;
     (wnd.get()->*c.use)();
-    EXPECT_TRUE(wnd->toolTip.visible);
-    EXPECT_EQ(wnd->toolTip.text, "NoCoins");
+    EXPECT_TRUE(GameWndTestAccess::toolTip(*wnd).visible);
+    EXPECT_EQ(GameWndTestAccess::toolTip(*wnd).text, "NoCoins");
     EXPECT_EQ(profile->_Coin(), 5);
-    GameWnd::hooks.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
+    GameWnd::links.openShop = [](int entry, int page) { shopAsked.push_back({entry, page}); };
   }
 }
 
@@ -187,7 +189,7 @@ TEST_F(Tools, AClearedBoardWaitingForItsResultTakesNoTool) {
   ASSERT_TRUE(StartLevel(4));
   profile->Set_Coin(1000);
   wnd->ScreenBom();  // a third of 1, rounded up: the board is cleared
-  ASSERT_TRUE(wnd->_IsGameOver);
+  ASSERT_TRUE(wnd->IsGameOver());
   for (const ToolCase& c : kToolCases) (wnd.get()->*c.use)();
   EXPECT_EQ(profile->_Coin(), 1000 - MyData::BOM_COIN);
 }
@@ -197,12 +199,12 @@ TEST_F(Tools, UndoPutsBackTheRoundsStartExactlyAndOnlyOnce) {
   profile->Set_Coin(250);
   ASSERT_TRUE(Round(kUp));  // the launch point has moved off the middle
   const std::uint64_t start = Hash();
-  const Vector2 launchPoint = wnd->endDot;
+  const Vector2 launchPoint = wnd->LaunchPoint();
   const int score = profile->_Lv_Score;
   const int balls = wnd->_BallNum();
-  const int broken = wnd->brokenBoxes;
+  const int broken = wnd->BrokenBoxes();
   Shoot(kUp);
-  while (wnd->brokenBoxes == broken && !wnd->CanCtl()) Tick();
+  while (wnd->BrokenBoxes() == broken && !wnd->CanCtl()) Tick();
   ASSERT_FALSE(wnd->CanCtl()) << "the shot destroyed nothing before the round ended";
   ASSERT_NE(Hash(), start);
   wnd->PreGroup();
@@ -211,11 +213,11 @@ TEST_F(Tools, UndoPutsBackTheRoundsStartExactlyAndOnlyOnce) {
   EXPECT_EQ(profile->_Coin(), 250 - MyData::BACK_COIN);
   ASSERT_TRUE(RunUntilAiming());
   EXPECT_EQ(Hash(), start);
-  EXPECT_EQ(wnd->endDot.x, launchPoint.x);
-  EXPECT_EQ(wnd->endDot.y, launchPoint.y);
+  EXPECT_EQ(wnd->LaunchPoint().x, launchPoint.x);
+  EXPECT_EQ(wnd->LaunchPoint().y, launchPoint.y);
   EXPECT_EQ(profile->_Lv_Score, score);
   EXPECT_EQ(wnd->_BallNum(), balls);
-  EXPECT_EQ(wnd->rounds, 1) << "an undone round is not counted";
+  EXPECT_EQ(wnd->Rounds(), 1) << "an undone round is not counted";
   // The next round can be undone again, and a click while aiming does nothing.
   wnd->PreGroup();
   EXPECT_EQ(profile->_Coin(), 150);
@@ -232,10 +234,10 @@ TEST_F(Tools, UndoWithoutEnoughCoinsChangesNothing) {
   IntoFlight();
   wnd->PreGroup();
   EXPECT_EQ(profile->_Coin(), MyData::BACK_COIN - 1);
-  EXPECT_FALSE(wnd->IsPre);
+  EXPECT_FALSE(GameWndTestAccess::IsPre(*wnd));
   EXPECT_EQ(shopAsked.size(), 1u);
   ASSERT_TRUE(RunUntilAiming());
-  EXPECT_EQ(wnd->rounds, 1);
+  EXPECT_EQ(wnd->Rounds(), 1);
 }
 
 TEST_F(Tools, DroppingTheBallsWorksOncePerRoundAndEndsTheRound) {
@@ -245,18 +247,18 @@ TEST_F(Tools, DroppingTheBallsWorksOncePerRoundAndEndsTheRound) {
   wnd->TanTan();
   PastCooldown();
   wnd->Over();  // nothing in flight yet
-  EXPECT_FALSE(wnd->_OnClickOver);
+  EXPECT_FALSE(GameWndTestAccess::_OnClickOver(*wnd));
   IntoFlight();
   wnd->Over();
-  EXPECT_TRUE(wnd->_OnClickOver);
-  const int pause = wnd->dropPauseMs;
+  EXPECT_TRUE(GameWndTestAccess::_OnClickOver(*wnd));
+  const int pause = GameWndTestAccess::dropPauseMs(*wnd);
   EXPECT_GT(pause, 0);
   PastCooldown();
   wnd->Over();  // the second click of the round
-  EXPECT_LE(wnd->dropPauseMs, pause);
+  EXPECT_LE(GameWndTestAccess::dropPauseMs(*wnd), pause);
   EXPECT_TRUE(RunUntilAiming(200)) << "the called-down balls land";
-  EXPECT_FALSE(wnd->_OnClickOver);
-  EXPECT_EQ(wnd->rounds, 1);
+  EXPECT_FALSE(GameWndTestAccess::_OnClickOver(*wnd));
+  EXPECT_EQ(wnd->Rounds(), 1);
 }
 
 TEST_F(Tools, MoreBallsLaunchWithTheNextShotAndGoAfterTheRound) {
@@ -285,12 +287,13 @@ TEST_F(Tools, TheFreeToolBadgeShowsWhatIsFreeToday) {
     TaskMgr::_TimeEventDay2 = c.moreBalls;
     TaskMgr::_TimeEventDay3 = c.bomb;
     wnd->SetSendTool();
-    EXPECT_EQ(wnd->sendToolPage, c.page) << c.rowClear << " " << c.moreBalls << " " << c.bomb;
+    EXPECT_EQ(GameWndTestAccess::sendToolPage(*wnd), c.page)
+        << c.rowClear << " " << c.moreBalls << " " << c.bomb;
   }
   // A free row clear shows on its button as free, and is taken before the owned ones.
-  EXPECT_EQ(wnd->items[2]->page, 3);
-  EXPECT_EQ(wnd->items[2]->title, "x1");
-  EXPECT_EQ(wnd->items[3]->page, 1) << "the shield is never free";
+  EXPECT_EQ(GameWndTestAccess::items(*wnd, 2).page, 3);
+  EXPECT_EQ(GameWndTestAccess::items(*wnd, 2).title, "x1");
+  EXPECT_EQ(GameWndTestAccess::items(*wnd, 3).page, 1) << "the shield is never free";
 }
 
 TEST_F(Tools, GoldenAimsThatRunOutAreRenewedForCoinsWhenThePlayerAskedForIt) {

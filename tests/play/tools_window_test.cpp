@@ -47,7 +47,7 @@ TEST_F(ToolsWindow, ATapOnAToolButtonUsesItAndTheButtonsShowWhatIsLeft) {
   EXPECT_EQ(HpAt(At(4, 1)), 6);
   wnd->DrawUpdate(16);
   EXPECT_EQ(bomb->GetTextField("title")->text(), "x1");
-  EXPECT_EQ(wnd->CtlIndex, 0) << "the tap did not aim";
+  EXPECT_EQ(wnd->Launches(), 0) << "the tap did not aim";
 
   // While aiming the undo is greyed but keeps the tap: it neither undoes nor aims.
   gui::GObject* undo = wnd->Wnd->GetChild("PreGroup_Btn");
@@ -56,7 +56,7 @@ TEST_F(ToolsWindow, ATapOnAToolButtonUsesItAndTheButtonsShowWhatIsLeft) {
   Tap(*undo);
   Tick();
   EXPECT_EQ(profile->_Coin(), coins);
-  EXPECT_EQ(wnd->CtlIndex, 0);
+  EXPECT_EQ(wnd->Launches(), 0);
 
   // The golden aims left, greyed at none, and MAX from 10000.
   gui::GObject* aim = wnd->Wnd->GetChild("targetBtn");

@@ -2,6 +2,7 @@
 // endless buy-back question.
 #include "engine/settings_store.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/game_wnd_test_access.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ TEST_F(ScreensTest, ContinuePricesRiseAndNeedTheCoins) {
   // The first loss of a level always offers a continue, priced 100.
   ContinueWnd::GameFail(*game);
   ASSERT_NE(ContinueWnd::_inst, nullptr);
-  EXPECT_EQ(game->_ClearLineNum, 1);
+  EXPECT_EQ(game->ClearLineNum(), 1);
   EXPECT_EQ(ContinueWnd::_inst->Wnd->GetButton("NextBtn")->GetChild("numLabel")->text(), "x100");
   ContinueWnd::_inst->close(nullptr);
   Run(0.6f);
@@ -77,7 +78,7 @@ TEST_F(ScreensTest, CountdownEndsInAnInterstitialVideoThatContinuesForFree) {
     links._CanLookInterVideo = [c] { return c.ready; };
     links.OnShowInterVideo = [c](ScreenLinks::Done done) { done(c.watched); };
     game->ClearEveny();
-    game->_ClearLineNum = 0;
+    GameWndTestAccess::SetClearLineNum(*game, 0);
     Square(4, 1, 5);
     Square(4, 5, 5);
     ContinueWnd::GameFail(*game);
@@ -102,10 +103,10 @@ TEST_F(ScreensTest, PayingContinuesAndAnEmptiedBoardWinsTheLevel) {
   ContinueWnd::_inst->OnNextBtn();
   EXPECT_EQ(profile->_Coin(), 0);
   EXPECT_EQ(ContinueWnd::_inst, nullptr);
-  EXPECT_FALSE(game->_IsGameOver);
+  EXPECT_FALSE(game->IsGameOver());
   Run(ContinueWnd::kClearDelay + 0.1f);
   EXPECT_TRUE(game->blocks._IsNone());
-  EXPECT_TRUE(game->_IsGameOver) << "the continue left the board empty: the level is won";
+  EXPECT_TRUE(game->IsGameOver()) << "the continue left the board empty: the level is won";
   EXPECT_EQ(GameOverWnd::_inst, nullptr) << "no result screen for a loss";
 }
 
@@ -142,7 +143,7 @@ TEST_F(ScreensTest, StarBarCollectsStarsAndPaysAtFiftyAndAHundred) {
 TEST_F(ScreensTest, EndlessResultShowsRowsAndScoreAndCountsRowsOnTheBar) {
   MyData::_GameModel = GameModel::EndLess;
   engine::SettingsStore::inst().SetInt("RewardStar", 48);
-  game->downCount = 25;
+  GameWndTestAccess::SetDownCount(*game, 25);
   profile->_Lv_Score = 3210;
   GameOverWnd::Ctor(0);
   GameOverWnd* wnd = GameOverWnd::_inst;

@@ -6,6 +6,7 @@
 #include "engine/settings_store.h"
 #include "session/lv_data.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/game_wnd_test_access.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(EndlessTest, AFirstGameStartsEmptyWithOneBallAndRowsNumberedOne) {
   game->SelectLv(1);
   EXPECT_EQ(game->_BallNum(), 1);
   EXPECT_EQ(profile->_Lv_Score, 0);
-  EXPECT_STREQ(game->downCountLab.data(), "0");
+  EXPECT_STREQ(GameWndTestAccess::downCountLab(*game), "0");
   const auto board = Board();
   ASSERT_FALSE(board.empty());
   for (const auto& [tile, code, hp] : board) {
@@ -60,8 +61,8 @@ TEST_F(EndlessTest, AFirstGameStartsEmptyWithOneBallAndRowsNumberedOne) {
 TEST_F(EndlessTest, GoingHomeAndComingBackResumesTheSameGame) {
   game->SelectLv(1);
   for (int r = 0; r < 12; ++r) EndRound();
-  ASSERT_FALSE(game->_IsFail);
-  EXPECT_STREQ(game->downCountLab.data(), "12");
+  ASSERT_FALSE(game->IsFail());
+  EXPECT_STREQ(GameWndTestAccess::downCountLab(*game), "12");
   profile->_Lv_Score = 1234;
   game->AddBall(4, false, false);
   const int balls = game->_BallNum();
@@ -85,8 +86,8 @@ TEST_F(EndlessTest, GoingHomeAndComingBackResumesTheSameGame) {
   game = std::make_unique<GameWnd>();
   game->SelectLv(1);
 
-  EXPECT_STREQ(game->downCountLab.data(), "12");
-  EXPECT_EQ(game->downCount, 12);
+  EXPECT_STREQ(GameWndTestAccess::downCountLab(*game), "12");
+  EXPECT_EQ(game->DownCount(), 12);
   EXPECT_EQ(profile->_Lv_Score, 1234);
   EXPECT_EQ(game->_BallNum(), balls);
   // The board comes back where it stood, every block with its own hit points.
@@ -104,31 +105,31 @@ TEST_F(EndlessTest, ALossStoresANewGameAndReplayingStartsOne) {
   EXPECT_EQ(store.GetInt("EndLessBallNum", -1), 1);
   EXPECT_EQ(store.GetString("BlockTypeArr", ""), R"({"target":[]})");
   EXPECT_EQ(store.GetString("BlockNumArr", ""), R"({"target":[]})");
-  game->_ClearLineNum = 2;
+  GameWndTestAccess::SetClearLineNum(*game, 2);
   game->NextLevel(false, false);
-  EXPECT_STREQ(game->downCountLab.data(), "0");
+  EXPECT_STREQ(GameWndTestAccess::downCountLab(*game), "0");
   EXPECT_EQ(game->_BallNum(), 1);
-  EXPECT_EQ(game->_ClearLineNum, 2) << "only a level intro resets the continue count";
+  EXPECT_EQ(game->ClearLineNum(), 2) << "only a level intro resets the continue count";
 }
 
 TEST_F(EndlessTest, AContinuedLossIsStoredAsTheRunningGameAgain) {
   game->SelectLv(1);
-  for (int r = 0; r < 12 && !game->_IsFail; ++r) game->DownBoxing(true);
-  ASSERT_TRUE(game->_IsFail) << "the board reached the launch line";
+  for (int r = 0; r < 12 && !game->IsFail(); ++r) game->DownBoxing(true);
+  ASSERT_TRUE(game->IsFail()) << "the board reached the launch line";
   engine::SettingsStore& store = engine::SettingsStore::inst();
   EXPECT_EQ(store.GetInt("EndLessHeight", -1), 0);  // stored as lost
   // The continue window is open (the first loss); paying continues.
   ASSERT_NE(ContinueWnd::_inst, nullptr);
   ContinueWnd::_inst->OnNextBtn();
   Run(ContinueWnd::kClearDelay + 0.1f);
-  EXPECT_FALSE(game->_IsFail);
+  EXPECT_FALSE(game->IsFail());
   // The game waits for the next shot.
   EXPECT_TRUE(game->CanCtl());
-  EXPECT_FALSE(game->backPanelVisible);
-  EXPECT_FALSE(game->isStopTime);
-  EXPECT_EQ(store.GetInt("EndLessIndex", -1), game->downCount);
+  EXPECT_FALSE(game->BackPanelVisible());
+  EXPECT_FALSE(game->IsStopTime());
+  EXPECT_EQ(store.GetInt("EndLessIndex", -1), game->DownCount());
   EXPECT_EQ(store.GetInt("EndLessHeight", -1), game->blocks.MaxHeight);
-  EXPECT_GT(game->downCount, 0);
+  EXPECT_GT(game->DownCount(), 0);
 }
 
 TEST_F(EndlessTest, ALostGameCanBeBoughtBackForCoinsOrAVideo) {

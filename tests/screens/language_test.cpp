@@ -171,7 +171,7 @@ class LiveLanguageTest : public ::testing::Test {
     gui::GRoot::inst().Reset();
     profile.reset();
     ScreenLinks::inst() = ScreenLinks::Defaults();
-    GameWnd::hooks = {};
+    GameWnd::links = {};
     testsupport::UnloadPackages();
   }
   static engine::SettingsStore& store() { return engine::SettingsStore::inst(); }

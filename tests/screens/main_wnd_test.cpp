@@ -55,7 +55,7 @@ class MainWndTest : public ::testing::Test {
     gui::GRoot::inst().Reset();
     profile.reset();
     ScreenLinks::inst() = ScreenLinks::Defaults();
-    GameWnd::hooks = {};
+    GameWnd::links = {};
     gui::UIPackage::RemoveAllPackages();
   }
 

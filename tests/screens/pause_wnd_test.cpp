@@ -16,6 +16,7 @@
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
 #include "tests/support/game_interface.h"
+#include "tests/support/game_wnd_test_access.h"
 #include "ui/back_key.h"
 #include "ui/fix_wnd.h"
 #include "ui/screen_links.h"
@@ -33,8 +34,7 @@ class PauseTest : public testing::Test {
     profile->_Start();
     game = std::make_unique<GameWnd>();
     ASSERT_TRUE(game->OpenWindow());
-    game->visible = true;
-    game->backPanelVisible = false;  // a game under way
+    GameWndTestAccess::ShowInPlay(*game);  // a game under way
     ScreenLinks& links = ScreenLinks::inst();
     links.OnShowInterstitials = [this](ScreenLinks::Done done) {
       steps.push_back(game->Paused() ? "advert while paused" : "advert");

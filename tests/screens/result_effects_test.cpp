@@ -10,6 +10,7 @@
 #include "gui/groot.h"
 #include "progress/time_mgr.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/support/game_wnd_test_access.h"
 #include "ui/sound_mgr.h"
 #include "ui/ui_effects.h"
 
@@ -22,7 +23,7 @@ class ResultEffectsTest : public screenstest::ScreensTest {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     audio.SetFolder(std::string(NINEFOLD_SOURCE_DIR) + "/assets/sounds");
     ASSERT_TRUE(audio.Open());
-    game->soundMgr = std::make_unique<SoundMgr>();  // its clips, now that sound is open
+    GameWndTestAccess::SetSoundMgr(*game, std::make_unique<SoundMgr>());
     timers = std::make_unique<TimeMgr>(0.0);
     UiEffects::inst().Clear();
   }
@@ -48,7 +49,7 @@ class ResultEffectsTest : public screenstest::ScreensTest {
     profile->_Star3 = 100;
     profile->_Lv_Score = 100;  // three stars
     game->GameOver();
-    EXPECT_TRUE(game->_IsGameOver);
+    EXPECT_TRUE(game->IsGameOver());
     GameOverWnd::OnGameOver(*game);
     EXPECT_NE(GameOverWnd::_inst, nullptr);
     return *GameOverWnd::_inst;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring.h"
 #include "board/hp_block.h"
 #include "board/pools.h"
 #include "gui/gcomponent.h"
@@ -79,7 +80,7 @@ class ScreensTest : public uitest::UiTest {
     profile = std::make_unique<MyData>(0.0);
     profile->_Start();
     game = std::make_unique<GameWnd>();
-    MainWnd::InstallGameSteps();
+    WireScreens();
     ScreenLinks& links = ScreenLinks::inst();
     links = ScreenLinks::Defaults();
     links.OpenShop = [this](int entry, int page) {
@@ -101,7 +102,7 @@ class ScreensTest : public uitest::UiTest {
     FixWnd::Reap(true);
     gui::GRoot::inst().Reset();
     ScreenLinks::inst() = ScreenLinks::Defaults();
-    GameWnd::hooks = {};
+    GameWnd::links = {};
     game.reset();
     profile.reset();
     MyData::_GameModel = GameModel::Level;
@@ -110,7 +111,7 @@ class ScreensTest : public uitest::UiTest {
 
   // A square with `hp` hit points on tile (x, row).
   HPBlock* Square(int x, int row, int hp) {
-    auto* block = game->world.pools.GetValue<HPBlock>(PoolType::HPBlock);
+    auto* block = game->World().pools.GetValue<HPBlock>(PoolType::HPBlock);
     block->host = game.get();
     block->SetValue(hp, static_cast<short>(x + 9 * row));
     game->Push(block);

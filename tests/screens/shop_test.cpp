@@ -55,7 +55,7 @@ class ShopTest : public ::testing::Test {
     profile.reset();
     timers.reset();
     ScreenLinks::inst() = ScreenLinks::Defaults();
-    GameWnd::hooks = {};
+    GameWnd::links = {};
     testsupport::UnloadPackages();
   }
 
@@ -245,7 +245,7 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   EXPECT_EQ(over->EntryIndex(), 3);
   EXPECT_EQ(over->Page(), ShopWnd::kSkinsPage);
   // Asking again while it is open shows the page asked for in the same window.
-  GameWnd::hooks.openShop(3, ShopWnd::kFreeCoinsPage);
+  GameWnd::links.openShop(3, ShopWnd::kFreeCoinsPage);
   EXPECT_EQ(ShopWnd::_inst, over);
   EXPECT_EQ(over->Page(), ShopWnd::kFreeCoinsPage);
   over->Close();

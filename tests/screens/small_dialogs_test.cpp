@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/config.h"
+#include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
@@ -181,16 +183,25 @@ TEST_F(SmallDialogs, AchievementTipShowsOncePerKindAndLevel) {
 }
 
 TEST_F(SmallDialogs, IdleScreenDimsAfterFourMinutesAndTheFirstTouchRestoresIt) {
+  engine::Clock& clock = engine::Clock::inst();
+  clock.Reset();
+  engine::Screen::inst().Reset();
+  engine::Screen::inst().SetRefreshRate(75);
   AutoBrightness dimmer;
   for (int i = 0; i < 239 * 60; ++i) dimmer.Step(1.0 / 60, false);
   EXPECT_FALSE(dimmer.isAuto);
+  EXPECT_EQ(clock.TargetFrameRate(), engine::Clock::kDefaultFrameRate);
   for (int i = 0; i < 2 * 60; ++i) dimmer.Step(1.0 / 60, false);
   EXPECT_TRUE(dimmer.isAuto);
+  EXPECT_EQ(clock.TargetFrameRate(), 0) << "dimmed: the idle frames only";
   dimmer.Step(1.0 / 60, true);
   EXPECT_FALSE(dimmer.isAuto);
+  EXPECT_EQ(clock.TargetFrameRate(), 75) << "a touch: the display's own rate";
   dimmer.Step(1.0 / 60, true);  // a held finger asks nothing more
   EXPECT_EQ(bridge, (std::vector<std::string>{"brightness " + std::to_string(0.01f),
                                               "brightness " + std::to_string(-1.0f)}));
+  clock.Reset();
+  engine::Screen::inst().Reset();
 }
 
 }  // namespace

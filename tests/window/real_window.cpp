@@ -232,6 +232,7 @@ std::optional<nlohmann::json> Game::WaitEvent(const std::string& name,
 bool Game::FindWindow(std::chrono::milliseconds timeout) {
   Display* d = Dpy(server_.display());
   const auto deadline = Clock::now() + timeout;
+  window_ = 0;
   while (Clock::now() < deadline) {
     Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
     unsigned int count = 0;

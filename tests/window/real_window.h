@@ -79,7 +79,7 @@ class Game {
   // Reads what the program printed so far without waiting.
   void Drain();
 
-  // Finds the window named "Ninefold" (mapped) and its place on the screen.
+  // Finds the mapped window named "Ninefold" that this run made, and its place on the screen.
   bool FindWindow(std::chrono::milliseconds timeout);
   // Window geometry in screen pixels.
   int X() const { return x_; }

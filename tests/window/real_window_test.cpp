@@ -59,9 +59,11 @@ class RealWindow : public ::testing::Test {
                              data.File("no-config.json")});
     auto game = std::make_unique<Game>(server, args, data.File("stderr.txt"));
     EXPECT_TRUE(game->Running());
-    EXPECT_TRUE(game->FindWindow(20s)) << "no window";
+    // The window is looked for once the game waits for an aim: while it starts, the program
+    // may replace the window it showed first (a renderer that needs another kind of window).
     std::optional<nlohmann::json> line = game->WaitEvent("ready", 30s);
     EXPECT_TRUE(line.has_value()) << "the game never waited for an aim";
+    EXPECT_TRUE(game->FindWindow(20s)) << "no window";
     if (ready != nullptr && line) *ready = *line;
     return game;
   }

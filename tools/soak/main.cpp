@@ -36,7 +36,7 @@ double ResidentMegabytes() {
 std::string PoolSizes() {
   std::string text;
   if (GameWnd::inst == nullptr) return text;
-  GameWnd::inst->world.pools.ForEachPool([&text](const PoolBase& pool) {
+  GameWnd::inst->World().pools.ForEachPool([&text](const PoolBase& pool) {
     text += " ";
     text += PoolTypeName(pool.type);
     text += " " + std::to_string(pool.CreateCount()) + "/" + std::to_string(pool.Waiting());
@@ -51,7 +51,7 @@ class SoakBackend final : public engine::Backend {
 
   bool Open(const engine::WindowOptions& window) override { return inner_.Open(window); }
   bool PollEvents(engine::Input& input, engine::Screen& screen) override {
-    const int now = GameWnd::inst != nullptr ? GameWnd::inst->rounds : 0;
+    const int now = GameWnd::inst != nullptr ? GameWnd::inst->Rounds() : 0;
     // A new game starts its count again.
     if (now < lastRounds_) lastRounds_ = 0;
     for (; lastRounds_ < now; ++lastRounds_) {
