@@ -116,6 +116,9 @@ void WireScreens() {
   };
   GameWnd::links.continueGame = [](GameWnd& wnd) { ContinueWnd::Clear3Line(wnd); };
   GameWnd::links.buyBack = [](GameWnd&) { EndlessRestart(true); };
+  GameWnd::links.flyTarget = [](GameWnd& wnd, engine::Vector2 from, engine::Vector2 to) {
+    ShopWnd::FlyHJY(&wnd, from, to);
+  };
   GlobalWnd::shopOpener = [] {
     if (GameOverWnd::_inst != nullptr) {
       ShopWnd::Open(3, 0);

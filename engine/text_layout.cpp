@@ -106,8 +106,16 @@ void TextLayout::SetWidth(float width) {
 void TextLayout::SetWrap(bool wrap) {
   wrap_ = wrap;
   pango_layout_set_wrap(impl_->layout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_ellipsize(impl_->layout,
-                             (!wrap && width_ > 0.0f) ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+  const bool cut = width_ > 0.0f && (!wrap || maxHeight_ > 0.0f);
+  pango_layout_set_ellipsize(impl_->layout, cut ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+}
+
+void TextLayout::SetMaxHeight(float height) {
+  if (height == maxHeight_) return;
+  maxHeight_ = height;
+  pango_layout_set_height(impl_->layout,
+                          height > 0.0f ? static_cast<int>(std::lround(height * PANGO_SCALE)) : -1);
+  SetWrap(wrap_);
 }
 
 void TextLayout::SetAlign(TextAlign align) {
@@ -157,6 +165,24 @@ int TextLayout::UnknownGlyphs() const {
 bool TextLayout::IsRightToLeft() const {
   PangoLayoutLine* line = pango_layout_get_line_readonly(impl_->layout, 0);
   return line != nullptr && line->resolved_dir == PANGO_DIRECTION_RTL;
+}
+
+bool TextLayout::IsEllipsized() const {
+  return pango_layout_is_ellipsized(impl_->layout) != FALSE;
+}
+
+bool TextLayout::BreaksInsideWords() const {
+  int count = 0;
+  const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(impl_->layout, &count);
+  const char* text = pango_layout_get_text(impl_->layout);
+  GSList* lines = pango_layout_get_lines_readonly(impl_->layout);
+  if (lines == nullptr || text == nullptr) return false;
+  for (GSList* l = lines->next; l != nullptr; l = l->next) {
+    const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+    const glong at = g_utf8_pointer_to_offset(text, text + line->start_index);
+    if (at < count && !attrs[at].is_line_break && !attrs[at].is_mandatory_break) return true;
+  }
+  return false;
 }
 
 void* TextLayout::NativeLayout() const {

@@ -50,6 +50,9 @@ class TextLayout {
   void SetLineSpacing(float spacing);
   // Whether long text wraps at the width (true) or is ellipsised at the end (false).
   void SetWrap(bool wrap);
+  // Height limit of wrapped text in user units (<= 0: none); lines beyond it are cut and the
+  // last one kept is ellipsised.
+  void SetMaxHeight(float height);
 
   // Logical size of the laid-out text in user units.
   TextSize Size() const;
@@ -57,6 +60,10 @@ class TextLayout {
   int UnknownGlyphs() const;
   // Whether the first paragraph reads right to left.
   bool IsRightToLeft() const;
+  // Whether some of the text was left out behind an ellipsis.
+  bool IsEllipsized() const;
+  // Whether a line was wrapped inside a word (where no line break may fall) to fit the width.
+  bool BreaksInsideWords() const;
 
   // The underlying PangoLayout, for the canvas only.
   void* NativeLayout() const;
@@ -75,6 +82,7 @@ class TextLayout {
   TextAlign align_ = TextAlign::Left;
   float lineSpacing_ = 0.0f;
   bool wrap_ = true;
+  float maxHeight_ = 0.0f;
 };
 
 }  // namespace engine

@@ -563,6 +563,7 @@ std::unique_ptr<GObject> PackageBuilder::BuildChild(GComponent& parent, const Js
     if (auto s = c.find("stroke"); s != c.end() && s->is_array() && s->size() >= 2) {
       t->SetStroke(AsF((*s)[0]), d.ColorOf((*s)[1], engine::Color::Black()));
     }
+    t->SetShrinkToFit(NumIn(c, "shrink", 0, 0, 1000));
     t->SetText(d.Text(Str(c, "text"), "English"));
     t->SetAutoSize(as == "both"     ? GTextField::AutoSize::Both
                    : as == "height" ? GTextField::AutoSize::Height

@@ -144,7 +144,7 @@ void GImage::DrawSelf(DrawContext& dc) {
 // GTextField --------------------------------------------------------------------------------
 
 GTextField::GTextField() {
-  layout_.SetFontSize(24);
+  layout_.SetFontSize(fontSize_);
 }
 
 void GTextField::SetText(std::string_view t) {
@@ -166,7 +166,13 @@ void GTextField::SetColor(engine::Color c) {
 }
 
 void GTextField::SetFontSize(float size) {
-  layout_.SetFontSize(size);
+  if (size > 0) fontSize_ = size;
+  layout_.SetFontSize(fontSize_);
+  Relayout();
+}
+
+void GTextField::SetShrinkToFit(float minFontSize) {
+  shrinkMin_ = minFontSize > 0 ? minFontSize : 0;
   Relayout();
 }
 
@@ -209,6 +215,27 @@ void GTextField::SetStroke(float width, engine::Color color) {
 
 void GTextField::OnSizeChanged(float, float) {
   if (autoSize_ != AutoSize::Both) layout_.SetWidth(width());
+  if (shrinkMin_ > 0) ShrinkToFit();
+}
+
+bool GTextField::TextFits() const {
+  if (layout_.IsEllipsized()) return false;
+  if (singleLine_) return true;
+  return layout_.Size().height <= height() + 0.5f && !layout_.BreaksInsideWords();
+}
+
+void GTextField::ShrinkToFit() {
+  // Steps of half a unit from the field's own size down to the smallest allowed.
+  layout_.SetMaxHeight(0);
+  float size = fontSize_;
+  layout_.SetFontSize(size);
+  while (!TextFits() && size > shrinkMin_) {
+    size = std::max(shrinkMin_, size - 0.5f);
+    layout_.SetFontSize(size);
+  }
+  // Still too long at the smallest size: the lines beyond the field are cut with an ellipsis.
+  if (!TextFits() && !singleLine_) layout_.SetMaxHeight(height());
+  MarkDirty();
 }
 
 void GTextField::Relayout() {
@@ -221,6 +248,7 @@ void GTextField::Relayout() {
     layout_.SetText(text_);
   }
   MarkDirty();
+  if (shrinkMin_ > 0 && autoSize_ == AutoSize::None) ShrinkToFit();
   if (autoSize_ != AutoSize::None) {
     engine::TextSize s = layout_.Size();
     AutoSize keep = autoSize_;

@@ -100,6 +100,11 @@ class GTextField : public GObject {
   void SetAutoSize(AutoSize a);
   // Outline around the glyphs, in interface units (0: none).
   void SetStroke(float width, engine::Color color);
+  // Text too long for the field is drawn smaller, down to minFontSize (0: never), before it
+  // is cut with an ellipsis; a wrapping field also shrinks rather than break inside a word or
+  // grow beyond its height.
+  void SetShrinkToFit(float minFontSize);
+  float shrinkToFit() const { return shrinkMin_; }
 
   // Size of the laid-out text.
   engine::TextSize textSize() const { return layout_.Size(); }
@@ -112,6 +117,8 @@ class GTextField : public GObject {
 
  private:
   void Relayout();
+  void ShrinkToFit();
+  bool TextFits() const;
 
   engine::TextLayout layout_;
   std::string text_;
@@ -123,6 +130,8 @@ class GTextField : public GObject {
   AutoSize autoSize_ = AutoSize::None;
   float strokeWidth_ = 0;
   engine::Color strokeColor_ = engine::Color::Black();
+  float fontSize_ = 24;
+  float shrinkMin_ = 0;
 };
 
 // Shows a package item by address "ui://Game/name": a picture or a component.

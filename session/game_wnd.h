@@ -79,6 +79,9 @@ struct GameWndLinks {
   // Where the falling fireworks of a cleared level show (the open result screen's layer);
   // null while there is none, and they only sound.
   std::function<UiEffectLayer*()> fireworksLayer;
+  // Golden aims bought by the renewal: adds them with their icon flying from `from` to `to`
+  // (root units). Unset: they are added at once, with nothing flying.
+  std::function<void(GameWnd&, Vector2 from, Vector2 to)> flyTarget;
 };
 
 class SoundMgr;
@@ -312,7 +315,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
 
   // --- What the other screens change ---
 
-  // The timed extra-balls reward started or ended (it raises the score of each block).
+  // The timed extra-balls reward started or ended (while it runs, each level gives its 20
+  // balls once, when the game waits).
   void SetExtraBallsActive(bool active) { extraBallsActive = active; }
   // A continue was offered after a loss: counts it and answers its number in this level
   // (its price is 100 coins times that number).
@@ -339,7 +343,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   static constexpr int kGameOverMs = 1600;  // a cleared board waits this long for the result
 
  private:
-  // Only the screen's friends in the tests may set up what no player could.
+  // The tests' way in (tests/support/game_wnd_test_access.h): set-ups that no player reaches
+  // quickly, and reads of the round's inner state.
   friend struct GameWndTestAccess;
 
   std::array<std::unique_ptr<ItemMgr>, 4> items;  // by _ItemIndex

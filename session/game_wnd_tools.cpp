@@ -409,8 +409,15 @@ void GameWnd::RenewTarget() {
   if (!MyData::NowTargetNumZore || !MyData::_OpenTargetBtn()) return;
   MyData::NowTargetNumZore = false;
   if (MyData::inst != nullptr && MyData::inst->SetReward(-MyData::BuyHJY)) {
-    MyData::Set_OpenTarget(MyData::_OpenTarget() + 50);
     SuccessTools();
+    // The charges fly from the middle of the screen to the golden-aim button.
+    if (links.flyTarget != nullptr && IsOpen() && ui_.targetBtn != nullptr) {
+      gui::GObject& button = *ui_.targetBtn;
+      const Vector2 to = button.LocalToGlobal({button.width() * 0.5f, button.height() * 0.5f});
+      links.flyTarget(*this, UIBase::offxy, to);
+    } else {
+      MyData::Set_OpenTarget(MyData::_OpenTarget() + 50);
+    }
   } else {
     MyData::Set_OpenTargetBtn(false);
     Links().OpenWnd("CoinWnd", 0, 0);

@@ -143,8 +143,12 @@ void ShopWnd::LabelGoldenAim() {
 
 void ShopWnd::Refresh() {
   if (Wnd == nullptr) return;
+  const bool video = Links().CanLookVideo();
+  if (video != videoShown_) {
+    videoShown_ = video;
+    if (ballList != nullptr) ballList->RefreshVirtualList();
+  }
   if (free_btn != nullptr) {
-    const bool video = Links().CanLookVideo();
     free_btn->SetEnabled(video);
     // Why the panel is grey: no advert can be shown at the moment.
     if (gui::GObject* why = free_btn->GetChild("noVideo")) why->SetVisible(!video);
@@ -182,7 +186,10 @@ void ShopWnd::RenderItem(int k, gui::GObject* object) {
     object->onClick.Set([this, index](gui::EventContext&) { I_Box(index); });
   } else if (shop::IsVideoSkin(index)) {
     status->SetSelectedIndex(0);
-    SetTitle(item->GetChild("free_Title"), ScreenText("Free"));
+    gui::GObject* free = item->GetChild("free_Title");
+    SetTitle(free, ScreenText("Free"));
+    // Grey while no advert can be shown: the skin is given for a video only.
+    if (free != nullptr) free->SetGrayed(!videoShown_);
     object->onClick.Set([this, index](gui::EventContext&) { F_Box(index); });
   } else {
     status->SetSelectedIndex(1);

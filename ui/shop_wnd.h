@@ -94,7 +94,8 @@ class ShopWnd : public UIBase {
   gui::GList* ballList = nullptr;
   gui::GButton* free_btn = nullptr;
   gui::GButton* pkg1 = nullptr;
-  int freeCoins_ = 0;  // what the free-coins video pays, fixed when the shop is built
+  int freeCoins_ = 0;        // what the free-coins video pays, fixed when the shop is built
+  bool videoShown_ = false;  // whether the video offers were last shown available
   std::shared_ptr<TimeEvent> _time;
   std::vector<shop::BallData> _BallData;
 };

@@ -1,6 +1,7 @@
 #include "ui/zhuan_pan_wnd.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -71,6 +72,17 @@ std::int64_t ZhuanPanWnd::NextFreeSpin() {
   return (static_cast<std::int64_t>(_Day) + 1) * 86400 - localSeconds;
 }
 
+std::string ZhuanPanWnd::NextSpinText(std::int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  std::string text = ScreenText("NextSpin");
+  const std::size_t at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, clock);
+  return text;
+}
+
 void ZhuanPanWnd::InitDay() {
   if (_Day == 0) _Day = engine::SettingsStore::inst().GetInt(kDayKey, 0);
 }
@@ -120,6 +132,7 @@ ZhuanPanWnd::ZhuanPanWnd() {
   _LookSpinBtn = _Panel->GetChild("LookSpinBtn");
   _CloseBtn = _Panel->GetChild("CloseBtn");
   smallcloseBtn = _Panel->GetChild("smallcloseBtn");
+  _NextTime = _Panel->GetChild("nextTime");
   if (_SpinBtn != nullptr) _SpinBtn->onClick.Add([this](gui::EventContext&) { OnClick(); });
   if (_LookSpinBtn != nullptr) {
     _LookSpinBtn->onClick.Add([this](gui::EventContext&) { OnLookSpin(); });
@@ -131,8 +144,22 @@ ZhuanPanWnd::ZhuanPanWnd() {
   SetShown(_CloseBtn, false);
   CloseImg6();
   InitLight();
-  _time = TimeMgr::AddInterEvent([this](int, float) { LightUpdate(); }, 1000, -1);
+  _time = TimeMgr::AddInterEvent(
+      [this](int, float) {
+        LightUpdate();
+        ShowNextSpin();
+      },
+      1000, -1);
   _CloseEff = Act("Close");
+  ShowNextSpin();
+}
+
+void ZhuanPanWnd::ShowNextSpin() {
+  if (_NextTime == nullptr) return;
+  // While the free spin is offered there is nothing to wait for.
+  const bool waiting = COUNT <= 0;
+  SetShown(_NextTime, waiting);
+  if (waiting) _NextTime->SetText(NextSpinText(NextFreeSpin()));
 }
 
 ZhuanPanWnd::~ZhuanPanWnd() {
@@ -191,6 +218,7 @@ void ZhuanPanWnd::CloseImg6() {
 void ZhuanPanWnd::OnClick() {
   if (spinning_ || COUNT <= 0) return;
   COUNT -= 1;
+  ShowNextSpin();
   SetRotate();
 }
 

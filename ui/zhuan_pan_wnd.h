@@ -53,6 +53,8 @@ class ZhuanPanWnd : public UIBase {
   static std::int32_t Today();
   // Seconds until the next free spin can be offered (0 when one can be now).
   static std::int64_t NextFreeSpin();
+  // The wheel's line "Next free spin in hh:mm:ss" in the current language.
+  static std::string NextSpinText(std::int64_t seconds);
   // Forgets the run's state (a fresh run; tests).
   static void Reset();
   // Drops the wheel opened by UpdateTime (the interface is being taken down).
@@ -82,6 +84,8 @@ class ZhuanPanWnd : public UIBase {
  private:
   void OnLookSpin();
   void ShowImg(int sector);
+  // Shows the time to the next free spin once today's free spin is spent.
+  void ShowNextSpin();
 
   gui::GComponent* _Panel = nullptr;
   gui::GObject* _Zizheng = nullptr;
@@ -90,6 +94,7 @@ class ZhuanPanWnd : public UIBase {
   gui::GObject* _LookSpinBtn = nullptr;
   gui::GObject* _CloseBtn = nullptr;
   gui::GObject* smallcloseBtn = nullptr;
+  gui::GObject* _NextTime = nullptr;
   std::array<gui::Controller*, kLights> lights{};
   int Light_Ding_COUNT = 0;
   std::shared_ptr<TimeEvent> _time;

@@ -1,6 +1,9 @@
 // The game screen as a window of the shipped package: the board's frame is where "boxs"
 // stands, a drag there aims, and the window shows the screen's state.
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/screen.h"
@@ -9,6 +12,7 @@
 #include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
+#include "platform/language_setting.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/game_wnd_test_access.h"
 #include "tests/support/interface_util.h"
@@ -174,6 +178,51 @@ TEST_F(GameWindow, TheCachedPictureShowsWhatTheBoardShows) {
   }
   ASSERT_TRUE(RunUntilAiming());
   EXPECT_TRUE(frame()) << "the round's end";
+}
+
+// Where a centred text field draws its text, in root units.
+struct Box {
+  float left, top, right, bottom;
+};
+Box DrawnText(const gui::GTextField& t) {
+  const engine::TextSize s = t.textSize();
+  const Vector2 at =
+      t.LocalToGlobal({(t.width() - s.width) * 0.5f, (t.height() - s.height) * 0.5f});
+  return {at.x, at.y, at.x + s.width, at.y + s.height};
+}
+
+TEST_F(GameWindow, TheTaskLineFitsUnderTheGiftButtonBesideTheBonusCountdown) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  gui::GComponent& w = *wnd->Wnd;
+  gui::GTextField* tip = w.GetCom("libao_btn")->GetTextField("tip");
+  gui::GTextField* countdown = w.GetCom("buffBtn")->GetTextField("title");
+  ASSERT_NE(tip, nullptr);
+  ASSERT_NE(countdown, nullptr);
+  // The widest countdown: the four hours of a doubled offline reward.
+  countdown->SetText("240:00");
+  EXPECT_FALSE(countdown->layout().IsEllipsized());
+  const Box clock = DrawnText(*countdown);
+  EXPECT_LE(clock.right, 640.0f);
+  const gui::UIPackage& pkg = *gui::UIPackage::GetByName("Game");
+  std::vector<std::string> titles = {"Share", "PlayNow"};
+  for (const std::string& key : pkg.StringKeys()) {
+    if (key.rfind("TaskTitle_", 0) == 0) titles.push_back(key);
+  }
+  ASSERT_GT(titles.size(), 20u);
+  for (std::string_view language : LanguageSetting::Lge) {
+    for (const std::string& key : titles) {
+      const std::string line = pkg.GetString(key, language) + " 3000/3000";
+      SCOPED_TRACE(line);
+      tip->SetText(line);
+      // All of it, whole words, inside its field, clear of the countdown beside it.
+      EXPECT_FALSE(tip->layout().IsEllipsized());
+      EXPECT_FALSE(tip->layout().BreaksInsideWords());
+      const Box task = DrawnText(*tip);
+      EXPECT_LE(task.bottom - task.top, tip->height() + 0.5f);
+      EXPECT_LT(task.right, clock.left);
+      EXPECT_EQ(tip->UnknownGlyphs(), 0);
+    }
+  }
 }
 
 }  // namespace

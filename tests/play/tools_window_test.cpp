@@ -1,14 +1,22 @@
 // The tools on the game screen's window of the shipped package: a tap on a tool button uses the
 // tool and its title shows what is left; the gift button shows the task line and the red mark;
 // the golden-aim button its count or MAX.
+#include <string>
+
+#include "app/wiring.h"
 #include "engine/screen.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
+#include "gui/ui_package.h"
 #include "gui/widgets.h"
+#include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/interface_util.h"
+#include "ui/screen_links.h"
+#include "ui/ui_base.h"
+#include "ui/ui_utils.h"
 
 namespace playtest {
 namespace {
@@ -20,6 +28,8 @@ class ToolsWindow : public PlayFixture {
     testsupport::LoadGamePackage();
   }
   ~ToolsWindow() override {
+    GameWnd::links = {};
+    ScreenLinks::inst() = ScreenLinks::Defaults();
     tasks.reset();
     wnd.reset();
     testsupport::UnloadPackages();
@@ -98,6 +108,45 @@ TEST_F(ToolsWindow, TheGiftButtonShowsTheTaskLineAndTheRedMark) {
   EXPECT_EQ(gift->GetController("showRed")->selectedIndex(), 1);
   EXPECT_FALSE(gift->grayed());
   TaskMgr::links = {};
+}
+
+// The flying object whose icon is the package item `name`, or null.
+gui::GComponent* FlyingIcon(const char* name) {
+  gui::GRoot& root = gui::GRoot::inst();
+  const std::string url = gui::UIPackage::GetItemURL("Game", name);
+  for (int i = 0; i < root.numChildren(); ++i) {
+    gui::GComponent* c = root.GetChildAt(i)->AsCom();
+    gui::GLoader* icon = c != nullptr ? c->GetLoader("icon") : nullptr;
+    if (icon != nullptr && icon->url() == url) return c;
+  }
+  return nullptr;
+}
+
+TEST_F(ToolsWindow, RenewedGoldenAimsFlyFromTheMiddleOfTheScreenToTheGoldenAimButton) {
+  WireScreens();
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 9 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(4));
+  MyData::Set_OpenTargetBtn(true);
+  MyData::Set_OpenTarget(1);
+  profile->Set_Coin(MyData::BuyHJY);
+  EXPECT_EQ(FlyingIcon("shop_miaoz_b"), nullptr);
+  ASSERT_TRUE(Round({0.0f, -1.0f}));  // uses the last aim; the next one is bought
+  EXPECT_EQ(profile->_Coin(), 0);
+  EXPECT_EQ(MyData::_OpenTarget(), 50);
+  gui::GComponent* flying = FlyingIcon("shop_miaoz_b");
+  ASSERT_NE(flying, nullptr);
+  EXPECT_TRUE(flying->visible());
+  EXPECT_NEAR(flying->x(), UIBase::offxy.x, 1.0f);
+  EXPECT_NEAR(flying->y(), UIBase::offxy.y, 1.0f);
+  gui::GObject& button = *wnd->Wnd->GetChild("targetBtn");
+  const Vector2 to = button.LocalToGlobal({button.width() * 0.5f, button.height() * 0.5f});
+  testsupport::RunInterface(UIUtils::kCoinFlight - 0.05f);
+  ASSERT_EQ(FlyingIcon("shop_miaoz_b"), flying);
+  EXPECT_NEAR(flying->x(), to.x, 4.0f);
+  EXPECT_NEAR(flying->y(), to.y, 4.0f);
+  testsupport::RunInterface(0.2f);
+  EXPECT_EQ(FlyingIcon("shop_miaoz_b"), nullptr) << "gone once it has landed";
 }
 
 }  // namespace

@@ -129,7 +129,15 @@ TEST_F(ShopTest, BuyingTakesExactlyThePriceAndChoosingNeedsAnOwnedSkin) {
 }
 
 TEST_F(ShopTest, VideoSkinsAndFreeCoinsAreGivenOnlyForAWatchedVideo) {
+  videoReady = false;
   OpenShop(3, ShopWnd::kSkinsPage);
+  // No advert to show: the video skins' "Free" is grey from the first picture.
+  EXPECT_TRUE(ItemOf(0)->GetChild("free_Title")->grayed());
+  shop.reset();
+  gui::GRoot::inst().Reset();
+  videoReady = true;
+  OpenShop(3, ShopWnd::kSkinsPage);
+  EXPECT_FALSE(ItemOf(0)->GetChild("free_Title")->grayed());
   videoWatched = false;
   Click(ItemOf(0));
   EXPECT_FALSE(profile->_BallData().Contains(0));
@@ -200,6 +208,12 @@ TEST_F(ShopTest, TheRefreshTimerFollowsTheAdvertAndStopsWithTheWindow) {
   timers->Dispatch(1000.0);
   EXPECT_TRUE(free->enabled());
   EXPECT_FALSE(free->GetChild("noVideo")->visible());
+  // The video skins' "Free" follows the advert too.
+  gui::GObject* freeSkin = ItemOf(0)->GetChild("free_Title");
+  EXPECT_FALSE(freeSkin->grayed());
+  videoReady = false;
+  timers->Dispatch(2000.0);
+  EXPECT_TRUE(ItemOf(0)->GetChild("free_Title")->grayed());
   shop->Close();
   testsupport::RunInterface(1.0f);
   EXPECT_FALSE(shop->IsOpen());

@@ -116,6 +116,21 @@ TEST_F(Wheel, OnceADayAcrossRestartsAndNotAgainWithTheClockSetBack) {
   EXPECT_TRUE(Check()) << "next local day";
 }
 
+TEST_F(Wheel, OnceTheFreeSpinIsSpentTheWheelCountsDownToTheNextOne) {
+  ASSERT_TRUE(Check());
+  gui::GObject* line = Button("nextTime");
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->visible()) << "the free spin is still to be had";
+  Click(Button("SpinBtn"));
+  // Spun at local noon: the next local day begins in twelve hours.
+  EXPECT_TRUE(line->visible());
+  EXPECT_EQ(line->text(), "Next free spin in 12:00:00");
+  now += 3661;
+  timers->Dispatch(1000.0);
+  EXPECT_EQ(line->text(), "Next free spin in 10:58:59");
+  EXPECT_EQ(ZhuanPanWnd::NextSpinText(59), "Next free spin in 00:00:59");
+}
+
 TEST_F(Wheel, AKillBeforeTheFreeSpinOffersTheWheelAgain) {
   ASSERT_TRUE(Check());
   Restart();  // killed with the wheel open, nothing spun
