@@ -144,6 +144,13 @@ void WireScreens() {
 }
 
 void WireGame() {
+  // The screens' links start as the interface makes them, once: what a run or a test set
+  // since stays.
+  static const bool screens = [] {
+    ScreenLinks::inst() = ScreenLinks::Defaults();
+    return true;
+  }();
+  (void)screens;
   MainWnd::links.Made = &WireScreens;
   WirePlatform();
   AdsLinks::inst().LaunchCount = [] { return MainScript::_LogIn; };

@@ -10,7 +10,7 @@
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/lv_unit.h"
-#include "ui/continue_wnd.h"
+#include "ui/screen_links.h"
 #include "ui/sound_mgr.h"
 
 int GameWnd::Level() {
@@ -25,9 +25,7 @@ bool GameWnd::IsTutorialLevel() const {
 
 void GameWnd::Update(int tick) {
   // An open continue window counts down on the game's tick.
-  if (ContinueWnd::_inst != nullptr && ContinueWnd::_inst->IsOpen()) {
-    ContinueWnd::_inst->Update(tick);
-  }
+  if (const auto& windows = ScreenLinks::inst().OnGameTick) windows(tick);
   // The intro and the wait before the result screen run on game time even while the board
   // is stopped, so that a game takes the same ticks in a window and headless.
   if (introMs > 0) {

@@ -1,34 +1,15 @@
 #include "ui/screen_links.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "gui/ui_package.h"
-#include "progress/device_clock.h"
 #include "progress/my_data.h"
-#include "progress/shop.h"
-#include "session/game_wnd.h"
-#include "ui/add_ball_reward.h"
-#include "ui/coin_wnd.h"
-#include "ui/language_wnd.h"
-#include "ui/main_wnd.h"
-#include "ui/off_line_wnd.h"
-#include "ui/pause_wnd.h"
-#include "ui/setting_wnd.h"
-#include "ui/shop_wnd.h"
-#include "ui/sound_mgr.h"
-#include "ui/task_wnd.h"
-#include "ui/tea_time_wnd.h"
 #include "ui/ui_base.h"
-#include "ui/zhuan_pan_wnd.h"
 
-ScreenLinks ScreenLinks::Defaults() {
+ScreenLinks ScreenLinks::None() {
   ScreenLinks links;
   links.CanLookVideo = [] { return false; };
   links._CanLookInterVideo = [] { return false; };
   links._CanLookInter = [] { return false; };
   links.OnUpdateGame = [](float) { return 0.0f; };
-  // No advert network: every show reports "not shown" at once.
   links.OnShowVideos = [](Done done) {
     if (done) done(false);
   };
@@ -37,33 +18,8 @@ ScreenLinks ScreenLinks::Defaults() {
   links.OnShowBigBanner = [] {};
   links.RemoveBigBanner = [] {};
   links.OnShowBannerBtm = [] {};
-  links.OpenShop = [](int entry, int page) -> std::unique_ptr<UIBase> {
-    return std::make_unique<ShopWnd>(entry, page);
-  };
-  links.OpenWnd = [](std::string_view name, int entry, int page) -> std::unique_ptr<UIBase> {
-    // Until the settings window is built, its tab leads straight to the language window.
-    if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
-    if (name == "PauseWnd") return std::make_unique<PauseWnd>();
-    if (name == "TaskWnd") {
-      auto wnd = std::make_unique<TaskWnd>(entry, page);
-      // The main screen's task and achievement pages lead back home when closed.
-      if (entry <= 1) {
-        wnd->onClosed = [] {
-          if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->OnHome();
-        };
-      }
-      return wnd;
-    }
-    if (name == "SettingWnd") return std::make_unique<SettingWnd>();
-    if (name == "OffLineWnd") return std::make_unique<OffLineWnd>();
-    if (name == "TeaTimeWnd") return std::make_unique<TeaTimeWnd>();
-    // The golden aim offer is kept by its class (its callers do not hold it).
-    if (name == "CoinWnd") {
-      CoinWnd::Open();
-      return nullptr;
-    }
-    return nullptr;
-  };
+  links.OpenShop = [](int, int) { return std::unique_ptr<UIBase>(); };
+  links.OpenWnd = [](std::string_view, int, int) { return std::unique_ptr<UIBase>(); };
   links.Event = [](std::string_view, std::string_view) {};
   links.FailLevel = [](std::string_view, int) {};
   links.StartLevel = links.FailLevel;
@@ -71,21 +27,10 @@ ScreenLinks ScreenLinks::Defaults() {
   links.UseTool = [](std::string_view, int, int) {};
   links.Clipboard = [](std::string_view, std::string_view) {};
   links.PlayOneShot = [](std::string_view) {};
-  links.Dida = [](bool on) {
-    if (GameWnd::inst == nullptr) return;
-    if (on) {
-      GameWnd::inst->Sounds().PlayDida();
-    } else {
-      GameWnd::inst->Sounds().StopDida();
-    }
-  };
-  links.Zhadao = [] {
-    if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().Zhadao();
-  };
-  // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
-  auto coinVideos = std::make_shared<int>(0);
-  links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
-  links.AddCoinVideo = [coinVideos] { *coinVideos = std::min(*coinVideos, 5) + 1; };
+  links.Dida = [](bool) {};
+  links.Zhadao = [] {};
+  links.LeiJiaoCoin = [] { return 0; };
+  links.AddCoinVideo = [] {};
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};
@@ -93,15 +38,16 @@ ScreenLinks ScreenLinks::Defaults() {
   links.GetRank = [] { return 0; };
   links.BackToMain = [] {};
   links.OnPHB = [] {};
-  links.WheelUpdateTime = [] { ZhuanPanWnd::UpdateTime(0); };
-  links.WheelCanRotate = [] { return ZhuanPanWnd::_CanRotate; };
-  links.AddBallOnReward = [] { AddBallReward::OnReward(); };
-  links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
+  links.WheelUpdateTime = [] {};
+  links.WheelCanRotate = [] { return false; };
+  links.AddBallOnReward = [] {};
+  links.NowSeconds = [] { return 0LL; };
+  links.OnGameTick = [](int) {};
   return links;
 }
 
 ScreenLinks& ScreenLinks::inst() {
-  static ScreenLinks links = Defaults();
+  static ScreenLinks links = None();
   return links;
 }
 

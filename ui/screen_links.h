@@ -73,9 +73,16 @@ struct ScreenLinks {
   // Unix seconds of the device clock (the timer service's timestamp).
   std::function<long long()> NowSeconds;
 
-  // The links as the game wires them today.
+  // The game's logic tick (ms) for the windows over the game that count down on it (the
+  // continue window).
+  std::function<void(int tick)> OnGameTick;
+
+  // The links as the interface wires them (its windows, the game screen's sounds, the timed
+  // rewards; no advert network, nothing reported). Defined with the shell's screens.
   static ScreenLinks Defaults();
-  // The links in use; replaceable for tests.
+  // The least that keeps play going without any window: nothing opens, nothing is shown.
+  static ScreenLinks None();
+  // The links in use (None until the game is wired); replaceable for tests.
   static ScreenLinks& inst();
 };
 

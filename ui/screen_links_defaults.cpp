@@ -1,0 +1,79 @@
+// The screens' links as the interface wires them: windows of the shell, the game screen's
+// sounds, the timed rewards. WireGame makes them the links in use.
+#include <algorithm>
+#include <memory>
+
+#include "progress/device_clock.h"
+#include "progress/my_data.h"
+#include "progress/shop.h"
+#include "session/game_wnd.h"
+#include "ui/add_ball_reward.h"
+#include "ui/coin_wnd.h"
+#include "ui/continue_wnd.h"
+#include "ui/language_wnd.h"
+#include "ui/main_wnd.h"
+#include "ui/off_line_wnd.h"
+#include "ui/pause_wnd.h"
+#include "ui/screen_links.h"
+#include "ui/setting_wnd.h"
+#include "ui/shop_wnd.h"
+#include "ui/sound_mgr.h"
+#include "ui/task_wnd.h"
+#include "ui/tea_time_wnd.h"
+#include "ui/ui_base.h"
+#include "ui/zhuan_pan_wnd.h"
+
+ScreenLinks ScreenLinks::Defaults() {
+  ScreenLinks links = None();
+  links.OpenShop = [](int entry, int page) -> std::unique_ptr<UIBase> {
+    return std::make_unique<ShopWnd>(entry, page);
+  };
+  links.OpenWnd = [](std::string_view name, int entry, int page) -> std::unique_ptr<UIBase> {
+    // Until the settings window is built, its tab leads straight to the language window.
+    if (name == "LanguageWnd") return std::make_unique<LanguageWnd>();
+    if (name == "PauseWnd") return std::make_unique<PauseWnd>();
+    if (name == "TaskWnd") {
+      auto wnd = std::make_unique<TaskWnd>(entry, page);
+      // The main screen's task and achievement pages lead back home when closed.
+      if (entry <= 1) {
+        wnd->onClosed = [] {
+          if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->OnHome();
+        };
+      }
+      return wnd;
+    }
+    if (name == "SettingWnd") return std::make_unique<SettingWnd>();
+    if (name == "OffLineWnd") return std::make_unique<OffLineWnd>();
+    if (name == "TeaTimeWnd") return std::make_unique<TeaTimeWnd>();
+    // The golden aim offer is kept by its class (its callers do not hold it).
+    if (name == "CoinWnd") {
+      CoinWnd::Open();
+      return nullptr;
+    }
+    return nullptr;
+  };
+  links.Dida = [](bool on) {
+    if (GameWnd::inst == nullptr) return;
+    if (on) {
+      GameWnd::inst->Sounds().PlayDida();
+    } else {
+      GameWnd::inst->Sounds().StopDida();
+    }
+  };
+  links.Zhadao = [] {
+    if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().Zhadao();
+  };
+  // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
+  auto coinVideos = std::make_shared<int>(0);
+  links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
+  links.AddCoinVideo = [coinVideos] { *coinVideos = std::min(*coinVideos, 5) + 1; };
+  links.WheelUpdateTime = [] { ZhuanPanWnd::UpdateTime(0); };
+  links.WheelCanRotate = [] { return ZhuanPanWnd::_CanRotate; };
+  links.AddBallOnReward = [] { AddBallReward::OnReward(); };
+  links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
+  links.OnGameTick = [](int tick) {
+    if (ContinueWnd::_inst != nullptr && ContinueWnd::_inst->IsOpen())
+      ContinueWnd::_inst->Update(tick);
+  };
+  return links;
+}
