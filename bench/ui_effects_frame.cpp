@@ -7,6 +7,7 @@
 
 #include "engine/canvas.h"
 #include "ui/ui_effects.h"
+#include "ui/ui_effects_draw.h"
 
 namespace {
 

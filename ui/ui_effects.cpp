@@ -2,6 +2,7 @@
 
 #include "engine/scatter.h"
 #include "gui/gobject.h"
+#include "ui/ui_effects_draw.h"
 
 UiEffects& UiEffects::inst() {
   static UiEffects effects;

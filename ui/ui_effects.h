@@ -105,6 +105,3 @@ class UiEffectLayer : public gui::GObject {
  protected:
   void DrawSelf(gui::DrawContext& dc) override;
 };
-
-// Draws one effect at its age in seconds, in the frame of its layer.
-void DrawUiEffect(engine::Canvas& c, const UiEffect& e, float age);

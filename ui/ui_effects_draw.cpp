@@ -1,5 +1,5 @@
-// The pictures of the interface effects: stars, falling fireworks, fireflies and the shop's
-// sparkle, drawn as shapes (the package has no pictures of them).
+#include "ui/ui_effects_draw.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,7 +7,6 @@
 #include "engine/canvas.h"
 #include "engine/scatter.h"
 #include "gui/tween.h"
-#include "ui/ui_effects.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "engine/canvas.h"
 #include "tests/support/alloc_counter.h"
+#include "ui/ui_effects_draw.h"
 
 namespace {
 
