@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
@@ -22,6 +23,13 @@
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_effects.h"
+
+namespace {
+
+// Each context starts without a main screen; the one built in it sets the pointer.
+engine::PointerSlot<MainWnd> instSlot{MainWnd::inst};
+
+}  // namespace
 
 namespace {
 
