@@ -3,10 +3,18 @@
 #include "ads/ads_links.h"
 #include "ads/ads_status.h"
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "platform/sdk_utils.h"
 #include "services/native_layer.h"
+
+namespace {
+
+// Each context starts without a advert orchestrator; the one built in it sets the pointer.
+engine::PointerSlot<TarnUtilsAds> instSlot{TarnUtilsAds::inst};
+
+}  // namespace
 
 using TarnCommon::AdSize;
 

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/flags.h"
+#include "app/game_context.h"
 #include "app/run.h"
 #include "engine/quit_request.h"
 
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
   }
   // A signal ends the run as closing the window does: a running endless game is stored.
   engine::InstallQuitSignals();
+  // The game's process-wide state, torn down in reverse order when the run has ended.
+  GameContext context;
   return RunApp(flags.options);
 }

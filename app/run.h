@@ -10,5 +10,6 @@ class Backend;
 
 // Runs the game; returns the exit status (0 success, 1 when the run cannot start or the
 // screenshot cannot be written). `backend` replaces the one the options choose (tests pass
-// a headless backend they keep); it is borrowed.
+// a headless backend they keep); it is borrowed. The run plays in the caller's GameContext
+// (app/game_context.h): the program makes one in main, each test has its own.
 int RunApp(const AppOptions& options, engine::Backend* backend = nullptr);

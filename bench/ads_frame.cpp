@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ads/tarn_utils_ads.h"
+#include "app/game_context.h"
 #include "engine/clock.h"
 #include "engine/config.h"
 #include "engine/scene.h"
@@ -19,8 +20,7 @@
 namespace {
 
 void BM_OrchestratorFrame(benchmark::State& state) {
-  engine::Clock::inst().Reset();
-  engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+  GameContext context;
   engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
   engine::Config::inst().Clear();
   AdsData::Load();  // the local network's own ids

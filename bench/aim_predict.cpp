@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/game_context.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
 #include "session/board_harness.h"
@@ -25,6 +26,7 @@ void LayBoard(BoardHarness& h) {
 }
 
 void Aim(benchmark::State& state, int goldenAims, bool bricks = true) {
+  GameContext context;
   BoardHarness h;
   if (bricks) {
     LayBoard(h);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/game_context.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 
@@ -27,11 +28,11 @@ AimBoard Board(int rows, int balls) {
 
 struct Profile {
   Profile() {
-    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     MyData::_GameModel = GameModel::Level;
     profile = std::make_unique<MyData>(0.0);
     profile->_Level = 100;
   }
+  GameContext context;  // first: the profile lives in it
   std::unique_ptr<MyData> profile;
 };
 

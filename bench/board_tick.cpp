@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_context.h"
 #include "board/ball.h"
 #include "engine/random.h"
 #include "session/board_harness.h"
@@ -55,6 +56,7 @@ struct OurScene {
       ball->_TaoTaoBuff = kHp;  // bounces off the bottom instead of landing
     }
   }
+  GameContext context;  // first: the board lives in it
   BoardHarness harness;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_context.h"
 #include "engine/audio.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -21,6 +22,7 @@
 namespace {
 
 void BM_BusiestRoundFrameWithEffects(benchmark::State& state) {
+  GameContext context;
   engine::Random::Seed(5);
   BoardHarness h;
   h.LayoutText(kBusiestBoard, 300, 10);

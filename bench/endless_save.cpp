@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_context.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
@@ -17,6 +18,7 @@ namespace {
 
 // A profile over a store file, and an endless game some rounds in.
 struct EndlessScene {
+  GameContext context;  // first: the profile and the game live in it
   EndlessScene() {
     dir = std::filesystem::temp_directory_path() / ("ninefold-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_context.h"
 #include "board/hp_block.h"
 #include "engine/canvas.h"
 #include "gui/groot.h"
@@ -84,6 +85,7 @@ class BusyScreen {
   engine::Vector2 origin() const { return origin_; }
 
  private:
+  GameContext context_;  // first: the board lives in it
   BoardHarness harness_;
   BoardPainter painter_;
   std::unique_ptr<engine::Canvas> canvas_;

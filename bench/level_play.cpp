@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/game_context.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -18,12 +19,12 @@
 namespace {
 
 struct Game {
+  GameContext context;  // first: the game state below lives in it
   LvData data{"/nonexistent", ""};
   std::unique_ptr<MyData> profile;
   std::unique_ptr<GameWnd> wnd;
 
   Game() {
-    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     data.LoadBuiltInFrom(NINEFOLD_SOURCE_DIR "/assets");
     MyData::SUM_LV = static_cast<int>(data.LvDatas.size());
     MyData::_GameModel = GameModel::Level;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_context.h"
 #include "engine/canvas.h"
 #include "engine/settings_store.h"
 #include "gui/controller.h"
@@ -28,10 +29,10 @@ struct Interface {
     gui::GRoot::inst().Reset();
     gui::GRoot::inst().SetDesignSize(640, 1136, 1.0f);
     UIBase::offxy = {320, 568};
-    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     profile._Start();
   }
   ~Interface() { gui::GRoot::inst().Reset(); }
+  GameContext context;  // first: the profile and the timers live in it
   TimeMgr timers{0.0};
   MyData profile{0.0};
 };

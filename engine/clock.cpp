@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/context.h"
+
 namespace engine {
+namespace {
+
+// Each context runs on a clock of its own.
+OwnedSlot<Clock> clockSlot;
+
+}  // namespace
 
 void Clock::SetTimeScale(float scale) {
   if (std::isnan(scale)) return;
@@ -41,8 +49,7 @@ void Clock::Reset() {
 }
 
 Clock& Clock::inst() {
-  static Clock clock;
-  return clock;
+  return clockSlot.Get();
 }
 
 }  // namespace engine

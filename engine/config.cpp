@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 
@@ -92,9 +93,15 @@ Json Config::GetJson(std::string_view key) const {
   return it == values_.end() ? Json() : *it;
 }
 
+namespace {
+
+// Each context has its own configuration.
+OwnedSlot<Config> configSlot;
+
+}  // namespace
+
 Config& Config::inst() {
-  static Config config;
-  return config;
+  return configSlot.Get();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include "engine/context.h"
+
 namespace engine {
 
 void Input::Push(const Touch& touch) {
@@ -44,9 +46,15 @@ void Input::Reset() {
   backPresses_ = 0;
 }
 
+namespace {
+
+// Each context has its own input.
+OwnedSlot<Input> inputSlot;
+
+}  // namespace
+
 Input& Input::inst() {
-  static Input input;
-  return input;
+  return inputSlot.Get();
 }
 
 }  // namespace engine

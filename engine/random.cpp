@@ -1,5 +1,7 @@
 #include "engine/random.h"
 
+#include "engine/context.h"
+
 namespace engine {
 namespace {
 
@@ -15,6 +17,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 std::uint64_t Rotl(std::uint64_t x, int k) {
   return (x << k) | (x >> (64 - k));
 }
+
+// Each context draws from a process stream of its own, starting at the default seed.
+OwnedSlot<RandomStream> processSlot;
 
 }  // namespace
 
@@ -77,8 +82,7 @@ void RandomStream::Restore(const State& state) {
 }
 
 RandomStream& Random::Process() {
-  static RandomStream stream;
-  return stream;
+  return processSlot.Get();
 }
 
 }  // namespace engine

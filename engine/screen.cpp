@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/context.h"
+
 namespace engine {
 
 float Screen::ScaleFor(int widthPx, int heightPx) {
@@ -54,9 +56,15 @@ void Screen::Reset() {
   Update();
 }
 
+namespace {
+
+// Each context has its own screen.
+OwnedSlot<Screen> screenSlot;
+
+}  // namespace
+
 Screen& Screen::inst() {
-  static Screen screen;
-  return screen;
+  return screenSlot.Get();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/context.h"
 #include "engine/log.h"
 #include "engine/sqlite_settings_store.h"
 
@@ -195,9 +196,11 @@ std::string MoveAside(const std::string& path) {
   return {};
 }
 
+// Each context opens a store of its own; the one it set is closed when it ends.
+OwnedSlot<std::unique_ptr<SettingsStore>> storeSlot;
+
 std::unique_ptr<SettingsStore>& Instance() {
-  static std::unique_ptr<SettingsStore> instance;
-  return instance;
+  return storeSlot.Get();
 }
 
 }  // namespace

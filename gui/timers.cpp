@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/context.h"
+
 namespace gui {
 namespace {
 
@@ -16,6 +18,10 @@ struct Entry {
 };
 
 struct TimerState {
+  TimerState() {
+    entries.reserve(64);
+    added.reserve(16);
+  }
   std::vector<Entry> entries;
   std::vector<Entry> added;  // scheduled while updating
   double now = 0;
@@ -23,18 +29,11 @@ struct TimerState {
   bool updating = false;
 };
 
-TimerState*& Current() {
-  static TimerState* s = [] {
-    auto* t = new TimerState();
-    t->entries.reserve(64);
-    t->added.reserve(16);
-    return t;
-  }();
-  return s;
-}
+// Each context has its own set of calls.
+engine::OwnedSlot<TimerState> timersSlot;
 
 TimerState& State() {
-  return *Current();
+  return timersSlot.Get();
 }
 
 TimerId Schedule(float delay, float interval, int repeat, bool repeating,
@@ -149,13 +148,14 @@ void Timers::Clear() {
   s.added.clear();
 }
 
-Timers::Isolate::Isolate() : outer_(Current()) {
-  Current() = new TimerState();
+Timers::Isolate::Isolate() : outer_(new TimerState(std::move(State()))) {
+  State() = TimerState();
 }
 
 Timers::Isolate::~Isolate() {
-  delete Current();
-  Current() = static_cast<TimerState*>(outer_);
+  auto* outer = static_cast<TimerState*>(outer_);
+  State() = std::move(*outer);
+  delete outer;
 }
 
 }  // namespace gui

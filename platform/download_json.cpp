@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/asset_pack.h"
+#include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/http.h"
 #include "engine/image.h"
@@ -12,6 +13,8 @@
 namespace {
 
 DownloadJson* g_inst = nullptr;
+// Each context starts without a download list.
+engine::PointerSlot<DownloadJson> instSlot{g_inst};
 
 class OfflineTransport : public DownloadTransport {
  public:

@@ -4,14 +4,17 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/context.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 
 namespace {
 
+// Each context resolves the language afresh.
+engine::OwnedSlot<std::optional<std::string>> languageSlot;
+
 std::optional<std::string>& Cached() {
-  static std::optional<std::string> language;
-  return language;
+  return languageSlot.Get();
 }
 
 std::string Lower(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "platform/log_collect.h"
 
+#include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -10,6 +11,8 @@
 namespace {
 
 LogCollect* g_inst = nullptr;
+// Each context starts without a log collector.
+engine::PointerSlot<LogCollect> instSlot{g_inst};
 
 LogType TypeOf(engine::LogLevel level) {
   switch (level) {

@@ -1,10 +1,13 @@
 #include "platform/version_notice.h"
 
+#include "engine/context.h"
 #include "platform/platform_links.h"
 
 namespace {
 VersionNotice* g_inst = nullptr;
-}
+// Each context starts without a version notice.
+engine::PointerSlot<VersionNotice> instSlot{g_inst};
+}  // namespace
 
 VersionNotice::VersionNotice() {
   g_inst = this;

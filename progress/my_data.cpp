@@ -9,10 +9,18 @@
 #include <utility>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/log.h"
 #include "engine/saturating.h"
 #include "engine/settings_store.h"
 #include "progress/serialization.h"
+
+namespace {
+
+// Each context starts without a profile; the one built in it sets the pointer.
+engine::PointerSlot<MyData> instSlot{MyData::inst};
+
+}  // namespace
 
 MyData* MyData::inst = nullptr;
 int MyData::SUM_LV = 1000;
@@ -22,6 +30,14 @@ bool MyData::NowTargetNumZore = false;
 bool MyData::target_btn = false;
 
 namespace {
+
+// Each context starts with the game's first values: no level file read, level mode, no
+// golden aim charges.
+engine::ValueSlot<int> levelCountSlot{MyData::SUM_LV};
+engine::ValueSlot<GameModel> modeSlot{MyData::_GameModel};
+engine::ValueSlot<int> aimChargesSlot{MyData::openTarget};
+engine::ValueSlot<bool> chargesZeroSlot{MyData::NowTargetNumZore};
+engine::ValueSlot<bool> autoBuySlot{MyData::target_btn};
 
 engine::SettingsStore& Store() {
   return engine::SettingsStore::inst();

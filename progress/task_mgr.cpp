@@ -4,12 +4,32 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/serialization.h"
+
+namespace {
+
+// Each context starts without a task manager; the one built in it sets the pointer.
+engine::PointerSlot<TaskMgr> instSlot{TaskMgr::inst};
+// Its flags, the event days and the free tools of the gift tasks start afresh too.
+engine::ValueSlot<bool> savedSlot{TaskMgr::_IsSave};
+engine::ValueSlot<bool> redSlot{TaskMgr::_IsRed};
+engine::ValueSlot<int> redCountSlot{TaskMgr::_RedNum};
+engine::ValueSlot<double> day1Slot{TaskMgr::_TimeEventDay1};
+engine::ValueSlot<double> day2Slot{TaskMgr::_TimeEventDay2};
+engine::ValueSlot<double> day3Slot{TaskMgr::_TimeEventDay3};
+engine::ValueSlot<int> bombsSlot{TaskMgr::_BomNum};
+engine::ValueSlot<int> rowBombsSlot{TaskMgr::_BomOneNum};
+engine::ValueSlot<int> moreBallsSlot{TaskMgr::_AddBallNum};
+engine::ValueSlot<int> shieldsSlot{TaskMgr::_TaoTaoNum};
+engine::ValueSlot<bool> windowSlot{TaskMgr::windowNeedsUpdate};
+
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/log.h"
 #include "progress/device_clock.h"
 
@@ -22,6 +23,10 @@ bool TimeEvent::CanRun() {
 }
 
 namespace {
+
+// Each context starts without the timer service; the one built in it sets the pointer.
+engine::PointerSlot<TimeMgr> instSlot{TimeMgr::Instance};
+engine::ValueSlot<int> nowSlot{TimeMgr::MsTime};
 
 // The engine's game time in ms, exact: 16 ms per executed tick.
 double GameTimeMs() {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "board/hp_block.h"
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/random.h"
 #include "gui/timers.h"
 #include "progress/my_data.h"
@@ -24,40 +26,24 @@ const Vector2 kRightMin{0.99f, -0.14f};
 // The tutorial snap: aims closer than this to the tutorial direction take it.
 constexpr float kSnapDegrees = 2.5f;
 
-// What a simulated volley could still change outside its own board, set aside while it runs
-// and put back afterwards: the game screen instance, the game clock, the toolkit's delayed
-// calls and the running score. (The board's pools and random stream are its own world's.)
-class SimulationScope {
+// The bot's private game screen. Its volleys run in a context of their own, without the
+// player's profile: the level the board is played on, which changes how balls hit, comes from
+// the captured board.
+class ThinkingScreen final : public GameWnd {
  public:
-  SimulationScope() : wnd_(GameWnd::inst), clock_(engine::Clock::inst()) {
-    if (MyData* p = MyData::inst) {
-      score_[0] = p->_Lv_Score;
-      score_[1] = p->_Step_Score;
-      score_[2] = p->_PreLvScore;
-      score_[3] = p->CtrlIndex;
-      score_[4] = p->_CurCtlIndex;
-    }
-  }
-  ~SimulationScope() {
-    if (MyData* p = MyData::inst) {
-      p->_Lv_Score = score_[0];
-      p->_Step_Score = score_[1];
-      p->_PreLvScore = score_[2];
-      p->CtrlIndex = score_[3];
-      p->_CurCtlIndex = score_[4];
-    }
-    engine::Clock::inst() = clock_;
-    GameWnd::inst = wnd_;
-  }
-  SimulationScope(const SimulationScope&) = delete;
-  SimulationScope& operator=(const SimulationScope&) = delete;
+  explicit ThinkingScreen(int level) : level_(level) {}
+  int CurrentLevel() const override { return level_; }
 
  private:
-  GameWnd* wnd_;
-  engine::Clock clock_;
-  int score_[5] = {};
-  gui::Timers::Isolate timers_;
+  int level_;
 };
+
+// The screen for `board`, in the mode of the game it was captured from (the context it is
+// built in starts in level mode).
+std::unique_ptr<GameWnd> ScreenFor(const AimBoard& board) {
+  MyData::_GameModel = board.endless ? GameModel::EndLess : GameModel::Level;
+  return std::make_unique<ThinkingScreen>(board.level);
+}
 
 int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
   int total = 0;
@@ -110,10 +96,13 @@ float Degrees(Vector2 a, Vector2 b) {
   return std::acos(c) * 180.0f / std::numbers::pi_v<float>;
 }
 
-// A private game screen on which volleys are played, inside a simulation scope.
+// A private game screen on which volleys are played. The screen lives in a context of its
+// own (clock, delayed calls, random stream, no profile, no task manager, ...), so nothing a
+// simulated volley does can reach the live game, and its board has its own world.
 class Simulation {
  public:
-  Simulation(std::uint64_t seed, int maxTicks) : maxTicks_(maxTicks) {
+  Simulation(const AimBoard& board, std::uint64_t seed, int maxTicks)
+      : harness_(ScreenFor(board)), maxTicks_(maxTicks) {
     harness_.wnd().World().OwnStream(seed);
   }
 
@@ -173,7 +162,7 @@ class Simulation {
     return v;
   }
 
-  SimulationScope scope_;
+  engine::Context context_;  // first: it outlives the screen built in it
   BoardHarness harness_;
   int maxTicks_;
 };
@@ -210,6 +199,8 @@ AimBoard AutoAim::Capture(const GameWnd& wnd) {
   const bool endless = MyData::_GameModel == GameModel::EndLess;
   const int level = MyData::inst != nullptr ? MyData::inst->_Level : 1;
   board.descends = endless || level > 3;
+  board.level = MyData::inst != nullptr ? MyData::inst->_Level : 0;
+  board.endless = endless;
   if (!endless && wnd.Launches() == 0) {
     const Vector2 t = Guidelines::TutorialDir(level);
     if (t != Vector2{}) board.tutorial = t;
@@ -234,7 +225,7 @@ Vector2 AutoAim::TouchFor(Vector2 launch, Vector2 dir) {
 }
 
 AimOutcome AutoAim::Try(const AimBoard& board, Vector2 dir) {
-  Simulation sim(options_.seed, options_.maxTicks);
+  Simulation sim(board, options_.seed, options_.maxTicks);
   AimOutcome out = sim.Run(board, Allowed(dir), options_.seed);
   ++volleys_;
   ticks_ += out.ticks;
@@ -243,7 +234,7 @@ AimOutcome AutoAim::Try(const AimBoard& board, Vector2 dir) {
 
 Vector2 AutoAim::Choose(const AimBoard& board) {
   if (board.balls <= 0) return {0.0f, -1.0f};
-  Simulation sim(options_.seed, options_.maxTicks);
+  Simulation sim(board, options_.seed, options_.maxTicks);
   struct Candidate {
     Vector2 dir;
     double value;

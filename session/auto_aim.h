@@ -45,6 +45,8 @@ struct AimBoard {
   int radius = 0;                // ball radius, 0 for the skin in use
   engine::Vector2 launch = GameLayout::kStartPoint;
   bool descends = true;  // the board moves down a row after the round (endless, or above 3)
+  int level = 0;         // the level played (0: none); on the first, balls count one contact
+  bool endless = false;  // played in endless mode
   // The tutorial direction a first shot snaps to, when it is within its snapping angle.
   std::optional<engine::Vector2> tutorial;
 };

@@ -50,6 +50,8 @@ void Mix(std::uint64_t& h, std::uint64_t value) {
 
 BoardHarness::BoardHarness() : wnd_(std::make_unique<GameWnd>()) {}
 
+BoardHarness::BoardHarness(std::unique_ptr<GameWnd> wnd) : wnd_(std::move(wnd)) {}
+
 BoardHarness::~BoardHarness() = default;
 
 void BoardHarness::Place(int balls, int radius) {

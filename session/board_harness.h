@@ -50,6 +50,8 @@ class BoardHarness {
 
   // A fresh game screen (it becomes GameWnd::inst for the harness's life).
   BoardHarness();
+  // Drives the given screen (a screen type of the caller's that answers some facts itself).
+  explicit BoardHarness(std::unique_ptr<GameWnd> wnd);
   ~BoardHarness();
   BoardHarness(const BoardHarness&) = delete;
   BoardHarness& operator=(const BoardHarness&) = delete;

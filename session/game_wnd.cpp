@@ -4,9 +4,17 @@
 #include <charconv>
 
 #include "board/hp_block.h"
+#include "engine/context.h"
 #include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
 #include "ui/sound_mgr.h"
+
+namespace {
+
+// Each context starts without a game screen; the one built in it sets the pointer.
+engine::PointerSlot<GameWnd> instSlot{GameWnd::inst};
+
+}  // namespace
 
 GameWnd* GameWnd::inst = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include "engine/clock.h"
 #include "engine/config.h"
+#include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -16,6 +17,8 @@
 namespace {
 
 LvData* g_inst = nullptr;
+// Each context starts without a level data.
+engine::PointerSlot<LvData> instSlot{g_inst};
 
 bool FileExists(const std::string& path) {
   return static_cast<bool>(std::ifstream(path, std::ios::binary));

@@ -1,11 +1,20 @@
 #include "session/main_script.h"
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/saturating.h"
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "platform/sdk_utils.h"
 #include "session/app_param.h"
+
+namespace {
+
+// Each context starts without a bootstrap; the one built in it sets the pointer.
+engine::PointerSlot<MainScript> instSlot{MainScript::inst};
+engine::ValueSlot<int> launchesSlot{MainScript::_LogIn};
+
+}  // namespace
 
 MainScript::~MainScript() {
   if (inst == this) inst = nullptr;

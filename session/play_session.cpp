@@ -8,6 +8,7 @@
 #include "board/game_layout.h"
 #include "board/hp_block.h"
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -17,6 +18,13 @@
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
+
+namespace {
+
+// Each context starts without a play session; the one built in it sets the pointer.
+engine::PointerSlot<PlaySession> instSlot{PlaySession::inst};
+
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
 #include "gui/timers.h"
@@ -13,6 +14,16 @@
 #include "session/main_script.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
+
+namespace {
+
+// Each context starts without a more-balls offer; the one built in it sets the pointer.
+engine::PointerSlot<AddBallReward> instSlot{AddBallReward::inst};
+engine::ValueSlot<int> buffTimeSlot{AddBallReward::_BuffTime};
+engine::ValueSlot<int> diffSlot{AddBallReward::_diff};
+engine::ValueSlot<int> levelSlot{AddBallReward::_Lv};
+
+}  // namespace
 
 namespace {
 

@@ -1,10 +1,18 @@
 #include "ui/global_wnd.h"
 
+#include "engine/context.h"
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "session/app_param.h"
 #include "ui/common_utils.h"
+
+namespace {
+
+// Each context starts without a global overlay; the one built in it sets the pointer.
+engine::PointerSlot<GlobalWnd> instSlot{GlobalWnd::inst};
+
+}  // namespace
 
 GlobalWnd::GlobalWnd() {
   Init("GoldPanel");

@@ -13,6 +13,7 @@
 #include "engine/settings_store.h"
 #include "gui/timers.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 #include "session/board_harness.h"
 #include "session/game_wnd.h"
 
@@ -154,16 +155,30 @@ TEST_F(AutoAimTest, TheTutorialDirectionIsTakenWhenTheAimIsNearIt) {
 
 // Thinking must not touch the game it thinks about: the live screen stays the instance, its
 // blocks and balls stay as they were, the random generator, the game clock, the delayed
-// calls, the pools and the score are as before, and the round played afterwards is the round
-// that would have been played without thinking.
+// calls, the pools, the score and the progress of a task that counts destroyed blocks are as
+// before, and the round played afterwards is the round that would have been played without
+// thinking.
 TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
   const char* rows =
       ". 3 . 5 . 7 . 2 .\n"
       "4 . 6 . 8 . 3 . 2\n"
       ". . . 9 9 9 . . .\n";
   const Vector2 dir{0.35f, -0.9f};
-  auto play = [&](bool think) -> std::pair<std::uint64_t, int> {
+  TaskData breaks;
+  breaks._ID = 1;
+  breaks.bType = TaskType::AtkBox;
+  breaks.IntParams = 1000;
+  struct Played {
+    std::uint64_t hash = 0;
+    int score = 0;
+    int broken = 0;  // the task's progress in this game
+    bool operator==(const Played&) const = default;
+  };
+  auto play = [&](bool think) -> Played {
     engine::Random::Seed(99);
+    // The progress is stored: the second game's task manager starts where the first ended.
+    TaskMgr tasks({breaks});
+    const int start = tasks.GetStatus(breaks._ID)._Parms;
     BoardHarness live;
     EXPECT_TRUE(live.LayoutText(rows, 12));
     profile->_Lv_Score = 40;
@@ -179,12 +194,13 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       PoolBase* squares = live.wnd().World().pools.Find(PoolType::ZfxBlock);
       if (balls == nullptr || squares == nullptr) {
         ADD_FAILURE() << "the live board made no pools";
-        return std::make_pair(std::uint64_t{0}, 0);
+        return Played{};
       }
       const int ballsMade = balls->CreateCount();
       const int ballsWaiting = balls->Waiting();
       const int squaresMade = squares->CreateCount();
       const int squaresWaiting = squares->Waiting();
+      const int broken = tasks.GetStatus(breaks._ID)._Parms;
       AutoAim bot;
       const AimBoard board = AutoAim::Capture(live.wnd());
       EXPECT_EQ(board.balls, 12);
@@ -199,6 +215,7 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
       EXPECT_EQ(gui::Timers::PendingCount(), pending);
       EXPECT_EQ(profile->_Lv_Score, 40);
       EXPECT_EQ(profile->CtrlIndex, 3);
+      EXPECT_EQ(tasks.GetStatus(breaks._ID)._Parms, broken);
       EXPECT_EQ(live.wnd().World().pools.Find(PoolType::Ball), balls);
       EXPECT_EQ(balls->CreateCount(), ballsMade);
       EXPECT_EQ(balls->Waiting(), ballsWaiting);
@@ -209,10 +226,11 @@ TEST_F(AutoAimTest, ThinkingLeavesTheLiveGameAsItWas) {
     live.Launch(dir);
     EXPECT_GT(live.RunUntilLanded(), 0);
     live.EndRound(true);
-    return std::make_pair(live.Hash(), profile->_Lv_Score);
+    return Played{live.Hash(), profile->_Lv_Score, tasks.GetStatus(breaks._ID)._Parms - start};
   };
   const auto plain = play(false);
   const auto thought = play(true);
+  EXPECT_GT(plain.broken, 0) << "the round counted no destroyed block: the task checks nothing";
   EXPECT_EQ(thought, plain);
 }
 

@@ -1,15 +1,23 @@
-// Test entry point of the game's suites: each test also starts from a fresh game state.
+// Test entry point of the game's suites: each test runs in a fresh game context, as a new run
+// of the game would (its own clock, random stream, delayed calls, settings store, language,
+// and no screen or profile left by the test before).
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/game_context.h"
 #include "app/wiring.h"
-#include "platform/language_setting.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
-// Each test resolves the language afresh from its own store, as a new run of the game would.
-class FreshLanguage : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { LanguageSetting::Forget(); }
+class FreshContext : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    context_ = std::make_unique<GameContext>();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { context_.reset(); }
+
+  std::unique_ptr<GameContext> context_;
 };
 
 }  // namespace
@@ -19,6 +27,6 @@ int main(int argc, char** argv) {
   // The subsystems reach each other as in the program.
   WireGame();
   ::testing::InitGoogleTest(&argc, argv);
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshLanguage);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContext);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,125 @@
+#pragma once
+// The state the game keeps process-wide (the clock, the process's random stream, the toolkit's
+// delayed calls, the single game screen, profile, task manager, ...) lives in context slots.
+// A Context gives every slot a fresh value while it lives and puts back the values it found
+// when it ends; contexts nest. A run of the game, each test and the bot's thinking each live in
+// a context of their own, so none of them can see or change another's state.
+//
+// A slot is a namespace-scope object next to the code that owns the state, so that it is
+// registered before main and no context misses it:
+//   OwnedSlot<Clock>: the slot owns the value; a context makes a new default one.
+//   PointerSlot<GameWnd>: a plain `inst` pointer to an object someone else owns; a context
+//   starts it at null (the object built in the context sets it).
+//   ValueSlot<int>: a plain static variable (a count, a flag, the game mode); a context starts
+//   it at the value it had when the program started.
+#include <vector>
+
+namespace engine {
+
+class ContextSlot {
+ public:
+  ContextSlot(const ContextSlot&) = delete;
+  ContextSlot& operator=(const ContextSlot&) = delete;
+
+ protected:
+  ContextSlot();
+  ~ContextSlot() = default;
+
+ private:
+  friend class Context;
+  // Puts a fresh value in and answers the one it replaced, which Leave gets back.
+  virtual void* Enter() = 0;
+  virtual void Leave(void* outer) = 0;
+
+  ContextSlot* next_ = nullptr;
+};
+
+// A value owned by its slot. Outside every context it is one value made on first use and
+// destroyed at exit, after everything made later (the slot itself is made before main).
+template <class T>
+class OwnedSlot final : public ContextSlot {
+ public:
+  OwnedSlot() = default;
+  ~OwnedSlot() { delete outside_; }
+
+  T& Get() {
+    if (current_ == nullptr) {
+      outside_ = new T();
+      current_ = outside_;
+    }
+    return *current_;
+  }
+
+ private:
+  void* Enter() override {
+    T* outer = current_;
+    current_ = new T();
+    return outer;
+  }
+  void Leave(void* outer) override {
+    delete current_;
+    current_ = static_cast<T*>(outer);
+  }
+
+  T* outside_ = nullptr;  // the value outside every context, once made
+  T* current_ = nullptr;
+};
+
+// A class's `inst` pointer: the object is owned elsewhere and sets the pointer itself.
+template <class T>
+class PointerSlot final : public ContextSlot {
+ public:
+  explicit PointerSlot(T*& where) : where_(where) {}
+
+ private:
+  void* Enter() override {
+    T* outer = where_;
+    where_ = nullptr;
+    return outer;
+  }
+  void Leave(void* outer) override { where_ = static_cast<T*>(outer); }
+
+  T*& where_;
+};
+
+// A static variable of a plain type that is constant-initialised (so its first value is set
+// before any slot is made, whichever file defines it).
+template <class T>
+class ValueSlot final : public ContextSlot {
+ public:
+  explicit ValueSlot(T& where) : where_(where), first_(where) {}
+
+ private:
+  void* Enter() override {
+    auto* outer = new T(where_);
+    where_ = first_;
+    return outer;
+  }
+  void Leave(void* outer) override {
+    auto* value = static_cast<T*>(outer);
+    where_ = *value;
+    delete value;
+  }
+
+  T& where_;
+  const T first_;
+};
+
+class Context {
+ public:
+  // Enters every slot, in the order they were registered.
+  Context();
+  // Leaves them in reverse order, putting back what was there before.
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+ private:
+  struct Entered {
+    ContextSlot* slot;
+    void* outer;
+  };
+  std::vector<Entered> entered_;
+};
+
+}  // namespace engine
