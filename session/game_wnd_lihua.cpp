@@ -1,4 +1,5 @@
 // The falling fireworks that celebrate a cleared level over its result screen.
+#include "engine/context.h"
 #include "engine/screen.h"
 #include "gui/timers.h"
 #include "progress/time_mgr.h"
@@ -9,10 +10,11 @@
 namespace {
 
 // Counts the stops, so that a start delayed past a stop does not run.
-std::uint32_t& LihuaStops() {
-  static std::uint32_t stops = 0;
-  return stops;
-}
+std::uint32_t g_lihuaStops = 0;
+
+engine::ValueSlot<std::uint32_t> stopsSlot{g_lihuaStops};
+engine::ValueSlot<std::uint32_t> louyanSlot{GameWnd::_louyan};
+engine::ValueSlot<std::shared_ptr<TimeEvent>> lihuaEventSlot{GameWnd::lihuaEvent};
 
 }  // namespace
 
@@ -21,9 +23,9 @@ void GameWnd::PlayFireworkSound() {
 }
 
 void GameWnd::StartLihuaLater() {
-  const std::uint32_t stops = LihuaStops();
+  const std::uint32_t stops = g_lihuaStops;
   gui::Timers::CallLater(kLihuaDelay, [stops] {
-    if (stops == LihuaStops()) LihuaLuoxia();
+    if (stops == g_lihuaStops) LihuaLuoxia();
   });
 }
 
@@ -42,7 +44,7 @@ void GameWnd::LihuaLuoxia() {
 }
 
 void GameWnd::ResetLihua() {
-  ++LihuaStops();
+  ++g_lihuaStops;
   UiEffects::inst().Return(_louyan);
   if (lihuaEvent != nullptr) {
     lihuaEvent->Destroy();

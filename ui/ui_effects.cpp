@@ -1,12 +1,18 @@
 #include "ui/ui_effects.h"
 
+#include "engine/context.h"
 #include "engine/scatter.h"
 #include "gui/gobject.h"
 #include "ui/ui_effects_draw.h"
 
+namespace {
+
+engine::OwnedSlot<UiEffects> effectsSlot;
+
+}  // namespace
+
 UiEffects& UiEffects::inst() {
-  static UiEffects effects;
-  return effects;
+  return effectsSlot.Get();
 }
 
 float UiEffects::LifeOf(PoolType kind) {
