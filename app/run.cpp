@@ -11,7 +11,7 @@
 #include "app/asset_dir.h"
 #include "app/board_view.h"
 #include "app/desktop_services.h"
-#include "app/platform_wiring.h"
+#include "app/platform_services.h"
 #include "app/save_notice.h"
 #include "app/wiring.h"
 #include "engine/audio.h"

@@ -107,6 +107,7 @@ void WireTasks() {
 void WireScreens() {
   GameWnd::links.onFail = &ContinueWnd::GameFail;
   GameWnd::links.onGameOver = &GameOverWnd::OnGameOver;
+  GameWnd::links.fireworksLayer = &GameOverWnd::FireworksLayer;
   GameWnd::links.openShop = [](int entry, int page) { ShopWnd::Open(entry, page); };
   GameWnd::links.closeWindows = [] {
     ContinueWnd::Reap(true);

@@ -20,10 +20,11 @@ ProfileLinks ProfileLinks::Defaults() {
   links.OnTarget = [] { TaskMgr::OnTarget(); };
   links.CompleteLv = [] { TaskMgr::CompleteLv(false, false, false, false, false, ""); };
   links.Complete3Star = [](int stars) { TaskMgr::Complete3Star(stars); };
-  // The games service and analytics are not wired yet: nothing to report to.
+  // The games service and analytics of a run are wired in with them.
   links.ReportStarLeaderboard = [](int) {};
   links.SetUserLevel = [](int) {};
-  // No game screen or main screen to refresh yet.
+  // The main screen's list and the bonus are wired in with the screens; nothing wires the
+  // golden aim button's refresh yet.
   links.TargetIcon = [] {};
   links.RefreshLevelList = [] {};
   links.ExtraBallBonusRunning = [] { return false; };

@@ -2,8 +2,8 @@
 // The calls the profile makes into the rest of the game: the coin overlay, sounds, the
 // achievements record, task progress, the games service, analytics, the game screen, the
 // main screen and the extra-ball bonus. Each link starts as the least that keeps play going
-// (see Defaults()); the owning subsystem wires in the real call, and tests replace single
-// links to watch what the profile reports.
+// (see Defaults()); app/wiring.cpp wires the calls above the profile, and tests replace
+// single links to watch what the profile reports.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +40,7 @@ struct ProfileLinks {
   // Current interface language key, e.g. "English".
   std::function<std::string()> GetLanguage;
 
-  // The links as the game wires them today.
+  // The links as far as the profile reaches alone: the achievements record, task progress,
+  // the toolkit's sounds and the language setting; the rest do nothing.
   static ProfileLinks Defaults();
 };

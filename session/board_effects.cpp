@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scatter.h"
+
 float BoardEffects::LifeOf(PoolType kind) {
   switch (kind) {
     case PoolType::ZfxEffect:
@@ -55,7 +57,7 @@ void BoardEffects::Start(PoolType kind, engine::Vector2 pos, engine::Vector2 dir
     ++returned_;
   }
   effects_[static_cast<std::size_t>(live_++)] = {kind, pos, dir, value, now, life, nextSeed_};
-  nextSeed_ = nextSeed_ * 1664525u + 1013904223u;
+  nextSeed_ = engine::NextScatterSeed(nextSeed_);
   ++started_;
 }
 

@@ -13,6 +13,7 @@
 #include "board/game_layout.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
+#include "engine/scatter.h"
 #include "engine/text_layout.h"
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
@@ -634,17 +635,6 @@ void BoardPainter::DrawWarning(Canvas& c, const BoardView& view) {
 
 namespace {
 
-// A number in [0, 1) from an effect's seed and a piece's index: where a piece flies.
-float Spread(std::uint32_t seed, int i) {
-  std::uint32_t h = seed ^ (static_cast<std::uint32_t>(i) * 0x9E3779B9u);
-  h ^= h >> 16;
-  h *= 0x85EBCA6Bu;
-  h ^= h >> 13;
-  h *= 0xC2B2AE35u;
-  h ^= h >> 16;
-  return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000);
-}
-
 // The standard back-out easing: an ease-out that overshoots a little.
 float BackOut(float t) {
   constexpr float s = 1.70158f;
@@ -682,10 +672,11 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
       c.StrokeEllipse(e.pos.x, e.pos.y, 20 + 30 * u, 20 + 30 * u, 3 * fade,
                       kShard.WithAlpha(0.5f * fade));
       for (int i = 0; i < pieces; ++i) {
-        const float a = kTwoPi * (static_cast<float>(i) + Spread(e.seed, i)) / pieces;
+        const float a = kTwoPi * (static_cast<float>(i) + engine::Scatter(e.seed, i)) / pieces;
         engine::Vector2 d{std::cos(a), std::sin(a)};
         if (e.kind == PoolType::SjxEffect) d = (d + e.dir * 0.8f) * 0.6f;
-        const float dist = (20 + 40 * Spread(e.seed, i + 17)) * BackOut(std::min(1.0f, u * 1.4f));
+        const float dist =
+            (20 + 40 * engine::Scatter(e.seed, i + 17)) * BackOut(std::min(1.0f, u * 1.4f));
         const float size = 9 * fade + 2;
         const engine::Vector2 p = e.pos + d * dist + engine::Vector2{0, 30 * u * u};
         c.FillRect(p.x - size / 2, p.y - size / 2, size, size, kShard.WithAlpha(fade));
@@ -733,8 +724,8 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
     }
     case PoolType::AddBallEffect: {
       for (int i = 0; i < 6; ++i) {
-        const float x = e.pos.x + (Spread(e.seed, i) - 0.5f) * 40;
-        const float y = e.pos.y - 50 * u * (0.6f + Spread(e.seed, i + 9));
+        const float x = e.pos.x + (engine::Scatter(e.seed, i) - 0.5f) * 40;
+        const float y = e.pos.y - 50 * u * (0.6f + engine::Scatter(e.seed, i + 9));
         c.FillCircle(x, y, 4 * fade + 1, Color::Hex(0x78FFA0).WithAlpha(fade));
       }
       break;
@@ -742,14 +733,14 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
     case PoolType::Lipao: {
       // Confetti bursts up from the top and falls over the board.
       for (int i = 0; i < 48; ++i) {
-        const float a = kTwoPi * Spread(e.seed, i);
-        const float speed = 180 + 260 * Spread(e.seed, i + 50);
+        const float a = kTwoPi * engine::Scatter(e.seed, i);
+        const float speed = 180 + 260 * engine::Scatter(e.seed, i + 50);
         const float x = e.pos.x + std::cos(a) * speed * age;
         const float y = e.pos.y + std::sin(a) * speed * age * 0.6f + 260 * age * age;
         const Color colour = kConfetti[i % 5];
         c.Save();
         c.Translate(x, y);
-        c.Rotate(a + age * 8 * (Spread(e.seed, i + 99) - 0.5f));
+        c.Rotate(a + age * 8 * (engine::Scatter(e.seed, i + 99) - 0.5f));
         c.FillRect(-5, -3, 10, 6, colour.WithAlpha(u > 0.75f ? (1 - u) * 4 : 1.0f));
         c.Restore();
       }
@@ -761,8 +752,8 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
         const float t = age - 0.45f * static_cast<float>(b);
         if (t < 0.0f || t > 1.3f) continue;
         const float v = t / 1.3f;
-        const engine::Vector2 centre{110 + 420 * Spread(e.seed, b),
-                                     120 + 260 * Spread(e.seed, b + 7)};
+        const engine::Vector2 centre{110 + 420 * engine::Scatter(e.seed, b),
+                                     120 + 260 * engine::Scatter(e.seed, b + 7)};
         const Color colour = kConfetti[(static_cast<std::uint32_t>(b) + e.seed) % 5u];
         for (int i = 0; i < 24; ++i) {
           const float a = kTwoPi * static_cast<float>(i) / 24;

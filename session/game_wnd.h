@@ -76,12 +76,17 @@ struct GameWndLinks {
   // at an endless start, the panel's UpdateScore with the running score.
   std::function<void(GameWnd&)> endlessOnStart;
   std::function<void(int score)> endlessUpdateScore;
+  // Where the falling fireworks of a cleared level show (the open result screen's layer);
+  // null while there is none, and they only sound.
+  std::function<UiEffectLayer*()> fireworksLayer;
   // Golden aims bought by the renewal: adds them with their icon flying from `from` to `to`
   // (root units). Unset: they are added at once, with nothing flying.
   std::function<void(GameWnd&, Vector2 from, Vector2 to)> flyTarget;
 };
 
 class SoundMgr;
+class TimeEvent;
+class UiEffectLayer;
 
 class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
  public:
@@ -169,6 +174,15 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void GameOver();
   // Opens the result screen of a cleared level.
   void ShowGameOver();
+  // The falling fireworks over the result screen (game_wnd_lihua.cpp): started 2.2 s after a
+  // cleared board, their sound every 6 s, until ResetLihua (the result screen closes). Starts
+  // only what is missing: a result screen opened after the start takes the picture.
+  static void LihuaLuoxia();
+  static void ResetLihua();
+  static constexpr float kLihuaDelay = 2.2f;
+  static constexpr int kLihuaEveryMs = 6000;
+  static inline std::uint32_t _louyan = 0;  // the firework effect kept while they run
+  static inline std::shared_ptr<TimeEvent> lihuaEvent;
 
   // The calls into the screens above and the services of a run; see GameWndLinks.
   static inline GameWndLinks links;
@@ -421,6 +435,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   BoardEffects effects;
   // The sound effects of this screen (plays nothing without an audio device).
   std::unique_ptr<SoundMgr> soundMgr;
+  // The falling fireworks' sound, through the open game screen's sound manager.
+  static void PlayFireworkSound();
+  // LihuaLuoxia after kLihuaDelay, unless ResetLihua comes first.
+  static void StartLihuaLater();
   bool soundHit = false;
   bool soundLightning = false;
   bool soundBomb = false;
@@ -502,7 +520,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void UpdateLevel();
   // The level is lost (a hit-point block reached the launch line).
   void GameFail();
-  // The endless game's start when no hook replaces it: the saved game's row counter, then the
+  // The endless game's start when no link replaces it: the saved game's row counter, then the
   // saved game itself (or a new one).
   void StartEndlessPlain();
   // Starts an endless game from the saved one (a new game when none is saved): the saved

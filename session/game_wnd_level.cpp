@@ -124,6 +124,7 @@ void GameWnd::GameOver() {
   effects.Start(PoolType::Firework, {}, {}, 0, now);
   soundMgr->Yanhua();
   ScreenLinks::inst().FinishLevel("lv", Level());
+  StartLihuaLater();
 }
 
 void GameWnd::ShowGameOver() {
@@ -132,7 +133,8 @@ void GameWnd::ShowGameOver() {
     links.onGameOver(*this);
     return;
   }
-  // No result screen: keep the stars and open the next level.
+  // No result screen: no fireworks over it; keep the stars and open the next level.
+  ResetLihua();
   if (MyData::_GameModel == GameModel::Level && MyData::inst != nullptr) {
     MyData::inst->OverGame();
     MyData::inst->UpdateLevel(Level());

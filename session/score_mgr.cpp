@@ -1,11 +1,13 @@
 #include "session/score_mgr.h"
 
 #include <charconv>
+#include <memory>
 
 #include "gui/gcomponent.h"
 #include "gui/tween.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
+#include "ui/ui_effects.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ ScoreMgr::ScoreMgr(gui::GProgressBar* bar, gui::GTextField* lvTxt, gui::GTextFie
     stars_tran[i] = start_com[i]->GetTransition("show");
     stars_hit_tran[i] = start_com[i]->GetTransition("hit");
   }
+  auto layer = std::make_unique<UiEffectLayer>();
+  starBursts_ = layer.get();
+  star_jdt->AddChild(std::move(layer));
 }
 
 int ScoreMgr::AddScore(int CtlIndex, bool haveAddScoreBuff, int& _CurIndex) {
@@ -89,9 +94,11 @@ void ScoreMgr::Play(int i) {
   lit_[k] = true;
   if (stars[k] != nullptr) stars[k]->SetSelectedIndex(1);
   if (stars_tran[k] != nullptr) stars_tran[k]->Play();
-  if (!Endless() && onSmallStar && start_com[k] != nullptr) {
-    const engine::Vector2 p = start_com[k]->LocalToGlobal({0, 0});
-    onSmallStar({p.x, -p.y});
+  gui::GComponent* star = start_com[k];
+  if (!Endless() && starBursts_ != nullptr && star != nullptr) {
+    const engine::Vector2 centre = star->LocalToGlobal({star->width() / 2, star->height() / 2});
+    UiEffects::inst().Start(PoolType::SmallStarEffect, *starBursts_,
+                            star_jdt->GlobalToLocal(centre));
   }
 }
 

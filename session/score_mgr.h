@@ -5,7 +5,6 @@
 // class asks it and shows the answers. Every interface object may be missing (null): the
 // counting still happens.
 #include <array>
-#include <functional>
 #include <string_view>
 
 #include "engine/vector2.h"
@@ -17,6 +16,8 @@ class GProgressBar;
 class GTextField;
 class Transition;
 }  // namespace gui
+
+class UiEffectLayer;
 
 class ScoreMgr {
  public:
@@ -41,12 +42,8 @@ class ScoreMgr {
   void ShowStar();
   // Shows exactly the stars of the current score, playing those.
   void ShowInitStar();
-  // Star i (0..2) lights up.
+  // Star i (0..2) lights up; in level mode a small star bursts over it.
   void Play(int i);
-
-  // Seam for the small-star effect of a lit star, at the star's global position with y
-  // negated (level mode only). Unset until the visual effects exist.
-  std::function<void(engine::Vector2)> onSmallStar;
 
   // Star i is lit (its controller "show" is on page 1).
   bool StarShown(int i) const;
@@ -60,5 +57,6 @@ class ScoreMgr {
   std::array<gui::Controller*, 3> stars{};
   std::array<gui::Transition*, 3> stars_tran{};
   std::array<gui::Transition*, 3> stars_hit_tran{};
-  std::array<bool, 3> lit_{};  // stars lit, also without interface objects
+  std::array<bool, 3> lit_{};            // stars lit, also without interface objects
+  UiEffectLayer* starBursts_ = nullptr;  // over the bar and its stars
 };

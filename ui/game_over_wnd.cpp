@@ -1,5 +1,6 @@
 #include "ui/game_over_wnd.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/random.h"
@@ -14,6 +15,7 @@
 #include "ui/fix_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 
 namespace {
@@ -114,6 +116,23 @@ GameOverWnd::GameOverWnd(int index) {
   _NextBtn_restart->onClick.Add([this](gui::EventContext&) { NextBtn(); });
   canClose = true;
   SetLvCoin(0);
+
+  // Effects: the fireworks just over the dimmed surround, the star bursts over the stars
+  // (which draw on layer 8).
+  auto fireworksLayer = std::make_unique<UiEffectLayer>();
+  fireworks = fireworksLayer.get();
+  Wnd->AddChildAt(std::move(fireworksLayer),
+                  close_panel != nullptr ? Wnd->GetChildIndex(close_panel) + 1 : 0);
+  auto starLayer = std::make_unique<UiEffectLayer>();
+  starBursts = starLayer.get();
+  starBursts->SetLayer(8);
+  Wnd->AddChild(std::move(starLayer));
+  // Fireworks that started while no result screen was open show here.
+  if (GameWnd::lihuaEvent != nullptr) GameWnd::LihuaLuoxia();
+}
+
+UiEffectLayer* GameOverWnd::FireworksLayer() {
+  return _inst != nullptr && _inst->IsOpen() ? _inst->fireworks : nullptr;
 }
 
 GameOverWnd::~GameOverWnd() {
@@ -197,6 +216,10 @@ int GameOverWnd::ShowStart() {
       gui::GButton* s = Wnd->GetButton("Start" + std::to_string(i));
       s->GetController("Show")->SetSelectedIndex(1);
       if (gui::Transition* t = s->GetTransition("ShowStar")) t->Play();
+      if (starBursts != nullptr) {
+        const engine::Vector2 centre = s->LocalToGlobal({s->width() / 2, s->height() / 2});
+        UiEffects::inst().Start(PoolType::StarEffect, *starBursts, Wnd->GlobalToLocal(centre));
+      }
     });
   }
   return c;
@@ -276,6 +299,7 @@ void GameOverWnd::Over(gui::EventContext* context) {
   // The window may be gone by then: the delayed step keeps only what it needs.
   gui::Timers::CallLater(kOverDelay, [home, won] {
     if (MainScript::inst != nullptr) MainScript::inst->SetTopLayerAndHidden(false);
+    GameWnd::ResetLihua();
     CloseContext(home, won);
   });
 }

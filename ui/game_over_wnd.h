@@ -17,6 +17,7 @@ class Controller;
 }  // namespace gui
 
 class GameWnd;
+class UiEffectLayer;
 
 class GameOverWnd : public UIBase {
  public:
@@ -47,6 +48,10 @@ class GameOverWnd : public UIBase {
   void ShowOk() override;
   void InitEffect() override;
   void close(gui::EventContext* context) override;
+
+  // The open result screen's layer of falling fireworks (over its dimmed surround, under its
+  // panel), or null.
+  static UiEffectLayer* FireworksLayer();
 
   // The coins paid when the screen closes, shown on "lv_coin".
   void SetLvCoin(int num);
@@ -86,6 +91,8 @@ class GameOverWnd : public UIBase {
   bool _btnOnclick = false;
   bool canClose = true;
   bool _LookAds = false;
+  UiEffectLayer* fireworks = nullptr;
+  UiEffectLayer* starBursts = nullptr;  // over the stars
 
  private:
   gui::TimerId initTimer_ = 0;

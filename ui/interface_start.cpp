@@ -14,6 +14,7 @@
 #include "gui/transition.h"
 #include "gui/ui_package.h"
 #include "session/app_param.h"
+#include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/add_ball_reward.h"
 #include "ui/coin_wnd.h"
@@ -26,6 +27,7 @@
 #include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
 #include "ui/ui_base.h"
+#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 #include "ui/wnd_registry.h"
 #include "ui/zhuan_pan_wnd.h"
@@ -97,6 +99,7 @@ class InterfaceClock final : public engine::Component {
     const engine::Clock& clock = engine::Clock::inst();
     const double dt = clock.TimeScale() > 0.0f ? clock.DeltaTime() : clock.UnscaledDeltaTime();
     gui::GRoot::inst().Advance(static_cast<float>(dt));
+    UiEffects::inst().Advance(static_cast<float>(dt));
   }
   void OnDestroy() override {
     // Windows first, while the root they live in is whole.
@@ -116,7 +119,9 @@ class InterfaceClock final : public engine::Component {
     TipWnd::Drop();
     ScreenNote::Drop();
     S().started = false;
+    GameWnd::ResetLihua();
     gui::GRoot::inst().Reset();
+    UiEffects::inst().Clear();
     UIUtils::ForgetFlights();
   }
 };

@@ -22,6 +22,7 @@
 #include "ui/off_line_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
+#include "ui/ui_effects.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ MainWnd::MainWnd() {
   task_btn->onClick.Add([this](gui::EventContext&) { OnTask(); });
   Wnd->GetButton("arcade_btn")->onClick.Add([](gui::EventContext&) { OnClassic(); });
   Shop_Coin_Btn->onClick.Add([this](gui::EventContext&) { OnShopCoinWnd(); });
+  // The fireflies glow over the tab bar, under its buttons.
+  auto flyLayer = std::make_unique<UiEffectLayer>();
+  flyLayer_ = flyLayer.get();
+  Wnd->AddChildAt(std::move(flyLayer), Wnd->GetChildIndex(_HOME_Btn));
 
   lv_list = Wnd->GetList("lv_list");
   lv_list->SetVirtual();
@@ -94,6 +99,7 @@ MainWnd::MainWnd() {
 
 MainWnd::~MainWnd() {
   gui::Timers::Remove(firstTimer_);
+  UiEffects::inst().Return(_EffectFly);
   if (inst == this) inst = nullptr;
 }
 
@@ -162,7 +168,18 @@ bool MainWnd::SelectPage(int page, bool onlyIfChanged) {
   return true;
 }
 
+void MainWnd::PlayFly(const gui::GObject* button) {
+  if (flyLayer_ == nullptr || button == nullptr || Wnd == nullptr) return;
+  const engine::Vector2 centre =
+      Wnd->GlobalToLocal(button->LocalToGlobal({button->width() / 2, button->height() / 2}));
+  UiEffects& effects = UiEffects::inst();
+  if (!effects.Restart(_EffectFly, centre)) {
+    _EffectFly = effects.Start(PoolType::Effect_firefly, *flyLayer_, centre);
+  }
+}
+
 void MainWnd::OnHome() {
+  PlayFly(_HOME_Btn);
   SelectPage(0, false);
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(false);
   ClosePage();
@@ -171,6 +188,7 @@ void MainWnd::OnHome() {
 void MainWnd::OnTask() {
   SelectPage(1, false);
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
+  PlayFly(task_btn);
   ClosePage();
   taskWnd = Links().OpenWnd("TaskWnd", 0, 1);
 }
@@ -178,6 +196,7 @@ void MainWnd::OnTask() {
 void MainWnd::OnCJ() {
   if (!SelectPage(2, true)) return;
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
+  PlayFly(task_btn);
   ClosePage();
   taskWnd = Links().OpenWnd("TaskWnd", 0, 2);
 }
@@ -185,6 +204,7 @@ void MainWnd::OnCJ() {
 void MainWnd::OnShopCoinWnd() {
   SelectPage(2, false);
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
+  PlayFly(Shop_Coin_Btn);
   ClosePage();
   if (Open(shopWnd)) return;
   shopWnd = Links().OpenShop(0, 0);
@@ -201,6 +221,7 @@ void MainWnd::OnSetting() {
   // window it opened has been closed since.
   const bool closedSince = _SettingWnd && !_SettingWnd->IsOpen();
   if (!SelectPage(3, true) && !closedSince) return;
+  PlayFly(setting_btn);
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
   ClosePage();
   if (!Open(_SettingWnd)) _SettingWnd = Links().OpenWnd("SettingWnd", 0, 0);

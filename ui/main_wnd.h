@@ -4,6 +4,7 @@
 // It creates the game screen on the first level start and keeps it, hides itself while a game
 // is played, and passes the logic tick and the frame update on to the game screen. At start-up
 // it decides what the player sees first.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,7 @@
 
 class AddBallReward;
 class GameWnd;
+class UiEffectLayer;
 
 namespace gui {
 class Controller;
@@ -86,6 +88,8 @@ class MainWnd : public UIBase, public IMainWnd {
   std::unique_ptr<UIBase> taskWnd;
   // Seconds since start at which the last interstitial before a level was asked for.
   float _VideoTime = 0.0f;
+  // The firefly effect kept by the screen and played again at each tab pressed.
+  std::uint32_t _EffectFly = 0;
 
  private:
   void RenderLevel(int index, gui::GObject* item);
@@ -93,6 +97,8 @@ class MainWnd : public UIBase, public IMainWnd {
   void OnFirstLv();
   // "PageModel" to `page`, remembered; answers false when it was already the remembered one.
   bool SelectPage(int page, bool onlyIfChanged);
+  // The fireflies swirl from the centre of `button`, under the tab buttons.
+  void PlayFly(const gui::GObject* button);
 
   std::unique_ptr<GameWnd> gameWnd;
   // The game screen's extra-ball bonus button, made with the game screen's window.
@@ -100,4 +106,5 @@ class MainWnd : public UIBase, public IMainWnd {
   std::unique_ptr<UIBase> offLineWnd_;
   bool gameShown_ = false;
   gui::TimerId firstTimer_ = 0;
+  UiEffectLayer* flyLayer_ = nullptr;
 };

@@ -2,8 +2,8 @@
 // The calls the main, continue and result screens make into subsystems that live elsewhere:
 // adverts, the shop, the games service and its leaderboard panel, analytics, the platform
 // clipboard, sounds and the timed rewards. Each link starts as the least that keeps play going
-// (no advert is ever ready, no shop opens, nothing is reported); the owning subsystem wires the
-// real call in, and tests replace single links to watch what the screens ask for.
+// (no advert is ever ready, no shop opens, nothing is reported); app/wiring.cpp wires the real
+// calls, and tests replace single links to watch what the screens ask for.
 #include <functional>
 #include <memory>
 #include <string>

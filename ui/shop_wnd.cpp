@@ -1,6 +1,7 @@
 #include "ui/shop_wnd.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "gui/controller.h"
@@ -13,6 +14,7 @@
 #include "session/main_script.h"
 #include "ui/global_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 
 namespace {
@@ -62,6 +64,7 @@ ShopWnd::ShopWnd(int index, int page) : _index(index) {
     if (free_btn != nullptr) {
       free_btn->GetChild("tongji")->SetText(std::to_string(freeCoins_));
       free_btn->onClick.Add([this](gui::EventContext&) { OnFreeCoins(); });
+      PlaceSparkle();
       UIUtils::MoveXPanel(free_btn, 0.0f, -640.0f, free_btn->x());
     }
   }
@@ -78,6 +81,18 @@ ShopWnd::ShopWnd(int index, int page) : _index(index) {
   InitLanguage();
   _time = TimeMgr::AddInterEvent([this](int, float) { Refresh(); }, 1000, -1);
   Refresh();
+}
+
+void ShopWnd::PlaceSparkle() {
+  gui::GObject* icon = free_btn->GetChild("icon");
+  if (icon == nullptr) return;
+  // On the panel, so that it slides in with it.
+  auto layer = std::make_unique<UiEffectLayer>();
+  UiEffectLayer& sparkle = *layer;
+  free_btn->AddChild(std::move(layer));
+  const engine::Vector2 centre =
+      free_btn->GlobalToLocal(icon->LocalToGlobal({icon->width() / 2, icon->height() / 2}));
+  UiEffects::inst().Start(PoolType::BlockEffect, sparkle, centre, {kSparkleSize, kSparkleSize});
 }
 
 ShopWnd::~ShopWnd() {

@@ -80,6 +80,9 @@ class ShopWnd : public UIBase {
   const std::vector<shop::BallData>& Records() const { return _BallData; }
 
  private:
+  // The free-coins panel's icon sparkles for a moment as the panel slides in.
+  static constexpr float kSparkleSize = 50.0f;
+  void PlaceSparkle();
   void RenderItem(int k, gui::GObject* item);
   void OnFreeCoins();
   void OnGoldenAim();

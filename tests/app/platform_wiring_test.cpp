@@ -1,10 +1,9 @@
 // The platform services as a run wires them: the screens' sign-in and leaderboard calls, the
 // profile's star total and the achievements reach the games service, and the end of the run
 // puts every seam back.
-#include "app/platform_wiring.h"
-
 #include <gtest/gtest.h>
 
+#include "app/platform_services.h"
 #include "engine/config.h"
 #include "engine/data_folder.h"
 #include "engine/scene.h"

@@ -3,6 +3,7 @@
 // danger warning.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "session/score_praise.h"
 #include "session/speed_mgr.h"
 #include "session/warring_mgr.h"
+#include "ui/ui_effects.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ class ScoreTest : public ::testing::Test {
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     MyData::Links() = ProfileLinks::Defaults();
     MyData::_GameModel = GameModel::Level;
+    UiEffects::inst().Clear();
     profile = std::make_unique<MyData>();
     profile->_Start();
 
@@ -82,6 +85,25 @@ class ScoreTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i) n += mgr->StarShown(i) ? 1 : 0;
     return n;
   }
+  // Small stars bursting over the bar, each where its star is.
+  int StarBursts() const {
+    int n = 0;
+    for (int i = 0; i < star_jdt->numChildren(); ++i) {
+      auto* layer = dynamic_cast<UiEffectLayer*>(star_jdt->GetChildAt(i));
+      if (layer == nullptr) continue;
+      UiEffects::inst().ForEachOn(*layer, [&](const UiEffect& e) {
+        if (e.kind != PoolType::SmallStarEffect) return;
+        bool onAStar = false;
+        for (std::string_view name : {"start_1", "start_2", "start_3"}) {
+          const gui::GObject* star = star_jdt->GetChild(name);
+          onAStar = onAStar || (std::abs(e.pos.x - star->x() - star->width() / 2) < 0.5f &&
+                                std::abs(e.pos.y - star->y() - star->height() / 2) < 0.5f);
+        }
+        n += onAStar ? 1 : 0;
+      });
+    }
+    return n;
+  }
 
   std::unique_ptr<MyData> profile;
   gui::GComponent screen;
@@ -111,6 +133,7 @@ TEST_F(ScoreTest, ThresholdsOfTheWorkedExampleLightTheStars) {
   EXPECT_EQ(LitStars(), 1);
   EXPECT_EQ(Destroy(2, 1), 340);  // ... and the third crosses 325
   EXPECT_EQ(LitStars(), 2);
+  EXPECT_EQ(StarBursts(), 2) << "each star bursts as it lights up";
   EXPECT_EQ(lv->text(), "340");
   EXPECT_EQ(Destroy(3, 5), 490);  // 10 + 20 + 30 + 40 + 50 crosses 465
   EXPECT_EQ(LitStars(), 3);
@@ -141,6 +164,7 @@ TEST_F(ScoreTest, EndlessShowsTheRunningScoreAndNoStars) {
   EXPECT_EQ(tt->text(), "1230");
   EXPECT_EQ(lv->text(), "");
   EXPECT_EQ(LitStars(), 0);
+  EXPECT_EQ(StarBursts(), 0);
 }
 
 TEST(ScorePraiseTest, PraiseAtTheTwentyFifthAndFortiethBlock) {

@@ -24,6 +24,7 @@
 #include "ui/game_over_wnd.h"
 #include "ui/off_line_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/ui_effects.h"
 
 namespace {
 
@@ -233,3 +234,24 @@ TEST_F(MainWndTest, ContinueResultAndQuestionFindTheirNamesInBothModes) {
 }
 
 }  // namespace
+
+TEST_F(MainWndTest, TabsPlayTheScreensOneFireflyEffectAtThePressedTab) {
+  Returning(10);
+  Open();
+  UiEffects& effects = UiEffects::inst();
+  effects.Clear();
+  for (gui::GButton* tab : {main->task_btn, main->_HOME_Btn, main->setting_btn}) {
+    SCOPED_TRACE(tab->name());
+    Click(tab);
+    const UiEffect* fly = effects.Find(main->_EffectFly);
+    ASSERT_NE(fly, nullptr);
+    EXPECT_EQ(fly->kind, PoolType::Effect_firefly);
+    const engine::Vector2 centre =
+        main->Wnd->GlobalToLocal(tab->LocalToGlobal({tab->width() / 2, tab->height() / 2}));
+    EXPECT_NEAR(fly->pos.x, centre.x, 0.5f);
+    EXPECT_NEAR(fly->pos.y, centre.y, 0.5f);
+    EXPECT_EQ(effects.InUse(), 1) << "the same effect plays again";
+  }
+  main.reset();
+  EXPECT_EQ(effects.InUse(), 0);
+}

@@ -22,6 +22,7 @@
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
+#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   testsupport::RunInterface(1.0f);
   EXPECT_EQ(ShopWnd::_inst, nullptr);
   EXPECT_EQ(main->_PageModelIndex, 0);
-  // The game screen's skin button, through the hook the tools use as well.
+  // The game screen's skin button, through the link the tools use as well.
   main->LvClick(1);
   Click(GameWnd::inst->Wnd->GetChild("SwtichBall_Btn"));
   ShopWnd* over = ShopWnd::_inst;
@@ -287,3 +288,30 @@ TEST_F(ShopTest, TheCoinCounterDuringTheContinueCountdownPausesItForTheShop) {
 }
 
 }  // namespace
+
+TEST_F(ShopTest, TheFreeCoinsIconSparklesOnceAndTheSparkleGoesWithTheShop) {
+  UiEffects& effects = UiEffects::inst();
+  effects.Clear();
+  OpenShop(3, ShopWnd::kFreeCoinsPage);
+  gui::GButton* free = shop->Wnd->GetCom("shopPanel")->GetButton("freePanel");
+  int sparkles = 0;
+  for (int i = 0; i < free->numChildren(); ++i) {
+    if (auto* layer = dynamic_cast<UiEffectLayer*>(free->GetChildAt(i))) {
+      effects.ForEachOn(*layer, [&](const UiEffect& e) {
+        sparkles += e.kind == PoolType::BlockEffect;
+        gui::GObject* icon = free->GetChild("icon");
+        EXPECT_NEAR(e.pos.x, icon->x() + icon->width() / 2, 0.5f);
+        EXPECT_NEAR(e.pos.y, icon->y() + icon->height() / 2, 0.5f);
+      });
+    }
+  }
+  EXPECT_EQ(sparkles, 1) << "on the sliding panel, over its icon";
+  effects.Advance(UiEffects::LifeOf(PoolType::BlockEffect) + 0.01f);
+  EXPECT_EQ(effects.InUse(), 0);
+
+  shop.reset();
+  OpenShop(3, ShopWnd::kFreeCoinsPage);
+  EXPECT_EQ(effects.InUse(), 1);
+  shop.reset();
+  EXPECT_EQ(effects.InUse(), 0) << "returned with the window";
+}

@@ -2,13 +2,21 @@
 // The tests' way into the game screen: the few writes that set up a situation no player could
 // reach in a few moves, and reads of the round's inner state that only the screen itself
 // needs. Each is named after the field it reaches, so that a test says what it checks.
+#include <memory>
+#include <utility>
+
 #include "session/game_wnd.h"
+#include "ui/sound_mgr.h"
 
 struct GameWndTestAccess {
   // --- Set-ups ---
 
   // The endless row counter, as if that many rows had been survived.
   static void SetDownCount(GameWnd& wnd, int rows) { wnd.downCount = rows; }
+  // A sound manager made after the test opened the sound device, so that it has its clips.
+  static void SetSoundMgr(GameWnd& wnd, std::unique_ptr<SoundMgr> sound) {
+    wnd.soundMgr = std::move(sound);
+  }
   // The continues already offered in this level.
   static void SetClearLineNum(GameWnd& wnd, int continues) { wnd._ClearLineNum = continues; }
   // A game under way: the window shown and the board's cover gone.

@@ -262,6 +262,30 @@ bool Game::FindWindow(std::chrono::milliseconds timeout) {
   return false;
 }
 
+std::string Game::Describe() const {
+  Display* d = Dpy(server_.display());
+  std::string text = "the test's window " + std::to_string(window_) + " at " + std::to_string(x_) +
+                     "," + std::to_string(y_) + " " + std::to_string(width_) + "x" +
+                     std::to_string(height_) + " (pid " + std::to_string(pid_) +
+                     "); on the server:";
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, root, &root, &parent, &children, &count) == 0) return text + " no answer";
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) == 0) continue;
+    char* name = nullptr;
+    XFetchName(d, children[i], &name);
+    text += " [" + std::to_string(children[i]) + " \"" + (name != nullptr ? name : "") + "\" pid " +
+            std::to_string(WindowPid(d, children[i])) + " " + std::to_string(a.x) + "," +
+            std::to_string(a.y) + " " + std::to_string(a.width) + "x" + std::to_string(a.height) +
+            (a.map_state == IsViewable ? " shown]" : " hidden]");
+    if (name != nullptr) XFree(name);
+  }
+  if (children != nullptr) XFree(children);
+  return text;
+}
+
 void Game::UpdateGeometry() {
   Display* d = Dpy(server_.display());
   XWindowAttributes attributes;

@@ -86,6 +86,8 @@ class Game {
   int Y() const { return y_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // The window as the test sees it and the windows the X server holds, for a failure's report.
+  std::string Describe() const;
   // Refreshes the geometry (after a resize).
   void UpdateGeometry();
 

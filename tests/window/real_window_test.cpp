@@ -148,7 +148,7 @@ TEST_F(RealWindow, ATapOnPauseOrATopButtonDoesNotLaunch) {
           [&](const Picture& p) { return p.Differences(up, x0, y0, 2 * r, 2 * r) > 0; }, 8s, &down);
       if (!pressed) game->Release();
     }
-    ASSERT_TRUE(pressed) << "no press shown";
+    ASSERT_TRUE(pressed) << "no press shown; " << game->Describe();
     game->Release();
     // The release is shown in a frame after the tick that handled it, and a launch in that
     // tick would have printed its line before.

@@ -1,4 +1,4 @@
-#include "app/platform_wiring.h"
+#include "app/platform_services.h"
 
 #include <memory>
 
