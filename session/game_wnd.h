@@ -520,7 +520,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void UpdateLevel();
   // The level is lost (a hit-point block reached the launch line).
   void GameFail();
-  // The endless game's start when no hook replaces it: the saved game's row counter, then the
+  // The endless game's start when no link replaces it: the saved game's row counter, then the
   // saved game itself (or a new one).
   void StartEndlessPlain();
   // Starts an endless game from the saved one (a new game when none is saved): the saved

@@ -251,7 +251,7 @@ TEST_F(ShopTest, EveryWayInOpensTheShopOnThePageAsked) {
   testsupport::RunInterface(1.0f);
   EXPECT_EQ(ShopWnd::_inst, nullptr);
   EXPECT_EQ(main->_PageModelIndex, 0);
-  // The game screen's skin button, through the hook the tools use as well.
+  // The game screen's skin button, through the link the tools use as well.
   main->LvClick(1);
   Click(GameWnd::inst->Wnd->GetChild("SwtichBall_Btn"));
   ShopWnd* over = ShopWnd::_inst;
