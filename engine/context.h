@@ -34,21 +34,15 @@ class ContextSlot {
   ContextSlot* next_ = nullptr;
 };
 
-// A value owned by its slot. Outside every context it is one value made on first use and
-// destroyed at exit, after everything made later (the slot itself is made before main).
+// A value owned by its slot. Outside every context it is the slot's own value, made before
+// main and destroyed at exit after everything made later. Reaching it is one load: the clock
+// and the random stream are read many times a tick.
 template <class T>
 class OwnedSlot final : public ContextSlot {
  public:
   OwnedSlot() = default;
-  ~OwnedSlot() { delete outside_; }
 
-  T& Get() {
-    if (current_ == nullptr) {
-      outside_ = new T();
-      current_ = outside_;
-    }
-    return *current_;
-  }
+  T& Get() { return *current_; }
 
  private:
   void* Enter() override {
@@ -61,8 +55,8 @@ class OwnedSlot final : public ContextSlot {
     current_ = static_cast<T*>(outer);
   }
 
-  T* outside_ = nullptr;  // the value outside every context, once made
-  T* current_ = nullptr;
+  T outside_{};  // the value outside every context
+  T* current_ = &outside_;
 };
 
 // A class's `inst` pointer: the object is owned elsewhere and sets the pointer itself.
