@@ -312,6 +312,8 @@ int MyData::OverGame() {
 
 void MyData::ReportScore(int num) {
   StoreStarLv();
+  // The overlay's star figure shows the new sum at once, not after the next coin change.
+  Call(Links().SetGlobalData);
   Call(Links().ReportStarLeaderboard, num);
   Call(Links().SetUserLevel, num);
 }

@@ -261,6 +261,9 @@ TEST_F(MyDataTest, BallCatalogue) {
 TEST_F(MyDataTest, StarsPerLevelAreKeptAtTheirBest) {
   MyData& d = Restart();
   d.JsAllScore(0, 10);  // MaxScore 390, three stars at 136, two at 95
+  // The star figures on the screen are refreshed whenever the stored sum changes.
+  std::vector<int> shownSums;
+  MyData::Links().SetGlobalData = [&] { shownSums.push_back(d.GetSumStar()); };
 
   // First clear with three stars: all three are new.
   d.SelectLvl(4);
@@ -287,6 +290,8 @@ TEST_F(MyDataTest, StarsPerLevelAreKeptAtTheirBest) {
   EXPECT_EQ(d.OverGame(), 2);
   EXPECT_EQ(reports.threeStar, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(reports.levelsPassed, 2);
+  EXPECT_EQ(shownSums, (std::vector<int>{3, 4, 6}));
+  MyData::Links().SetGlobalData = [] {};
 
   EXPECT_EQ(store().GetString("_StarLv"), R"({"keys":[4,2],"values":[3,3]})");
   MyData& e = Restart();
