@@ -45,8 +45,12 @@ void ConsentForm::Choose(const char* status) {
   if (answer) answer(status);
 }
 
+bool ConsentForm::HasPrivacyPage() const {
+  return privacyPage_.starts_with("https://") || privacyPage_.starts_with("http://");
+}
+
 void ConsentForm::OpenPrivacyPage() {
-  if (!privacyPage_.starts_with("https://") && !privacyPage_.starts_with("http://")) {
+  if (!HasPrivacyPage()) {
     engine::Log::Warning("consent: no privacy page configured");
     return;
   }
@@ -59,7 +63,7 @@ bool ConsentForm::OnTouch(const engine::Touch& touch) {
   const float x = touch.position.x;
   const float y = touch.position.y;
   if (details_) {
-    if (kOpenPage.Contains(x, y)) OpenPrivacyPage();
+    if (HasPrivacyPage() && kOpenPage.Contains(x, y)) OpenPrivacyPage();
     if (kBack.Contains(x, y)) details_ = false;
   } else if (kAccept.Contains(x, y)) {
     Accept();
@@ -103,13 +107,21 @@ void ConsentForm::Draw(engine::Canvas& canvas) {
     button(kDecline, 3, "Decline", false);
     engine::TextLayout& more = Text(4, "Details", 24, false);
     canvas.DrawText(more, kDetails.x, kDetails.y + 10, kAccent);
-  } else {
-    const std::string page = privacyPage_.empty() ? "(no privacy page configured)" : privacyPage_;
+  } else if (HasPrivacyPage()) {
     canvas.DrawText(
         Text(5, "How adverts use your data is explained in our privacy policy:", 24, false), 100,
         420, kInk);
-    canvas.DrawText(Text(6, page, 22, true), 100, 540, kAccent);
+    canvas.DrawText(Text(6, privacyPage_, 22, true), 100, 540, kAccent);
     button(kOpenPage, 2, "Open privacy page", true);
+    button(kBack, 3, "Back", false);
+  } else {
+    // No page to open: say what the choice means here instead of offering a dead button.
+    canvas.DrawText(Text(7,
+                         "This copy of Ninefold names no privacy page. If you accept, the "
+                         "advertising partners may use data about your device to choose adverts; "
+                         "if you decline, they show adverts without it.",
+                         24, false),
+                    100, 420, kInk);
     button(kBack, 3, "Back", false);
   }
 }

@@ -36,6 +36,9 @@ class ConsentForm final : public Overlay {
   void Decline() { Choose(kNonPersonalized); }
   void ShowDetails(bool on) { details_ = on; }
   void OpenPrivacyPage();
+  // Whether a privacy page can be opened: a web address was given. Without one the details
+  // say so and offer no button for it.
+  bool HasPrivacyPage() const;
   bool Open() const { return open_; }
   bool DetailsShown() const { return details_; }
 

@@ -64,37 +64,46 @@ void PauseWnd::OnSound() {
   ShowSound();
 }
 
-void PauseWnd::OnHome() {
+void PauseWnd::Ask(std::string_view title, std::function<void()> onYes) {
   if (_FixWnd != nullptr) return;
+  ScreenLinks::inst().RemoveBigBanner();
   _FixWnd = FixWnd::Open(
-      [this, life = LifeToken()](bool yes) {
-        if (!life.expired()) _FixWnd = nullptr;
-        if (!yes) return;
-        if (!life.expired()) close(nullptr);
-        gui::Timers::CallLater(kHomeDelay, [] {
-          ScreenLinks::inst().OnShowInterstitials([](bool) {
-            // Stored before the screen changes hands: nothing of the game is lost on the way.
-            StoreEndless(2);
-            ScreenLinks::inst().BackToMain();
-          });
-        });
+      [this, life = LifeToken(), onYes = std::move(onYes)](bool yes) {
+        if (life.expired()) {
+          if (yes) onYes();
+          return;
+        }
+        _FixWnd = nullptr;
+        if (yes) {
+          onYes();
+        } else if (!IsClosing()) {
+          ScreenLinks::inst().OnShowBigBanner();
+        }
       },
-      ScreenText("HomeName"), false);
+      title, false);
+}
+
+void PauseWnd::OnHome() {
+  Ask(ScreenText("HomeName"), [this, life = LifeToken()] {
+    if (!life.expired()) close(nullptr);
+    gui::Timers::CallLater(kHomeDelay, [] {
+      ScreenLinks::inst().OnShowInterstitials([](bool) {
+        // Stored before the screen changes hands: nothing of the game is lost on the way.
+        StoreEndless(2);
+        ScreenLinks::inst().BackToMain();
+      });
+    });
+  });
 }
 
 void PauseWnd::OnReplay() {
-  if (_FixWnd != nullptr) return;
-  _FixWnd = FixWnd::Open(
-      [this, life = LifeToken()](bool yes) {
-        if (!life.expired()) _FixWnd = nullptr;
-        if (!yes) return;
-        ScreenLinks::inst().OnShowInterstitials([this, life](bool) {
-          StoreEndless(1);
-          if (GameWnd::inst != nullptr) GameWnd::inst->NextLevel(false, false);
-          if (!life.expired()) close(nullptr);
-        });
-      },
-      ScreenText("Replay"), false);
+  Ask(ScreenText("Replay"), [this, life = LifeToken()] {
+    ScreenLinks::inst().OnShowInterstitials([this, life](bool) {
+      StoreEndless(1);
+      if (GameWnd::inst != nullptr) GameWnd::inst->NextLevel(false, false);
+      if (!life.expired()) close(nullptr);
+    });
+  });
 }
 
 void PauseWnd::close(gui::EventContext* context) {

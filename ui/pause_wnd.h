@@ -3,6 +3,9 @@
 // time scale to 0 while it is open and gives the earlier scale back when it closes. It holds
 // the sound switch, going home (the endless game is stored first) and replaying the level,
 // both behind a yes/no question.
+#include <functional>
+#include <string_view>
+
 #include "ui/ui_base.h"
 
 class FixWnd;
@@ -35,5 +38,8 @@ class PauseWnd : public UIBase {
   // Shows the sound switch as the profile has it: selected, with the "SoundOff" title, when
   // sound is off.
   void ShowSound();
+  // Asks `title` with the medium banner taken down (it would cover the question); a yes runs
+  // `onYes`, a no brings the banner back over the pause.
+  void Ask(std::string_view title, std::function<void()> onYes);
   bool restored_ = false;
 };

@@ -41,6 +41,8 @@ class PauseTest : public testing::Test {
       heldAdvert = std::move(done);
     };
     links.BackToMain = [this] { steps.push_back("main"); };
+    links.OnShowBigBanner = [this] { bigBanner = true; };
+    links.RemoveBigBanner = [this] { bigBanner = false; };
   }
   void TearDown() override {
     FixWnd::Reap(true);
@@ -58,6 +60,7 @@ class PauseTest : public testing::Test {
   std::unique_ptr<GameWnd> game;
   std::vector<std::string> steps;
   ScreenLinks::Done heldAdvert;
+  bool bigBanner = false;
 };
 
 TEST_F(PauseTest, BackKeyOpensAndClosesThePauseAndGivesTheEarlierTimeScaleBack) {
@@ -100,6 +103,27 @@ TEST_F(PauseTest, HomeClosesThePauseThenShowsTheMainScreenAfterTheAdvert) {
   ASSERT_TRUE(heldAdvert);
   heldAdvert(false);  // whatever the advert answers
   EXPECT_EQ(steps, (std::vector<std::string>{"advert", "main"}));
+}
+
+TEST_F(PauseTest, TheMediumBannerMakesWayForTheQuestionAndComesBackAfterANo) {
+  ASSERT_TRUE(game->OpenPause());
+  PauseWnd* pause = Pause();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(bigBanner);
+  for (const char* button : {"HomeBtn", "ReplayBtn"}) {
+    SCOPED_TRACE(button);
+    Click(pause->Wnd->GetChild(button));
+    ASSERT_NE(FixWnd::Last(), nullptr);
+    EXPECT_FALSE(bigBanner) << "the banner covers the question";
+    Click(FixWnd::Last()->Wnd->GetChild("NoBtn"));
+    testsupport::RunInterface(FixWnd::kAnswerDelay + 0.2f);
+    EXPECT_EQ(pause->_FixWnd, nullptr);
+    EXPECT_TRUE(bigBanner);
+  }
+  Click(pause->Wnd->GetChild("HomeBtn"));
+  Click(FixWnd::Last()->Wnd->GetChild("YesBtn"));
+  testsupport::RunInterface(FixWnd::kAnswerDelay + 0.2f);
+  EXPECT_FALSE(bigBanner);
 }
 
 TEST_F(PauseTest, SoundSwitchStoresTheChoiceAndShowsIt) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas.h"
 #include "engine/settings_store.h"
 #include "services/consent_form.h"
 
@@ -112,4 +113,35 @@ TEST(ConsentForm, AsksOnceStoresTheAnswerAndThenAnswersAtOnce) {
                [&](const std::string& a) { answers.push_back(a); });
   EXPECT_FALSE(next.Open());
   EXPECT_EQ(answers.back(), "PERSONALIZED");
+}
+
+TEST(ConsentForm, DetailsOfferThePrivacyPageButtonOnlyWhenThereIsAPageToOpen) {
+  struct Case {
+    const char* page;
+    bool button;
+  };
+  const Case cases[] = {
+      {"https://ninefold.example/privacy", true},
+      {"", false},
+      {"file:///etc/passwd", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    auto store = engine::SettingsStore::InMemory();
+    int opened = 0;
+    services::ConsentForm form(*store, [&](const std::string&) { ++opened; });
+    form.Request(c.page, nullptr);
+    form.ShowDetails(true);
+    auto canvas = engine::Canvas::Create(640, 1136);
+    form.Draw(*canvas);
+    // A point inside the button's face, left of its label.
+    const services::ConsentForm::Button b = services::ConsentForm::kOpenPage;
+    const engine::Vector2 at{b.x + 12, b.y + b.h / 2};
+    const std::uint32_t pixel = canvas->PixelAt(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_EQ(pixel == 0xFF2F6FE4u, c.button) << std::hex << pixel;
+    form.OnTouch({0, engine::TouchPhase::Began, at});
+    form.OnTouch({0, engine::TouchPhase::Ended, at});
+    EXPECT_EQ(opened, c.button ? 1 : 0);
+    EXPECT_TRUE(form.Open());
+  }
 }
