@@ -15,8 +15,9 @@ class GameContext {
   // A fresh context over `store` (an empty one in memory when null); its random stream starts
   // at the default seed.
   explicit GameContext(std::unique_ptr<engine::SettingsStore> store = nullptr);
-  // The game's objects built in the context (screens, profile) must be gone by now; what they
-  // left in the store is closed with it.
+  // The game's objects built in the context (screens, profile) must be gone by now; the
+  // windows the interface still holds are closed here; what they left in the store is closed
+  // with it.
   ~GameContext();
   GameContext(const GameContext&) = delete;
   GameContext& operator=(const GameContext&) = delete;

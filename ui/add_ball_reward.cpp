@@ -12,6 +12,7 @@
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/main_script.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
 
@@ -32,9 +33,11 @@ ScreenLinks& Links() {
 }
 
 // The bonus window opened from here; kept until it has closed.
+HeldWindow<std::unique_ptr<AddBallWnd>> heldWindow;
+engine::PointerSlot<AddBallWnd> windowSlot{AddBallWnd::_inst};
+
 std::unique_ptr<AddBallWnd>& Held() {
-  static std::unique_ptr<AddBallWnd> held;
-  return held;
+  return heldWindow.Get();
 }
 
 int NowSeconds() {

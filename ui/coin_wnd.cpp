@@ -4,14 +4,17 @@
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
 
 namespace {
 
+HeldWindow<std::unique_ptr<CoinWnd>> heldWindow;
+engine::PointerSlot<CoinWnd> instSlot{CoinWnd::_inst};
+
 std::unique_ptr<CoinWnd>& Held() {
-  static std::unique_ptr<CoinWnd> held;
-  return held;
+  return heldWindow.Get();
 }
 
 // A root point at the centre of `o`, or the window's centre when there is none.

@@ -13,13 +13,16 @@
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/game_over_wnd.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 
 namespace {
 
+HeldWindow<std::unique_ptr<ContinueWnd>> heldWindow;
+engine::PointerSlot<ContinueWnd> instSlot{ContinueWnd::_inst};
+
 std::unique_ptr<ContinueWnd>& Slot() {
-  static std::unique_ptr<ContinueWnd> slot;
-  return slot;
+  return heldWindow.Get();
 }
 
 ScreenLinks& Links() {

@@ -4,12 +4,14 @@
 
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
+#include "ui/held_window.h"
 
 namespace {
 // Questions still open or still owing their answer.
+HeldWindow<std::vector<std::unique_ptr<FixWnd>>> heldWindow;
+
 std::vector<std::unique_ptr<FixWnd>>& Kept() {
-  static std::vector<std::unique_ptr<FixWnd>> kept;
-  return kept;
+  return heldWindow.Get();
 }
 }  // namespace
 

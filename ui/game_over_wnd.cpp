@@ -14,15 +14,18 @@
 #include "session/main_script.h"
 #include "ui/fix_wnd.h"
 #include "ui/global_wnd.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 #include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 
 namespace {
 
+HeldWindow<std::unique_ptr<GameOverWnd>> heldWindow;
+engine::PointerSlot<GameOverWnd> instSlot{GameOverWnd::_inst};
+
 std::unique_ptr<GameOverWnd>& Slot() {
-  static std::unique_ptr<GameOverWnd> slot;
-  return slot;
+  return heldWindow.Get();
 }
 
 ScreenLinks& Links() {

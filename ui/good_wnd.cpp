@@ -9,6 +9,7 @@
 #include "platform/sdk_utils.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 
 bool GoodMgr::JumpGoodWnd() {
@@ -66,9 +67,15 @@ void GoodWnd::close(gui::EventContext* context) {
 
 namespace {
 
+HeldWindow<std::unique_ptr<GoodWnd>> heldWindow;
+
+// How often the rating was offered, and whether it was given, are counted per context.
+engine::ValueSlot<bool> okSlot{GoodMgr::GoodOk};
+engine::ValueSlot<int> levelsSlot{GoodMgr::lvAdd};
+engine::ValueSlot<bool> readSlot{GoodMgr::init};
+
 std::unique_ptr<GoodWnd>& Offered() {
-  static std::unique_ptr<GoodWnd> wnd;
-  return wnd;
+  return heldWindow.Get();
 }
 
 }  // namespace

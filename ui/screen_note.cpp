@@ -6,12 +6,14 @@
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
+#include "ui/held_window.h"
 
 namespace {
 
+HeldWindow<std::unique_ptr<ScreenNote>> heldWindow;
+
 std::unique_ptr<ScreenNote>& Kept() {
-  static std::unique_ptr<ScreenNote> note;
-  return note;
+  return heldWindow.Get();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_utils.h"
@@ -18,9 +19,11 @@ ScreenLinks& Links() {
   return ScreenLinks::inst();
 }
 
+HeldWindow<std::unique_ptr<SendBallWnd>> heldWindow;
+engine::PointerSlot<SendBallWnd> instSlot{SendBallWnd::_inst};
+
 std::unique_ptr<SendBallWnd>& Held() {
-  static std::unique_ptr<SendBallWnd> held;
-  return held;
+  return heldWindow.Get();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/config.h"
+#include "engine/context.h"
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "gui/gcomponent.h"
@@ -19,6 +20,9 @@
 SettingWnd* SettingWnd::_inst = nullptr;
 
 namespace {
+
+// Each context starts with no settings page open.
+engine::PointerSlot<SettingWnd> instSlot{SettingWnd::_inst};
 
 // The buttons in the order they slide in.
 constexpr const char* kButtons[] = {"PrivacyBtn", "SoundBtn",     "LgeBtn",

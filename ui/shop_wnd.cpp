@@ -13,6 +13,7 @@
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/global_wnd.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 #include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
@@ -24,9 +25,11 @@ ScreenLinks& Links() {
 }
 
 // The overlay shop opened by Open(), owned here until it has closed.
+HeldWindow<std::unique_ptr<ShopWnd>> heldWindow;
+engine::PointerSlot<ShopWnd> instSlot{ShopWnd::_inst};
+
 std::unique_ptr<ShopWnd>& Held() {
-  static std::unique_ptr<ShopWnd> held;
-  return held;
+  return heldWindow.Get();
 }
 
 void SetTitle(gui::GObject* o, const std::string& text) {

@@ -17,6 +17,7 @@
 #include "session/main_script.h"
 #include "ui/global_wnd.h"
 #include "ui/good_wnd.h"
+#include "ui/held_window.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
 #include "ui/setting_wnd.h"
@@ -29,9 +30,11 @@ ScreenLinks& Links() {
   return ScreenLinks::inst();
 }
 
+HeldWindow<std::unique_ptr<TaskWnd>> heldWindow;
+engine::PointerSlot<TaskWnd> instSlot{TaskWnd::_inst};
+
 std::unique_ptr<TaskWnd>& Held() {
-  static std::unique_ptr<TaskWnd> held;
-  return held;
+  return heldWindow.Get();
 }
 
 // Controller "status" of a task item.

@@ -9,14 +9,16 @@
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
 #include "ui/common_utils.h"
+#include "ui/held_window.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
 
 namespace {
 
+HeldWindow<std::unique_ptr<TipWnd>> heldWindow;
+
 std::unique_ptr<TipWnd>& Kept() {
-  static std::unique_ptr<TipWnd> tip;
-  return tip;
+  return heldWindow.Get();
 }
 
 // The title of the kind's first definition.

@@ -18,6 +18,7 @@
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
+#include "ui/held_window.h"
 #include "ui/screen_links.h"
 #include "ui/sound_mgr.h"
 
@@ -27,13 +28,21 @@ ScreenLinks& Links() {
   return ScreenLinks::inst();
 }
 
+HeldWindow<std::unique_ptr<ZhuanPanWnd>> heldWindow;
+engine::PointerSlot<ZhuanPanWnd> instSlot{ZhuanPanWnd::_inst};
+
 std::unique_ptr<ZhuanPanWnd>& Held() {
-  static std::unique_ptr<ZhuanPanWnd> held;
-  return held;
+  return heldWindow.Get();
 }
 
 // The day granted in this run but not yet stored: stored with the free spin or the close.
 std::int32_t g_pendingDay = 0;
+
+// Each context checks the day afresh, as a new run would.
+engine::ValueSlot<int> checkTicksSlot{ZhuanPanWnd::_UpdateTime};
+engine::ValueSlot<bool> canRotateSlot{ZhuanPanWnd::_CanRotate};
+engine::ValueSlot<std::int32_t> daySlot{ZhuanPanWnd::_Day};
+engine::ValueSlot<std::int32_t> pendingDaySlot{g_pendingDay};
 
 float Reduce(float r) {
   float m = std::fmod(r, 360.0f);
