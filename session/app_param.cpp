@@ -1,6 +1,16 @@
 #include "session/app_param.h"
 
+#include "engine/context.h"
 #include "engine/screen.h"
+
+namespace {
+
+// Each context starts without a screen size (the run sets it).
+engine::ValueSlot<int> widthSlot{AppParam::ScreenWidth};
+engine::ValueSlot<int> heightSlot{AppParam::ScreenHeight};
+engine::ValueSlot<int> notchSlot{AppParam::FitHeight};
+
+}  // namespace
 
 float AppParam::ContentScale() {
   if (ScreenWidth <= 0 || ScreenHeight + FitHeight <= 0) return 1.0f;

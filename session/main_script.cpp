@@ -13,6 +13,7 @@ namespace {
 // Each context starts without a bootstrap; the one built in it sets the pointer.
 engine::PointerSlot<MainScript> instSlot{MainScript::inst};
 engine::ValueSlot<int> launchesSlot{MainScript::_LogIn};
+engine::ValueSlot<engine::Vector2> offsetSlot{MainScript::offxy};
 
 }  // namespace
 

@@ -11,6 +11,7 @@ namespace {
 
 // Each context starts without a global overlay; the one built in it sets the pointer.
 engine::PointerSlot<GlobalWnd> instSlot{GlobalWnd::inst};
+engine::ValueSlot<engine::Vector2> goldSlot{GlobalWnd::gold_pos};
 
 }  // namespace
 

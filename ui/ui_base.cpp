@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/context.h"
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "gui/gcomponent.h"
@@ -13,6 +14,9 @@
 #include "progress/my_data.h"
 
 namespace {
+
+// Each context starts with the windows' offset at the origin (the run sets it).
+engine::ValueSlot<engine::Vector2> offsetSlot{UIBase::offxy};
 
 // Every window object whose component was made, for refitting after a resize.
 // Never destroyed: windows held in function-local statics elsewhere may be freed at exit after
