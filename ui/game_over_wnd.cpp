@@ -16,6 +16,7 @@
 #include "ui/global_wnd.h"
 #include "ui/held_window.h"
 #include "ui/screen_links.h"
+#include "ui/screen_note.h"
 #include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 
@@ -101,6 +102,7 @@ GameOverWnd::GameOverWnd(int index) {
   Wnd->GetButton("homeBtn")->onClick.Add([this](gui::EventContext& ctx) { close(&ctx); });
   Wnd->GetButton(endless ? "ttshareBtn" : "shareBtn")->onClick.Add([](gui::EventContext&) {
     Links().Clipboard(ScreenText("Share"), ScreenText("shareContent"));
+    ScreenNote::Tell(ScreenText("ShareCopied"));  // the copy is silent otherwise
   });
   _GameModel = Wnd->GetController("GameModel");
   _GameModel->SetSelectedIndex(endless ? 1 : 0);

@@ -109,6 +109,7 @@ void SettingWnd::OnPrivacy() {
   const std::string page = engine::Config::inst().PrivacyPage();
   if (page.empty()) {
     engine::Log::Warning("settings: no privacy page is configured");
+    ScreenNote::Tell(ScreenText("NoPrivacyPage"));
     return;
   }
   if (ISDKUtils* bridge = SDKUtils::inst()) bridge->JumpAppStoreUrl(page);
@@ -118,6 +119,7 @@ void SettingWnd::OnContact() {
   const std::string address = engine::Config::inst().SupportMail();
   if (address.empty()) {
     engine::Log::Warning("settings: no support address is configured");
+    ScreenNote::Tell(ScreenText("NoSupportMail"));
     return;
   }
   // Room to write, then a line the player is asked to leave as it is, with the game's name.

@@ -4,20 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/screen.h"
 #include "gui/gcomponent.h"
-#include "gui/groot.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
-#include "session/game_wnd.h"
+#include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
-#include "ui/screen_links.h"
-#include "ui/wnd_registry.h"
 
 namespace {
 
@@ -51,13 +47,10 @@ TEST(WindowBounds, ShownButtonsLieInsideTheDesignAreaAndApart) {
   profile._Start();
   constexpr float kWidth = engine::Screen::kDesignWidth;
   constexpr float kHeight = engine::Screen::kDesignHeight;
-  for (const WndEntry& entry : WndRegistry::All()) {
-    SCOPED_TRACE(entry.name);
-    std::unique_ptr<UIBase> wnd = entry.open();
-    ASSERT_TRUE(wnd && wnd->IsOpen());
+  testsupport::ForEachWindow([&](UIBase& wnd) {
     testsupport::RunInterface(1.5f);  // opening effects played out
     std::vector<Box> boxes;
-    ForEachShownButton(wnd->Wnd, [&](gui::GButton& b) {
+    ForEachShownButton(wnd.Wnd, [&](gui::GButton& b) {
       const engine::Vector2 from = b.LocalToGlobal({0, 0});
       const engine::Vector2 to = b.LocalToGlobal({b.width(), b.height()});
       boxes.push_back({b.name(), from, to});
@@ -74,12 +67,7 @@ TEST(WindowBounds, ShownButtonsLieInsideTheDesignAreaAndApart) {
         EXPECT_FALSE(Overlap(boxes[i], boxes[k])) << boxes[i].name << " and " << boxes[k].name;
       }
     }
-    wnd.reset();
-    gui::GRoot::inst().Reset();
-    GameWnd::links = {};
-  }
-  ScreenLinks::inst() = ScreenLinks::Defaults();
-  testsupport::UnloadPackages();
+  });
 }
 
 }  // namespace

@@ -4,21 +4,17 @@
 #include <pango/pango.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/settings_store.h"
 #include "gui/gcomponent.h"
-#include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "platform/language_setting.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
-#include "session/game_wnd.h"
+#include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
-#include "ui/screen_links.h"
-#include "ui/wnd_registry.h"
 
 namespace {
 
@@ -27,31 +23,24 @@ TEST(WindowTexts, EveryWindowFitsItsTextsInEveryLanguage) {
   TimeMgr timers(0.0);
   MyData profile(0.0);
   profile._Start();
-  for (const WndEntry& entry : WndRegistry::All()) {
-    SCOPED_TRACE(entry.name);
-    LanguageSetting::UseForRun("English");
-    std::unique_ptr<UIBase> wnd = entry.open();
-    ASSERT_TRUE(wnd && wnd->IsOpen());
-    testsupport::RunInterface(1.0f);
-    for (std::string_view language : LanguageSetting::Lge) {
-      LanguageSetting::UseForRun(language);
-      UIBase::InitLanguageAll();
-      testsupport::RunInterface(0.1f);
-      testsupport::ForEachText(wnd->Wnd, [&](gui::GTextField& t) {
-        const std::string where = t.name() + " in " + std::string(language) + ": " + t.text();
-        EXPECT_FALSE(!t.text().empty() && t.text()[0] == '@') << where;
-        EXPECT_EQ(t.UnknownGlyphs(), 0) << where;
-        auto* native = static_cast<PangoLayout*>(t.layout().NativeLayout());
-        EXPECT_FALSE(pango_layout_is_ellipsized(native)) << "cut: " << where;
-        EXPECT_LE(t.textSize().height, t.height() + 2.0f) << "overflows: " << where;
-      });
-    }
-    wnd.reset();
-    gui::GRoot::inst().Reset();
-    GameWnd::links = {};
-  }
-  ScreenLinks::inst() = ScreenLinks::Defaults();
-  testsupport::UnloadPackages();
+  testsupport::ForEachWindow(
+      [&](UIBase& wnd) {
+        testsupport::RunInterface(1.0f);
+        for (std::string_view language : LanguageSetting::Lge) {
+          LanguageSetting::UseForRun(language);
+          UIBase::InitLanguageAll();
+          testsupport::RunInterface(0.1f);
+          testsupport::ForEachText(wnd.Wnd, [&](gui::GTextField& t) {
+            const std::string where = t.name() + " in " + std::string(language) + ": " + t.text();
+            EXPECT_FALSE(!t.text().empty() && t.text()[0] == '@') << where;
+            EXPECT_EQ(t.UnknownGlyphs(), 0) << where;
+            auto* native = static_cast<PangoLayout*>(t.layout().NativeLayout());
+            EXPECT_FALSE(pango_layout_is_ellipsized(native)) << "cut: " << where;
+            EXPECT_LE(t.textSize().height, t.height() + 2.0f) << "overflows: " << where;
+          });
+        }
+      },
+      [] { LanguageSetting::UseForRun("English"); });
 }
 
 }  // namespace

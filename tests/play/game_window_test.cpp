@@ -16,6 +16,7 @@
 #include "tests/play/play_fixture.h"
 #include "tests/support/game_wnd_test_access.h"
 #include "tests/support/interface_util.h"
+#include "ui/screen_links.h"
 
 namespace playtest {
 namespace {
@@ -223,6 +224,25 @@ TEST_F(GameWindow, TheTaskLineFitsUnderTheGiftButtonBesideTheBonusCountdown) {
       EXPECT_EQ(tip->UnknownGlyphs(), 0);
     }
   }
+}
+
+TEST_F(GameWindow, TheStartVideoOfferSaysWhyNothingHappensWhenNoVideoIsReady) {
+  ScreenLinks::inst().CanLookVideo = [] { return false; };
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 5 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  wnd->DrawUpdate(16);
+  gui::GObject* offer = wnd->Wnd->FindChild("Ads_Btn");
+  ASSERT_TRUE(offer != nullptr && offer->IsShown());
+  testsupport::Tap(CentreOf(*offer));
+  Tick();
+  wnd->DrawUpdate(16);
+  gui::GTextField* tip = wnd->Wnd->GetTextField("toolTip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->IsShown());
+  EXPECT_EQ(tip->text(), ScreenText("NoVideo"));
+  EXPECT_TRUE(offer->IsShown());  // the offer stays for when a video is ready
+  ScreenLinks::inst() = ScreenLinks::Defaults();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/settings_store.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/game_wnd_test_access.h"
+#include "ui/screen_note.h"
 
 namespace {
 
@@ -183,6 +184,21 @@ TEST_F(ScreensTest, ResultCoinsOrTheVideoAmountArePaidOnceOnClose) {
   Click(GameOverWnd::_inst->_LookAdsBtn);
   Run(3.0f);
   EXPECT_EQ(profile->_Coin(), 102 + 75);
+}
+
+TEST_F(ScreensTest, SharingFromEitherResultSaysTheTextWasCopied) {
+  for (const GameModel mode : {GameModel::Level, GameModel::EndLess}) {
+    MyData::_GameModel = mode;
+    GameOverWnd::Ctor(mode == GameModel::Level ? 1 : 0);
+    GameOverWnd* wnd = GameOverWnd::_inst;
+    ASSERT_NE(wnd, nullptr);
+    ScreenNote::Drop();
+    Click(wnd->Wnd->GetButton(mode == GameModel::Level ? "shareBtn" : "ttshareBtn"));
+    EXPECT_EQ(ScreenNote::Text(), ScreenText("ShareCopied"));
+    wnd->close(nullptr);
+    Run(1.0f);
+    GameOverWnd::Reap();
+  }
 }
 
 }  // namespace

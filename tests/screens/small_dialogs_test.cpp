@@ -107,11 +107,13 @@ TEST_F(SmallDialogs, SettingsButtonsReachTheBridgeWithTheConfiguredAddresses) {
   EXPECT_EQ(engine::SettingsStore::inst().GetInt(GoodMgr::kJumpOkKey), 1);
 }
 
-TEST_F(SmallDialogs, WithoutConfiguredAddressesNothingOpens) {
+TEST_F(SmallDialogs, WithoutConfiguredAddressesNothingOpensAndThePlayerIsToldWhy) {
   engine::Config::inst().Clear();
   SettingWnd settings;
   Click(settings.Wnd->GetChild("PrivacyBtn"));
+  EXPECT_EQ(ScreenNote::Text(), ScreenText("NoPrivacyPage"));
   Click(settings.Wnd->GetChild("ContactUsBtn"));
+  EXPECT_EQ(ScreenNote::Text(), ScreenText("NoSupportMail"));
   EXPECT_TRUE(bridge.empty());
 }
 
