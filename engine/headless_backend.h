@@ -9,7 +9,8 @@
 
 namespace engine {
 
-class HeadlessBackend final : public Backend {
+// Tests and tools that watch or script the loop extend it and call its PollEvents.
+class HeadlessBackend : public Backend {
  public:
   bool Open(const WindowOptions& window) override;
   // Hands the injected touches to `input` (already in design units) and sets the screen size.

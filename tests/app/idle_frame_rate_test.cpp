@@ -15,7 +15,7 @@ namespace {
 
 // Counts the frames the loop asks to draw (and draws none, so the run stays quick), and lets
 // the test act before each loop turn.
-class CountingBackend final : public engine::Backend {
+class CountingBackend final : public engine::HeadlessBackend {
  public:
   struct Span {
     std::int64_t turns = 0;
@@ -25,7 +25,6 @@ class CountingBackend final : public engine::Backend {
 
   explicit CountingBackend(std::int64_t tapAt) : tapAt_(tapAt) {}
 
-  bool Open(const engine::WindowOptions& window) override { return inner_.Open(window); }
   bool PollEvents(engine::Input& input, engine::Screen& screen) override {
     const std::int64_t turn = turn_++;
     if (turn == tapAt_) {
@@ -39,16 +38,12 @@ class CountingBackend final : public engine::Backend {
       span->ticks += engine::Clock::inst().Ticks() - lastTicks_;
     }
     lastTicks_ = engine::Clock::inst().Ticks();
-    return inner_.PollEvents(input, screen);
+    return HeadlessBackend::PollEvents(input, screen);
   }
-  int Width() const override { return inner_.Width(); }
-  int Height() const override { return inner_.Height(); }
   engine::Canvas* BeginFrame() override {
     if (Span* span = Current(turn_ - 1)) ++span->drawn;
     return nullptr;
   }
-  void EndFrame() override {}
-  void Close() override { inner_.Close(); }
 
   // Turns well before the dimming, while dimmed, and after the tap.
   Span before, dimmed, after;
@@ -61,7 +56,6 @@ class CountingBackend final : public engine::Backend {
     return nullptr;
   }
 
-  engine::HeadlessBackend inner_;
   std::int64_t tapAt_;
   std::int64_t turn_ = 0;
   std::int64_t lastTicks_ = 0;

@@ -19,23 +19,16 @@
 namespace {
 
 // A headless backend that lets the test act before each frame.
-class ScriptedBackend final : public engine::Backend {
+class ScriptedBackend final : public engine::HeadlessBackend {
  public:
   explicit ScriptedBackend(std::function<void(int frame)> beforeFrame)
       : beforeFrame_(std::move(beforeFrame)) {}
-  bool Open(const engine::WindowOptions& window) override { return inner_.Open(window); }
   bool PollEvents(engine::Input& input, engine::Screen& screen) override {
     beforeFrame_(frame_++);
-    return inner_.PollEvents(input, screen);
+    return HeadlessBackend::PollEvents(input, screen);
   }
-  int Width() const override { return inner_.Width(); }
-  int Height() const override { return inner_.Height(); }
-  engine::Canvas* BeginFrame() override { return inner_.BeginFrame(); }
-  void EndFrame() override { inner_.EndFrame(); }
-  void Close() override { inner_.Close(); }
 
  private:
-  engine::HeadlessBackend inner_;
   std::function<void(int)> beforeFrame_;
   int frame_ = 0;
 };

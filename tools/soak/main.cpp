@@ -45,11 +45,10 @@ std::string PoolSizes() {
 }
 
 // The headless backend, watching the rounds as the loop polls it once a tick.
-class SoakBackend final : public engine::Backend {
+class SoakBackend final : public engine::HeadlessBackend {
  public:
   SoakBackend(long rounds, long every) : rounds_(rounds), every_(every) {}
 
-  bool Open(const engine::WindowOptions& window) override { return inner_.Open(window); }
   bool PollEvents(engine::Input& input, engine::Screen& screen) override {
     const int now = GameWnd::inst != nullptr ? GameWnd::inst->Rounds() : 0;
     // A new game starts its count again.
@@ -63,20 +62,14 @@ class SoakBackend final : public engine::Backend {
       }
     }
     if (played_ >= rounds_) return false;
-    return inner_.PollEvents(input, screen);
+    return HeadlessBackend::PollEvents(input, screen);
   }
-  int Width() const override { return inner_.Width(); }
-  int Height() const override { return inner_.Height(); }
-  engine::Canvas* BeginFrame() override { return inner_.BeginFrame(); }
-  void EndFrame() override { inner_.EndFrame(); }
-  void Close() override { inner_.Close(); }
 
   long Played() const { return played_; }
   // Rounds of the game that runs are counted again from 0 by the next game.
   void NextGame() { lastRounds_ = 0; }
 
  private:
-  engine::HeadlessBackend inner_;
   long rounds_;
   long every_;
   long played_ = 0;
