@@ -12,6 +12,9 @@
 //   starts it at null (the object built in the context sets it).
 //   ValueSlot<int>: a plain static variable (a count, a flag, the game mode); a context starts
 //   it at the value it had when the program started.
+//   LazySlot<GRoot>: owned like OwnedSlot, but made on first use, so that a context that never
+//   reaches it pays nothing, and outside every context never destroyed, so that objects freed
+//   at exit still find it.
 #include <vector>
 
 namespace engine {
@@ -57,6 +60,53 @@ class OwnedSlot final : public ContextSlot {
 
   T outside_{};  // the value outside every context
   T* current_ = &outside_;
+};
+
+// A value owned by its slot and made on first use. A context's own value is destroyed when the
+// context ends; the value outside every context lives until the process ends and is never
+// destroyed (objects freed late at exit, held in statics, may still reach it). `T` may keep its
+// constructor private and befriend the slot.
+template <class T>
+class LazySlot final : public ContextSlot {
+ public:
+  LazySlot() = default;
+
+  T& Get() {
+    if (current_ == nullptr) current_ = new T();
+    return *current_;
+  }
+  // Whether the current context has made its value yet.
+  bool Made() const { return current_ != nullptr; }
+  // Calls fn on every value made so far by the current context and the contexts around it,
+  // innermost first: for letting go of an object that is freed in another context than the
+  // one it was made in.
+  template <class Fn>
+  void ForEachMade(Fn&& fn) {
+    if (current_ != nullptr) fn(*current_);
+    if (outer_ == nullptr) return;
+    for (auto it = outer_->rbegin(); it != outer_->rend(); ++it) {
+      if (*it != nullptr) fn(**it);
+    }
+  }
+
+ private:
+  void* Enter() override {
+    // Never freed, like the value outside: ForEachMade may run from destructors at exit.
+    if (outer_ == nullptr) outer_ = new std::vector<T*>();
+    outer_->push_back(current_);
+    current_ = nullptr;
+    return nullptr;
+  }
+  void Leave(void*) override {
+    // While the value is destroyed it is still the current one: what its destructor frees may
+    // reach it through Get.
+    delete current_;
+    current_ = outer_->back();
+    outer_->pop_back();
+  }
+
+  T* current_ = nullptr;
+  std::vector<T*>* outer_ = nullptr;  // the values of the contexts around the current one
 };
 
 // A class's `inst` pointer: the object is owned elsewhere and sets the pointer itself.

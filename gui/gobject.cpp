@@ -109,8 +109,8 @@ GObject::GObject() = default;
 GObject::~GObject() {
   ++g_disposals;
   g_dirty = true;
-  GTween::Kill(this, false);
-  GRoot::inst().ForgetObject(this);
+  GTween::Forget(this);
+  GRoot::ForgetObject(this);
   TransitionRunner::ForgetObject(this);
   if (!Watches().empty()) RunWatches(this);
 }

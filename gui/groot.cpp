@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/canvas.h"
+#include "engine/context.h"
 #include "engine/image.h"
 #include "gui/timers.h"
 #include "gui/transition.h"
@@ -12,13 +13,23 @@
 
 namespace gui {
 
+namespace {
+
+// Each game context has a root of its own, made when it is first reached.
+engine::LazySlot<GRoot> rootSlot;
+
+}  // namespace
+
 GRoot& GRoot::inst() {
-  // Never destroyed, so that windows freed at exit still find it.
-  static GRoot* root = new GRoot();
-  return *root;
+  return rootSlot.Get();
 }
 
-GRoot::~GRoot() = default;
+GRoot::~GRoot() {
+  // The windows go while the root is whole: their objects forget touches on it as they are
+  // freed.
+  CancelTouches();
+  RemoveChildren();
+}
 
 GRoot::GRoot() {
   SetName("GRoot");
@@ -69,9 +80,11 @@ GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
 }
 
 void GRoot::ForgetObject(const GObject* object) {
-  for (auto& t : touches_) {
-    if (t.target == object) t.target = nullptr;
-  }
+  rootSlot.ForEachMade([object](GRoot& root) {
+    for (auto& t : root.touches_) {
+      if (t.target == object) t.target = nullptr;
+    }
+  });
 }
 
 void GRoot::Dispatch(GObject* target, EventType type, Touch& touch, engine::Vector2 pos) {

@@ -12,6 +12,8 @@
 namespace engine {
 class Canvas;
 class Image;
+template <class T>
+class LazySlot;
 }  // namespace engine
 
 namespace gui {
@@ -24,6 +26,8 @@ class SoundPlayer {
   virtual void PlayOneShot(std::string_view name, float volume) = 0;
 };
 
+// Each game context has its own root (and with it its own tweens, transitions and delayed
+// calls); an object is freed in the context it was made in.
 class GRoot : public GComponent {
  public:
   static GRoot& inst();
@@ -71,15 +75,17 @@ class GRoot : public GComponent {
   void SetSoundVolume(float v);
   void PlayOneShotSound(std::string_view name, float volumeScale = 1.0f);
 
-  // Called for every object as it is freed: a touch on it goes on with no target.
-  void ForgetObject(const GObject* object);
+  // Called for every object as it is freed: a touch on it goes on with no target, on the
+  // root of every context (an object may be freed while another context is current).
+  static void ForgetObject(const GObject* object);
 
   // Removes every window and forgets touches, tweens, transitions and timers (tests).
   void Reset();
 
  private:
+  friend class engine::LazySlot<GRoot>;
   GRoot();
-  ~GRoot();
+  ~GRoot() override;
   struct Touch {
     int id = -1;
     GObject* target = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/context.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
 
@@ -13,13 +14,16 @@ struct RunnerState {
   bool updating = false;
 };
 
+struct ReservedRunnerState : RunnerState {
+  ReservedRunnerState() { playing.reserve(64); }
+};
+
+// Each game context plays its own transitions; outside every context the list is never
+// destroyed, as components freed at exit still take their transitions off it.
+engine::LazySlot<ReservedRunnerState> runnerSlot;
+
 RunnerState& Runner() {
-  static RunnerState* r = [] {
-    auto* s = new RunnerState();
-    s->playing.reserve(64);
-    return s;
-  }();
-  return *r;
+  return runnerSlot.Get();
 }
 
 TweenProp PropOf(TransitionProp p) {
@@ -47,9 +51,12 @@ void TransitionRunner::Add(Transition* t) {
 }
 
 void TransitionRunner::Remove(Transition* t) {
-  for (auto& p : Runner().playing) {
-    if (p == t) p = nullptr;
-  }
+  // In whichever context it plays: a component may be freed while another one is current.
+  runnerSlot.ForEachMade([t](RunnerState& r) {
+    for (auto& p : r.playing) {
+      if (p == t) p = nullptr;
+    }
+  });
 }
 
 void TransitionRunner::Update(float dt) {
@@ -65,9 +72,11 @@ void TransitionRunner::Update(float dt) {
 }
 
 void TransitionRunner::ForgetObject(const GObject* object) {
-  for (Transition* t : Runner().playing) {
-    if (t != nullptr) t->Forget(object);
-  }
+  runnerSlot.ForEachMade([object](RunnerState& r) {
+    for (Transition* t : r.playing) {
+      if (t != nullptr) t->Forget(object);
+    }
+  });
 }
 
 void Transition::Forget(const GObject* object) {

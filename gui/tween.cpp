@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/context.h"
+
 namespace gui {
 namespace {
 
@@ -31,16 +33,20 @@ struct TweenPool {
   bool updating = false;
 };
 
+struct ReservedTweenPool : TweenPool {
+  ReservedTweenPool() {
+    all.reserve(256);
+    active.reserve(256);
+    spare.reserve(256);
+  }
+};
+
+// Each game context runs its own tweens. Outside every context the pool is never destroyed:
+// objects freed at exit still call Kill.
+engine::LazySlot<ReservedTweenPool> poolSlot;
+
 TweenPool& Pool() {
-  // Never destroyed: objects freed at exit still call Kill.
-  static TweenPool* pool = [] {
-    auto* p = new TweenPool();
-    p->all.reserve(256);
-    p->active.reserve(256);
-    p->spare.reserve(256);
-    return p;
-  }();
-  return *pool;
+  return poolSlot.Get();
 }
 
 }  // namespace
@@ -367,6 +373,18 @@ void GTween::Kill(const GObject* target, bool complete) {
       t->Kill(complete);
     }
   }
+}
+
+void GTween::Forget(const GObject* target) {
+  if (target == nullptr) return;
+  poolSlot.ForEachMade([target](TweenPool& p) {
+    for (GTweener* t : p.active) {
+      if (!t->killed_ && t->target_ == target) {
+        t->target_ = nullptr;
+        t->Kill(false);
+      }
+    }
+  });
 }
 
 void GTween::Update(float dt) {

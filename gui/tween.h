@@ -141,6 +141,9 @@ class GTween {
   static bool IsTweening(const GObject* target, TweenProp prop = TweenProp::None);
   // Stops every tween of an object.
   static void Kill(const GObject* target, bool complete = false);
+  // An object is being freed: its tweens stop without completing, in every context (it may be
+  // freed while another context is current).
+  static void Forget(const GObject* target);
   // Advances every tween by dt seconds of game time. Called by the root.
   static void Update(float dt);
   // Number of running tweens.

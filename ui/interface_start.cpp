@@ -6,6 +6,7 @@
 
 #include "engine/canvas.h"
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -16,21 +17,13 @@
 #include "session/app_param.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
-#include "ui/add_ball_reward.h"
-#include "ui/coin_wnd.h"
 #include "ui/global_wnd.h"
-#include "ui/good_wnd.h"
+#include "ui/held_window.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_note.h"
-#include "ui/send_ball_wnd.h"
-#include "ui/shop_wnd.h"
-#include "ui/task_wnd.h"
-#include "ui/tip_wnd.h"
 #include "ui/ui_base.h"
 #include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 #include "ui/wnd_registry.h"
-#include "ui/zhuan_pan_wnd.h"
 
 namespace interface_start {
 namespace {
@@ -41,17 +34,26 @@ class SplashWnd : public UIBase {
   SplashWnd() { Init("SplashWnd"); }
 };
 
+// What the interface of one game context knows about itself.
 struct State {
   bool started = false;
   int screenW = 0, screenH = 0, notch = 0;  // the screen the root was fitted to
-  std::unique_ptr<SplashWnd> splash;
   std::string preview;
-  std::unique_ptr<UIBase> previewWnd;
 };
 
+engine::OwnedSlot<State> stateSlot;
+// The splash and a previewed window are the interface's own windows, closed with the others.
+HeldWindow<std::unique_ptr<SplashWnd>> splashHeld;
+HeldWindow<std::unique_ptr<UIBase>> previewHeld;
+
 State& S() {
-  static State s;
-  return s;
+  return stateSlot.Get();
+}
+std::unique_ptr<SplashWnd>& Splash() {
+  return splashHeld.Get();
+}
+std::unique_ptr<UIBase>& PreviewWnd() {
+  return previewHeld.Get();
 }
 
 void RefitIfResized();
@@ -107,17 +109,7 @@ class InterfaceClock final : public engine::Component {
       script->SetGlobalWnd(nullptr);
       script->SetMainWnd(nullptr);
     }
-    S().splash.reset();
-    S().previewWnd.reset();
-    ShopWnd::DropHeld();
-    CoinWnd::DropHeld();
-    TaskWnd::DropHeld();
-    ZhuanPanWnd::DropHeld();
-    AddBallReward::DropHeld();
-    SendBallWnd::DropHeld();
-    GoodWnd::Drop();
-    TipWnd::Drop();
-    ScreenNote::Drop();
+    DropHeldWindows();
     S().started = false;
     GameWnd::ResetLihua();
     gui::GRoot::inst().Reset();
@@ -128,7 +120,7 @@ class InterfaceClock final : public engine::Component {
 
 // The main screen and the overlay, once the splash has played.
 void OpenScreens() {
-  S().splash.reset();
+  Splash().reset();
   MainScript* script = MainScript::inst;
   if (script == nullptr) return;
   script->SetMainWnd(std::make_unique<MainWnd>());
@@ -178,21 +170,21 @@ void Start(MainScript& script) {
   script.gameObject().AddComponent<InterfaceClock>();
 
   if (!s.preview.empty()) {
-    s.previewWnd = WndRegistry::Open(s.preview);
-    if (!s.previewWnd) s.previewWnd = std::make_unique<PlainWnd>(s.preview);
+    PreviewWnd() = WndRegistry::Open(s.preview);
+    if (!PreviewWnd()) PreviewWnd() = std::make_unique<PlainWnd>(s.preview);
     // Windows that show themselves through an effect that ends faded out (the splash, the
     // achievement tip) are held half-way through it, as a player sees them.
-    gui::GComponent* wnd = s.previewWnd->Wnd;
+    gui::GComponent* wnd = PreviewWnd()->Wnd;
     if (gui::Transition* show = wnd != nullptr ? wnd->FindTransition("show") : nullptr) {
-      s.previewWnd->Show();
+      PreviewWnd()->Show();
       show->Play();
       show->Update(show->totalDuration() * 0.5f);
       show->Stop(false, false);
     }
     return;
   }
-  s.splash = std::make_unique<SplashWnd>();
-  if (gui::Transition* show = s.splash->Act("show")) {
+  Splash() = std::make_unique<SplashWnd>();
+  if (gui::Transition* show = Splash()->Act("show")) {
     show->Play([] { OpenScreens(); });
   } else {
     OpenScreens();
@@ -221,18 +213,18 @@ void SetPreview(std::string_view name) {
 bool Draw(engine::Canvas& canvas) {
   if (!S().started) return false;
   RefitIfResized();
-  if (S().previewWnd) canvas.Clear(engine::Color::Hex(0x101010));
+  if (PreviewWnd()) canvas.Clear(engine::Color::Hex(0x101010));
   gui::GRoot::inst().Draw(canvas);
   return true;
 }
 
 bool PreviewFound() {
   const gui::UIPackage* package = gui::UIPackage::GetByName(UIBase::PkgName);
-  return S().previewWnd != nullptr && package != nullptr && package->HasComponent(S().preview);
+  return PreviewWnd() != nullptr && package != nullptr && package->HasComponent(S().preview);
 }
 
 bool SplashPlaying() {
-  return S().splash != nullptr;
+  return Splash() != nullptr;
 }
 
 }  // namespace interface_start

@@ -18,12 +18,24 @@ namespace {
 // Each context starts with the windows' offset at the origin (the run sets it).
 engine::ValueSlot<engine::Vector2> offsetSlot{UIBase::offxy};
 
-// Every window object whose component was made, for refitting after a resize.
-// Never destroyed: windows held in function-local statics elsewhere may be freed at exit after
-// this list would have been, and their destructors still take themselves off it.
+}  // namespace
+
+// Every window object whose component was made in a context, for refitting after a resize and
+// for finding the top dialog. Each window takes itself off the list it was put on, even when it
+// is freed in another context; a list that ends before its windows tells them so.
+struct WindowList {
+  std::vector<UIBase*> windows;
+  ~WindowList() {
+    for (UIBase* w : windows) w->listedIn_ = nullptr;
+  }
+};
+
+namespace {
+
+engine::LazySlot<WindowList> windowsSlot;
+
 std::vector<UIBase*>& Windows() {
-  static std::vector<UIBase*>* windows = new std::vector<UIBase*>();
-  return *windows;
+  return windowsSlot.Get().windows;
 }
 
 }  // namespace
@@ -71,7 +83,7 @@ void UIBase::InitLanguageAll() {
 }
 
 UIBase::~UIBase() {
-  std::erase(Windows(), this);
+  if (listedIn_ != nullptr) std::erase(*listedIn_, this);
   gui::Timers::Remove(closeTimer_);
   // A window dropped while its close effect plays must not leave the interface deaf.
   if (holdsTouches_) gui::GRoot::inst().SetTouchable(true);
@@ -89,8 +101,9 @@ void UIBase::Init(std::string_view wndName) {
     made->SetName(wndName);
   }
   Wnd = static_cast<gui::GComponent*>(root.AddChild(std::move(made)));
-  if (std::find(Windows().begin(), Windows().end(), this) == Windows().end()) {
-    Windows().push_back(this);
+  if (listedIn_ == nullptr) {
+    listedIn_ = &Windows();
+    listedIn_->push_back(this);
   }
   gui::WatchFreed(Wnd, &UIBase::OnWndFreed, this);
   Wnd->SetBatching(_IsBatching());

@@ -118,6 +118,10 @@ class UIBase {
   void ForgetWnd();
 
   std::string wndName_;
+  // The list of the context this window was opened in (null before Init, and once that
+  // context has ended).
+  std::vector<UIBase*>* listedIn_ = nullptr;
+  friend struct WindowList;
   gui::TimerId closeTimer_ = 0;
   gui::EventContext closeContext_;
   // Set while this window holds the root's touches refused for its close effect.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/clock.h"
 #include "engine/random.h"
 
@@ -12,6 +14,14 @@ struct Counter {
   int value = 0;
 };
 engine::OwnedSlot<Counter> counterSlot;
+
+struct Made {
+  static inline int alive = 0;
+  int value = 0;
+  Made() { ++alive; }
+  ~Made() { --alive; }
+};
+engine::LazySlot<Made> madeSlot;
 
 struct Thing {};
 Thing* thingInst = nullptr;
@@ -51,6 +61,28 @@ TEST(Context, NestedContextsStartFreshAndPutBackWhatTheyFound) {
   EXPECT_EQ(engine::Clock::inst().Ticks(), outerTicks);
   EXPECT_EQ(engine::Random::Value(), outerDraw) << "the inner draw took from the outer stream";
   thingInst = nullptr;
+}
+
+// A lazy value is made only by a context that reaches it, freed with that context, and every
+// value still made can be visited from inside a nested context.
+TEST(Context, LazyValuesAreMadeOnFirstUseAndVisitedInnermostFirst) {
+  madeSlot.Get().value = 1;
+  const int before = Made::alive;
+  std::vector<int> seen;
+  {
+    engine::Context unused;
+    EXPECT_FALSE(madeSlot.Made());
+    {
+      engine::Context inner;
+      madeSlot.Get().value = 3;
+      EXPECT_EQ(Made::alive, before + 1);
+      madeSlot.ForEachMade([&seen](Made& m) { seen.push_back(m.value); });
+    }
+    EXPECT_EQ(Made::alive, before) << "the inner value outlived its context";
+    EXPECT_FALSE(madeSlot.Made());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{3, 1})) << "the context that made nothing adds nothing";
+  EXPECT_EQ(madeSlot.Get().value, 1);
 }
 
 }  // namespace

@@ -29,9 +29,12 @@ TEST(HeldWindows, AnInnerContextClosesItsOwnAndGivesTheOuterOnesBack) {
 
   bool answered = false;
   {
-    // Same root and package (they are the process's), everything else fresh.
+    // Same package (it is the process's), everything else fresh, the root too.
     GameContext inner;
     TimeMgr clock(0.0);
+    gui::GRoot& innerRoot = gui::GRoot::inst();
+    EXPECT_NE(&innerRoot, &root);
+    EXPECT_EQ(innerRoot.numChildren(), 0);
     EXPECT_EQ(CoinWnd::_inst, nullptr);
     EXPECT_FALSE(ZhuanPanWnd::_CanRotate);
     EXPECT_EQ(ZhuanPanWnd::_Day, 0);
@@ -45,10 +48,12 @@ TEST(HeldWindows, AnInnerContextClosesItsOwnAndGivesTheOuterOnesBack) {
     TipWnd::inst();
     ZhuanPanWnd::UpdateTime(0);  // a new day: the wheel opens by itself
     ASSERT_NE(ZhuanPanWnd::_inst, nullptr);
-    EXPECT_EQ(root.numChildren(), outerChildren + 4);
+    EXPECT_EQ(innerRoot.numChildren(), 4);
+    EXPECT_EQ(root.numChildren(), outerChildren);
   }  // ends with its windows open: the sanitizer build reports one freed after what it uses
 
-  // The inner windows are gone from the root without answering; the outer one is untouched.
+  // The inner windows are gone without answering; the outer root is untouched and current.
+  EXPECT_EQ(&gui::GRoot::inst(), &root);
   EXPECT_EQ(root.numChildren(), outerChildren);
   EXPECT_FALSE(answered);
   for (gui::TimerId id : outerCalls) EXPECT_TRUE(gui::Timers::Exists(id));

@@ -13,6 +13,7 @@
 #include "progress/device_clock.h"
 #include "session/app_param.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/fix_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
 
@@ -78,11 +79,18 @@ TEST_F(InterfaceStart, SplashThenMainScreenAndOverlay) {
   ASSERT_EQ(root.numChildren(), 2);
   EXPECT_EQ(root.GetChildAt(1), GlobalWnd::inst->Wnd);
 
-  // The end of the scene takes the windows down with it.
+  // A question left open is one of the windows the interface holds by itself.
+  bool answered = false;
+  const std::weak_ptr<const int> question =
+      FixWnd::Open([&answered](bool) { answered = true; }, "?", false)->LifeToken();
+
+  // The end of the scene takes the windows down with it, the held ones too.
   scene_.reset();
   EXPECT_FALSE(interface_start::Started());
   EXPECT_EQ(root.numChildren(), 0);
   EXPECT_EQ(MainWnd::inst, nullptr);
+  EXPECT_TRUE(question.expired()) << "the question outlived its interface";
+  EXPECT_FALSE(answered);
 }
 
 TEST_F(InterfaceStart, AResizedWindowRefitsTheInterface) {

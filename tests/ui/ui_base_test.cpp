@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/context.h"
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
@@ -118,6 +119,36 @@ TEST_F(UiTest, AWindowWhoseComponentIsFreedElsewhereIsClosed) {
   EXPECT_TRUE(gui::GRoot::inst().touchable());
   dlg->Close();
   dlg.reset();  // nothing left to free twice
+}
+
+// Each game context has its own root and window list. A window freed while another context is
+// current still takes itself off its own list, and one that outlives its context is let go.
+TEST_F(UiTest, AWindowFreedInAnotherContextLeavesNoTraceInEither) {
+  gui::GRoot& outerRoot = gui::GRoot::inst();
+  auto outerDlg = std::make_unique<TestWnd>("Dlg");
+  TestWnd outerPlain("Plain");
+  ASSERT_EQ(UIBase::TopDialog(), outerDlg.get());
+  std::unique_ptr<TestWnd> outlived;
+  {
+    engine::Context inner;
+    gui::GRoot& innerRoot = gui::GRoot::inst();
+    ASSERT_NE(&innerRoot, &outerRoot);
+    EXPECT_EQ(UIBase::TopDialog(), nullptr) << "the outer windows are not this context's";
+    outlived = std::make_unique<TestWnd>("Dlg");
+    EXPECT_EQ(innerRoot.numChildren(), 1);
+    EXPECT_EQ(UIBase::TopDialog(), outlived.get());
+    outerDlg.reset();  // an outer window freed while this context is current
+    EXPECT_EQ(UIBase::TopDialog(), outlived.get());
+    EXPECT_EQ(outerRoot.numChildren(), 1);
+  }
+  EXPECT_EQ(&gui::GRoot::inst(), &outerRoot);
+  EXPECT_EQ(UIBase::TopDialog(), nullptr) << "the freed window is still on the outer list";
+  UIBase::RefitAll();
+  // The inner root took its window's component along when its context ended.
+  EXPECT_FALSE(outlived->IsOpen());
+  outlived.reset();
+  EXPECT_EQ(outerRoot.numChildren(), 1);
+  EXPECT_TRUE(outerPlain.IsOpen());
 }
 
 TEST_F(UiTest, ShowAfterHideBringsTheWindowToTheTopInTheCurrentLanguage) {
