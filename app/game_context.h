@@ -1,8 +1,9 @@
 #pragma once
 // One game's process-wide state, set up in one place and torn down in one place: the clock,
-// the process's random stream, the toolkit's delayed calls, input, screen, configuration, the
-// settings store, the language and the single instances the game reaches through `inst`
-// (game screen, profile, bootstrap, task manager, play session, ...). While a GameContext
+// the process's random stream, input, screen, configuration, the settings store, the language,
+// the interface (root, tweens, transitions, delayed calls, window list, held windows) and the
+// single instances the game reaches through `inst` (game screen, profile, bootstrap, task
+// manager, play session, ...). While a GameContext
 // lives they are its own, fresh; when it ends the ones it found come back. A run of the game,
 // each test and each benchmark run have one; the bot's thinking has a context of its own too.
 #include <memory>

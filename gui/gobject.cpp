@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/canvas.h"
+#include "engine/context.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
@@ -12,8 +13,12 @@
 namespace gui {
 namespace {
 
+// Counts every object freed in the process, so that a call can tell whether something was
+// disposed while it ran (contexts nest inside calls: this is never set aside).
 std::uint64_t g_disposals = 0;
+// Whether anything visible changed since the root last drew; each game context has its own.
 bool g_dirty = true;
+engine::ValueSlot<bool> dirtySlot{g_dirty};
 const std::string kEmpty;
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;

@@ -4,9 +4,14 @@
 #include <string>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/log.h"
 
-std::vector<int> LevelDebug::_ToolData;
+constinit std::vector<int> LevelDebug::_ToolData;
+namespace {
+// Each context lists the codes it met.
+engine::ValueSlot<std::vector<int>> metSlot{LevelDebug::_ToolData};
+}  // namespace
 const std::vector<int> LevelDebug::_All = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 19, 20, 21, 24};
 
 void LevelDebug::Update() {
