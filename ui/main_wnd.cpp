@@ -233,6 +233,13 @@ void MainWnd::OnPHB() {
   });
 }
 
+bool MainWnd::PageWindowShown() const {
+  for (const std::unique_ptr<UIBase>* wnd : {&_SettingWnd, &shopWnd, &taskWnd}) {
+    if (*wnd && (*wnd)->IsOpen() && !(*wnd)->IsClosing()) return true;
+  }
+  return false;
+}
+
 void MainWnd::ClosePage() {
   CloseHeld(_SettingWnd);
   _SettingWnd.reset();

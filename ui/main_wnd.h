@@ -73,6 +73,8 @@ class MainWnd : public UIBase, public IMainWnd {
 
   // Whether the game screen is the one shown.
   bool GameShown() const { return gameShown_; }
+  // Whether a tab's own window (settings, shop, tasks) is open and not closing.
+  bool PageWindowShown() const;
 
   gui::GList* lv_list = nullptr;
   gui::Controller* _PageModel = nullptr;

@@ -34,10 +34,12 @@ ScreenLinks ScreenLinks::Defaults() {
     if (name == "PauseWnd") return std::make_unique<PauseWnd>();
     if (name == "TaskWnd") {
       auto wnd = std::make_unique<TaskWnd>(entry, page);
-      // The main screen's task and achievement pages lead back home when closed.
+      // The main screen's task and achievement pages lead back home when closed, unless
+      // another tab's window took their place.
       if (entry <= 1) {
         wnd->onClosed = [] {
-          if (MainWnd::inst != nullptr && !MainWnd::inst->GameShown()) MainWnd::inst->OnHome();
+          MainWnd* main = MainWnd::inst;
+          if (main != nullptr && !main->GameShown() && !main->PageWindowShown()) main->OnHome();
         };
       }
       return wnd;

@@ -199,6 +199,44 @@ TEST_F(MainWndTest, SettingsTabPressedTwiceOpensTheSettingsOnce) {
   EXPECT_EQ(opened.size(), 2u);
 }
 
+// A tab pressed while the task window is open shows its own window, which stays: the task
+// window's way back home is only for when it is closed by itself.
+TEST_F(MainWndTest, ATabPressedOverTheTaskWindowKeepsItsOwnWindow) {
+  Returning(10);
+  ScreenLinks::inst().OpenWnd = ScreenLinks::Defaults().OpenWnd;
+  ScreenLinks::inst().OpenShop = ScreenLinks::Defaults().OpenShop;
+  Open();
+  struct Case {
+    const char* tab;
+    gui::GButton* MainWnd::*button;
+    std::unique_ptr<UIBase> MainWnd::*window;
+    int page;
+  };
+  const Case cases[] = {{"settings", &MainWnd::setting_btn, &MainWnd::_SettingWnd, 3},
+                        {"shop", &MainWnd::Shop_Coin_Btn, &MainWnd::shopWnd, 2},
+                        {"tasks again", &MainWnd::task_btn, &MainWnd::taskWnd, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    Click(main->task_btn);
+    Run(1.0f);
+    ASSERT_TRUE(main->taskWnd && main->taskWnd->IsOpen());
+    Click(main.get()->*c.button);
+    Run(1.0f);  // the task window's close effect and what follows it
+    const std::unique_ptr<UIBase>& shown = main.get()->*c.window;
+    EXPECT_TRUE(shown && shown->IsOpen());
+    EXPECT_EQ(main->_PageModelIndex, c.page);
+    Click(main->_HOME_Btn);
+    Run(1.0f);
+  }
+  // Closed by itself, the task window leads home.
+  Click(main->task_btn);
+  Run(1.0f);
+  main->taskWnd->Close();
+  Run(1.0f);
+  EXPECT_FALSE(main->taskWnd->IsOpen());
+  EXPECT_EQ(main->_PageModelIndex, 0);
+}
+
 TEST_F(MainWndTest, EndlessButtonStartsTheEndlessModeThroughLevelOne) {
   Returning(10, 40);
   Open();
