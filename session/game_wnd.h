@@ -226,19 +226,13 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void SetSendTool();
   // Refreshes the four tool buttons.
   void SetGlobalData(int, int) override;
-  // A recording notes each input used (null: none).
-  static inline void (*onInput)(Input input) = nullptr;
-
   // The player's choices in the windows the game opens: go on with a lost game (continue, the
   // endless buy-back), or leave it (the next level, the same level again or a new endless
   // game, the main screen).
   enum class Choice : int { Continue, BuyBack, Next, Replay, Home };
   static constexpr int kChoiceCount = 5;
-  // The windows report each choice here; a recording notes it (null: none).
-  static inline void (*onChoice)(Choice choice) = nullptr;
-  static void ReportChoice(Choice choice) {
-    if (onChoice != nullptr) onChoice(choice);
-  }
+  // The windows report each choice here; a recording notes it, as it notes each input used.
+  static void ReportChoice(Choice choice);
 
   // --- Endless mode ---
 

@@ -2,7 +2,8 @@
 // shield) paid from today's free tools, the owned ones or coins; undoing the round in flight;
 // dropping the balls; the level-start video of 30 balls; the golden aim's renewal; the
 // highlight and unlock announcement of the buttons; the free-tool badge. Every use a player
-// makes is reported to a recording (onInput), and a replay runs it again through ReplayInput.
+// makes is reported to a recording (PlaySession::OnInput), and a replay runs it again through
+// ReplayInput.
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
+#include "session/play_session.h"
 #include "ui/screen_links.h"
 
 namespace {
@@ -185,13 +187,13 @@ bool GameWnd::RunTool(Input input, bool replayed) {
           (input == Input::ScreenBom || input == Input::ZhaOneLine)) {
         SaveEndless(2);
       }
-      if (onInput != nullptr) onInput(input);
+      PlaySession::OnInput(static_cast<int>(input));
       return true;
     }
   }
   toolCooldownMs = kToolCooldownMs;
   ApplyTool(input);
-  if (onInput != nullptr) onInput(input);
+  PlaySession::OnInput(static_cast<int>(input));
   return true;
 }
 
@@ -315,7 +317,7 @@ void GameWnd::OnAdsBtn() {
     if (alive.expired()) return;
     if (watched && gameStartPage == 0) {
       ApplyTool(Input::AdsBtn);
-      if (onInput != nullptr) onInput(Input::AdsBtn);
+      PlaySession::OnInput(static_cast<int>(Input::AdsBtn));
     }
     Game_Start(1);
   });
@@ -438,4 +440,8 @@ void GameWnd::ToolTick(int tick) {
       toolTip.visible = false;
     }
   }
+}
+
+void GameWnd::ReportChoice(Choice choice) {
+  PlaySession::OnChoice(static_cast<int>(choice));
 }

@@ -229,8 +229,6 @@ PlaySession::PlaySession(PlayOptions options) : options_(std::move(options)) {
 
 PlaySession::~PlaySession() {
   if (inst == this) inst = nullptr;
-  GameWnd::onInput = nullptr;
-  GameWnd::onChoice = nullptr;
 }
 
 void PlaySession::Start() {
@@ -297,8 +295,6 @@ void PlaySession::BeginGame() {
   GameWnd& wnd = *GameWnd::inst;
   seenLaunches_ = 0;
   running_ = true;
-  GameWnd::onInput = [](GameWnd::Input input) { OnInput(static_cast<int>(input)); };
-  GameWnd::onChoice = [](GameWnd::Choice choice) { OnChoice(static_cast<int>(choice)); };
   wnd.SelectLv(options_.endless ? 1 : options_.level);
 }
 

@@ -107,6 +107,12 @@ class PlaySession : public engine::Component {
   // draws a random number. None for a file that cannot be read.
   static std::optional<std::uint64_t> ReplaySeed(const std::string& path);
 
+  // The game screen reports each input the player used (a GameWnd::Input) and each choice
+  // made in the windows it opened (a GameWnd::Choice); a recording session notes them, a
+  // replay acts on the choices. Nothing happens without a running session.
+  static void OnInput(int input);
+  static void OnChoice(int choice);
+
   // Destroys the game screen this session made (before the interface root goes).
   void CloseGame();
 
@@ -132,10 +138,6 @@ class PlaySession : public engine::Component {
   void SendAim(GameWnd& wnd, engine::Vector2 boardTouch);
   bool WaitsForAim(const GameWnd& wnd) const;
   void Trace(const GameWnd& wnd);
-
-  // A recording notes the game screen's inputs here.
-  static void OnInput(int input);
-  static void OnChoice(int choice);
 
   PlayOptions options_;
   std::unique_ptr<GameWnd> ownedWnd_;
