@@ -133,8 +133,10 @@ TEST_F(TaskWndTest, ClaimAllTakesTheFirstFiveAndLeavesTheRest) {
 TEST_F(TaskWndTest, AchievementRowsCountCompleteTiersAndShowTheNextTarget) {
   struct Case {
     int progress, light, max, value;
+    double barMax, barValue;  // what the row's bar shows
   };
-  for (const Case c : {Case{20, 1, 50, 20}, Case{60, 2, INT_MAX, INT_MAX}, Case{3, 0, 10, 3}}) {
+  for (const Case c : {Case{20, 1, 50, 20, 50, 20}, Case{60, 2, INT_MAX, INT_MAX, 50, 50},
+                       Case{3, 0, 10, 3, 10, 3}}) {
     Start({Task(1, TaskType::AtkBox, 10, 0, 10), Task(2, TaskType::AtkBox, 50, 0, 20),
            Task(3, TaskType::FsBall, 1, 0, 5), Task(4, TaskType::UpLv, 1, 0, 5)});
     Set(1, c.progress);
@@ -146,6 +148,13 @@ TEST_F(TaskWndTest, AchievementRowsCountCompleteTiersAndShowTheNextTarget) {
     EXPECT_EQ(atk->_Light, c.light) << c.progress;
     EXPECT_EQ(atk->_MaxValue, c.max) << c.progress;
     EXPECT_EQ(atk->_Value, c.value) << c.progress;
+    gui::GList* list = wnd->Wnd->GetList("chengjiulist");
+    ASSERT_NE(list, nullptr);
+    const int row = atk == &rows[0] ? 0 : 1;
+    gui::GProgressBar* bar = list->GetChildAt(row)->AsCom()->GetProgress("bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->max(), c.barMax) << c.progress;
+    EXPECT_EQ(bar->value(), c.barValue) << c.progress;
     wnd.reset();
   }
 }
