@@ -278,11 +278,9 @@ void TaskWnd::OnRender(int index, gui::GObject* object) {
   item->SetScale(1.0f, 1.0f);
   item->SetData(index);
 
-  std::string title = PackageText("TaskTitle_" + t._Name);
-  if (title.empty() && TaskMgr::inst != nullptr) {
-    const std::string named = TaskMgr::inst->Title(t);
-    if (named != t._Name) title = named;
-  }
+  // A title's words may equal the task's name (the share task in Chinese): only a missing
+  // text makes the task show its own words.
+  std::string title = PackageText(TaskMgr::TitleKey(t));
   std::string desc = PackageText("TaskDesc_" + std::to_string(static_cast<int>(t.bType)));
   ReplaceAll(desc, "{0}", std::to_string(t.IntParams));
   if (title.empty() || desc.empty()) {
