@@ -164,7 +164,6 @@ class Session {
     // The interface starts from the bootstrap's Init, with the package of the assets.
     gui::UIPackage::SetAssetRoot(assets + "/ui");
     interface_start::SetPreview(options.window);
-    interface_start::Install();
     // The root object carries the bootstrap; adding it counts the launch and starts the
     // interface through the bridge.
     scene_ = std::make_unique<engine::Scene>();

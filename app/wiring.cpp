@@ -98,7 +98,7 @@ void WireTasks() {
   TaskMgr::links.Event = [](std::string_view event, std::string_view label) {
     ScreenLinks::inst().Event(event, label);
   };
-  MainScript::SetOnlineCredit(&TaskMgr::ComleteOnline);
+  MainScript::links.onlineCredit = &TaskMgr::ComleteOnline;
   TaskMgr::links.ShowTip = [](int lv, TaskType type) {
     if (interface_start::Started()) TipWnd::inst()->ShowTip(lv, type);
   };
@@ -119,7 +119,7 @@ void WireScreens() {
   GameWnd::links.flyTarget = [](GameWnd& wnd, engine::Vector2 from, engine::Vector2 to) {
     ShopWnd::FlyHJY(&wnd, from, to);
   };
-  GlobalWnd::shopOpener = [] {
+  GlobalWnd::links.openShop = [] {
     if (GameOverWnd::_inst != nullptr) {
       ShopWnd::Open(3, 0);
     } else if (ContinueWnd::_inst != nullptr) {
@@ -152,6 +152,7 @@ void WireGame() {
   }();
   (void)screens;
   MainWnd::links.Made = &WireScreens;
+  MainScript::links.interfaceStart = &interface_start::Start;
   WirePlatform();
   AdsLinks::inst().LaunchCount = [] { return MainScript::_LogIn; };
   MyData::Links().SetGlobalData = [] {

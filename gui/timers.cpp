@@ -148,14 +148,4 @@ void Timers::Clear() {
   s.added.clear();
 }
 
-Timers::Isolate::Isolate() : outer_(new TimerState(std::move(State()))) {
-  State() = TimerState();
-}
-
-Timers::Isolate::~Isolate() {
-  auto* outer = static_cast<TimerState*>(outer_);
-  State() = std::move(*outer);
-  delete outer;
-}
-
 }  // namespace gui

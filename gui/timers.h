@@ -23,20 +23,6 @@ class Timers {
   static int PendingCount();
   // Cancels everything (tests).
   static void Clear();
-
-  // While one lives, every call above works on a fresh, empty set of calls starting at time 0
-  // (a simulation run aside from the game); the set in use before comes back untouched when
-  // it ends. Scopes nest.
-  class Isolate {
-   public:
-    Isolate();
-    ~Isolate();
-    Isolate(const Isolate&) = delete;
-    Isolate& operator=(const Isolate&) = delete;
-
-   private:
-    void* outer_;
-  };
 };
 
 }  // namespace gui

@@ -368,12 +368,15 @@ void TaskMgr::FirstName() {
   _FirstName = _FirstTask != nullptr ? Title(*_FirstTask) : std::string();
 }
 
-std::string TaskMgr::Title(const TaskData& data) const {
-  std::string key = "TaskTitle_" + data._Name;
+std::string TaskMgr::TitleKey(const TaskData& data) {
   // Two titles are the localisation table's own words.
-  if (data._Name == "分享") key = "Share";
-  if (data._Name == "挑战") key = "PlayNow";
-  std::string text = links.Text ? links.Text(key) : std::string();
+  if (data._Name == "分享") return "Share";
+  if (data._Name == "挑战") return "PlayNow";
+  return "TaskTitle_" + data._Name;
+}
+
+std::string TaskMgr::Title(const TaskData& data) const {
+  std::string text = links.Text ? links.Text(TitleKey(data)) : std::string();
   return text.empty() ? data._Name : text;
 }
 

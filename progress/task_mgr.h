@@ -119,6 +119,8 @@ class TaskMgr : public engine::Component {
   const std::string& GetTitle();
   // The title of a task in the current language (its key when the package has none).
   std::string Title(const TaskData& data) const;
+  // The text key of a task's title.
+  static std::string TitleKey(const TaskData& data);
 
   // The free-tool timers of the gift tasks.
   static void ResetEventDayTime1();

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/clock.h"
+#include "engine/context.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "gui/timers.h"
+#include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
 #include "session/game_wnd.h"
@@ -29,16 +30,26 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
   BotLevelResult out;
   out.level = level;
   out.result = "stopped";
-  if (GameWnd::inst != nullptr || MyData::inst == nullptr || LvData::inst() == nullptr) {
-    engine::Log::Error("PlayLevelOnScreen: needs the profile, the level data and no game screen");
+  const LvData* levels = LvData::inst();
+  if (levels == nullptr) {
+    engine::Log::Error("PlayLevelOnScreen: needs the level data");
     return out;
   }
-  engine::Clock::inst().Reset();
-  gui::Timers::Isolate timers;
-  engine::Input& input = engine::Input::inst();
-  input.Reset();
-  MyData& profile = *MyData::inst;
+  const int levelCount = MyData::SUM_LV;
+  // The level is played in a game context of its own, so that it plays the same whatever ran
+  // before and leaves the caller's game as it was: a fresh profile on a store in memory, the
+  // clock at 0, empty pools, its own delayed calls, input and random stream. Only the levels
+  // are carried in.
+  engine::Context context;
+  engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+  MyData::SUM_LV = levelCount;
   MyData::_GameModel = GameModel::Level;
+  MyData profile(0.0);
+  profile._Start();
+  LvData data("", "");
+  data.LvDatas = levels->LvDatas;
+  data.ballNum = levels->ballNum;
+  engine::Input& input = engine::Input::inst();
   engine::Random::Seed(options.seed * 1000003ull + static_cast<std::uint64_t>(level));
 
   GameWnd wnd;

@@ -39,10 +39,11 @@ std::optional<engine::Vector2> TutorialDirection(int level);
 // The outcome as one line of an expectations file: "<level> <result> <stars> <score> <rounds>".
 std::string OutcomeLine(const BotLevelResult& result);
 
-// Plays level `level` of the registered level data (LvData::inst) to its end on the game
-// screen itself, with every rule of the round, the bot's aims sent as touches as the command
-// line's autoplay sends them. Needs the player profile (MyData::inst), and leaves it in level
-// mode; no game screen may be alive (the result is then "stopped", with an error line).
-// Starts from empty object pools and a clock at 0, so that a level plays the same whatever
-// ran before. A game that stops asking for aims is stopped.
+// Plays level `level` of the registered level data (LvData::inst, of MyData::SUM_LV levels) to
+// its end on a game screen of its own, with every rule of the round, the bot's aims sent as
+// touches as the command line's autoplay sends them. The game runs in a context of its own
+// (a new profile on a store in memory, clock at 0, empty pools, its own delayed calls and
+// random stream), so that a level plays the same whatever ran before and the caller's profile,
+// screen and clock are left as they were. Without level data the result is "stopped", with an
+// error line. A game that stops asking for aims is stopped.
 BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options);

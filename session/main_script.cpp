@@ -44,7 +44,7 @@ void MainScript::Init() {
                static_cast<float>(AppParam::FitHeight) / s};
 
   if (ISDKUtils* bridge = SDKUtils::inst()) bridge->SetAbOpen(true);
-  if (interfaceStart_ != nullptr) interfaceStart_(*this);
+  if (links.interfaceStart) links.interfaceStart(*this);
 }
 
 void MainScript::_Update(int i, float /*f*/) {
@@ -55,7 +55,7 @@ void MainScript::_Update(int i, float /*f*/) {
   if (a > 60) {
     int m = a / 60;
     creditedMinutes_ += m;
-    if (onlineCredit_) onlineCredit_(m);
+    if (links.onlineCredit) links.onlineCredit(m);
     _OnlineTime = static_cast<float>(now);
   }
 }

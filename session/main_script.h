@@ -40,6 +40,18 @@ class IGameWnd {
 
 class UserSDK;
 
+class MainScript;
+
+// What the bootstrap reaches outside itself, set only by app/wiring.cpp; empty links do
+// nothing.
+struct MainScriptLinks {
+  // Receives whole online minutes (the task manager's ComleteOnline).
+  std::function<void(int minutes)> onlineCredit;
+  // Steps that start the windows (load the package, play the splash, then create the main
+  // screen and the overlay); Init runs them last.
+  std::function<void(MainScript& script)> interfaceStart;
+};
+
 class MainScript : public engine::Component {
  public:
   // The single instance, set at creation.
@@ -50,14 +62,8 @@ class MainScript : public engine::Component {
   // of the usable screen, below the notch. Set by Init.
   static inline engine::Vector2 offxy{};
 
-  // Receives whole online minutes: the task manager's ComleteOnline (app/wiring.cpp).
-  using OnlineCredit = std::function<void(int minutes)>;
-  static void SetOnlineCredit(OnlineCredit credit) { onlineCredit_ = std::move(credit); }
-
-  // Steps that start the windows (load the package, play the splash, then create the main
-  // screen and the overlay); Init runs them last. The interface toolkit installs them.
-  using InterfaceStart = void (*)(MainScript& script);
-  static void SetInterfaceStart(InterfaceStart start) { interfaceStart_ = start; }
+  // The bootstrap's calls outward; see MainScriptLinks.
+  static inline MainScriptLinks links;
 
   MainScript() = default;
   ~MainScript() override;
@@ -108,9 +114,6 @@ class MainScript : public engine::Component {
   float _OnlineTime = 0.0f;
 
  private:
-  static inline OnlineCredit onlineCredit_ = nullptr;
-  static inline InterfaceStart interfaceStart_ = nullptr;
-
   IGameWnd* gameWnd_ = nullptr;
   engine::GameObject* _Effect_wind = nullptr;
   int creditedMinutes_ = 0;

@@ -68,5 +68,5 @@ void GlobalWnd::SetTopLayer(bool isOk) {
 }
 
 void GlobalWnd::OnShopWnd() {
-  if (shopOpener) shopOpener();
+  if (links.openShop) links.openShop();
 }

@@ -12,16 +12,21 @@ class Controller;
 class GImage;
 }  // namespace gui
 
+// What the overlay reaches outside itself, set only by app/wiring.cpp.
+struct GlobalWndLinks {
+  // What a click on the coin counter opens (result screen's shop, continue screen's pause, or
+  // the main screen's coin shop), wired with the screens; nothing happens without it.
+  std::function<void()> openShop;
+};
+
 class GlobalWnd : public UIBase, public IGlobalWnd {
  public:
   // The single overlay (null before it is made).
   static inline GlobalWnd* inst = nullptr;
   // Root position of the centre of the coin icon, taken when the overlay is made.
   static inline engine::Vector2 gold_pos{};
-  // What a click on the coin counter opens (result screen's shop, continue screen's pause, or
-  // the main screen's coin shop), wired with the screens; nothing happens without it.
-  using ShopOpener = std::function<void()>;
-  static inline ShopOpener shopOpener;
+  // The overlay's calls outward; see GlobalWndLinks.
+  static inline GlobalWndLinks links;
 
   // Creates the window "GoldPanel", takes its children and shows the profile's figures.
   GlobalWnd();

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/config.h"
+#include "engine/log.h"
 #include "engine/settings_store.h"
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
@@ -11,6 +13,7 @@
 #include "progress/task_mgr.h"
 #include "ui/held_window.h"
 #include "ui/screen_links.h"
+#include "ui/screen_note.h"
 
 bool GoodMgr::JumpGoodWnd() {
   if (!init) {
@@ -91,6 +94,8 @@ void GoodWnd::Drop() {
 }
 
 void GoodWnd::Good() {
+  // Without a store page nothing would open: the player is told so instead of seeing nothing.
+  if (engine::Config::inst().StorePage().empty()) ScreenNote::Tell(ScreenText("NoStorePage"));
   if (ISDKUtils* bridge = SDKUtils::inst()) bridge->JumpAppStore();
   GoodMgr::JumGoodOk();
   const int level = MyData::inst != nullptr ? MyData::inst->_OpenMaxLevel() : 1;

@@ -152,6 +152,8 @@ void RefitIfResized() {
   }
 }
 
+}  // namespace
+
 void Start(MainScript& script) {
   State& s = S();
   gui::GRoot& root = gui::GRoot::inst();
@@ -189,12 +191,6 @@ void Start(MainScript& script) {
   } else {
     OpenScreens();
   }
-}
-
-}  // namespace
-
-void Install() {
-  MainScript::SetInterfaceStart(&Start);
 }
 
 bool Started() {

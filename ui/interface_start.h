@@ -7,6 +7,8 @@
 
 #include "engine/vector2.h"
 
+class MainScript;
+
 namespace engine {
 class Canvas;
 class TouchListener;
@@ -14,9 +16,8 @@ class TouchListener;
 
 namespace interface_start {
 
-// Installs the steps into the bootstrap (MainScript::SetInterfaceStart); call before the
-// scene's root object is made.
-void Install();
+// The steps the bootstrap's Init runs last (MainScript's interfaceStart link).
+void Start(MainScript& script);
 // Whether the interface has started (the root is sized and the package loaded).
 bool Started();
 // Touches for the interface root: design units in, root units out.

@@ -159,6 +159,7 @@ void ChengJiuWnd::SetValueMax(ChengjiuUnit& u, const TaskData& t, int progress) 
   u._Type = t.bType;
   if (progress >= t.IntParams) {
     u._Light = std::min(u._Light + 1, 5);
+    u._Reached = std::max(u._Reached, t.IntParams);
   } else if (t.IntParams < u._MaxValue) {
     u._MaxValue = t.IntParams;
     u._Value = progress;
@@ -173,8 +174,10 @@ void ChengJiuWnd::ShowList(int index, gui::GObject* obj) {
   row->SetEnabled(u._Light > 0);
   if (gui::Controller* lv = row->GetController("lv")) lv->SetSelectedIndex(u._Light);
   if (gui::GProgressBar* bar = row->GetProgress("bar")) {
-    bar->SetMax(u._MaxValue);
-    bar->SetValue(u._Value);
+    // No target left: the bar shows the last one reached, not the "none" mark.
+    const bool allDone = u._MaxValue == INT_MAX;
+    bar->SetMax(allDone ? u._Reached : u._MaxValue);
+    bar->SetValue(allDone ? u._Reached : u._Value);
   }
   const std::string kind = std::to_string(static_cast<int>(u._Type));
   if (gui::GLoader* icon = row->GetLoader("icon")) {
@@ -275,11 +278,9 @@ void TaskWnd::OnRender(int index, gui::GObject* object) {
   item->SetScale(1.0f, 1.0f);
   item->SetData(index);
 
-  std::string title = PackageText("TaskTitle_" + t._Name);
-  if (title.empty() && TaskMgr::inst != nullptr) {
-    const std::string named = TaskMgr::inst->Title(t);
-    if (named != t._Name) title = named;
-  }
+  // A title's words may equal the task's name (the share task in Chinese): only a missing
+  // text makes the task show its own words.
+  std::string title = PackageText(TaskMgr::TitleKey(t));
   std::string desc = PackageText("TaskDesc_" + std::to_string(static_cast<int>(t.bType)));
   ReplaceAll(desc, "{0}", std::to_string(t.IntParams));
   if (title.empty() || desc.empty()) {

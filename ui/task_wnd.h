@@ -31,6 +31,8 @@ struct ChengjiuUnit {
   int _Light = 0;
   int _MaxValue = INT_MAX;
   int _Value = INT_MAX;
+  // The largest target reached: a row with every tier complete shows its bar full at it.
+  int _Reached = 0;
 };
 
 // The achievement list of the task window; built once per window.

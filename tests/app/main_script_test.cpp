@@ -33,7 +33,7 @@ class Bootstrap : public testing::Test {
   void TearDown() override {
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
-    MainScript::SetOnlineCredit(nullptr);
+    MainScript::links.onlineCredit = nullptr;
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
     fs::remove_all(dir_);
   }
@@ -205,7 +205,7 @@ void RecordCredit(int minutes) {
 
 TEST_F(Bootstrap, OnlineMinutes) {
   g_credits.clear();
-  MainScript::SetOnlineCredit(&RecordCredit);
+  MainScript::links.onlineCredit = &RecordCredit;
   auto script = Launch(640, 1136);
 
   // 3812 ticks are 60.992 s of game time: a = 60, nothing yet.
@@ -229,7 +229,7 @@ TEST_F(Bootstrap, OnlineMinutes) {
 
 TEST_F(Bootstrap, TickAllocatesNothing) {
   MainScript* script = Launch(640, 1136);
-  MainScript::SetOnlineCredit(&RecordCredit);
+  MainScript::links.onlineCredit = &RecordCredit;
   g_credits.clear();
   g_credits.reserve(4);
   testsupport::AllocationScope scope;

@@ -32,12 +32,12 @@ TEST(WindowPreview, OnlyTheNamedWindowIsDrawn) {
 
   // A touch sent headless reaches the button under it: the coin counter opens a shop.
   static int shops = 0;
-  GlobalWnd::shopOpener = [] { ++shops; };
+  GlobalWnd::links.openShop = [] { ++shops; };
   backend.InjectTouch({0, engine::TouchPhase::Began, coin});
   backend.InjectTouch({0, engine::TouchPhase::Ended, coin});
   ASSERT_EQ(RunApp(options, &backend), 0);
   EXPECT_EQ(shops, 1);
-  GlobalWnd::shopOpener = nullptr;
+  GlobalWnd::links.openShop = nullptr;
 
   // An unknown name is logged once and the run goes on.
   options.window = "NoSuchWnd";

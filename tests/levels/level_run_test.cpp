@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/clock.h"
+#include "engine/random.h"
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "session/auto_aim_run.h"
@@ -53,6 +55,30 @@ TEST_F(LevelRunTest, ABoardHeldUpByAFixedBlockWaitsForTheNextShot) {
   EXPECT_EQ(r.result, "won");
   EXPECT_GT(r.rounds, 1);
   EXPECT_LT(r.ticks, 100000);
+}
+
+// The level is played aside from the caller's game: its profile, store, clock and random
+// stream are as they were, and a second play of the same level is the same game.
+TEST_F(LevelRunTest, APlayedLevelLeavesTheCallersGameAsItWas) {
+  MyData::_GameModel = GameModel::EndLess;
+  profile->_Lv_Score = 77;
+  profile->_Level = 2;
+  engine::SettingsStore::inst().SetInt("marker", 5);
+  for (int i = 0; i < 3; ++i) engine::Clock::inst().OnTick();
+  engine::Random::Seed(42);
+  const engine::Random::State random = engine::Random::Save();
+  const BotLevelResult first = PlayLevelOnScreen(1, BotLevelOptions{});
+  EXPECT_EQ(first.result, "won");
+  EXPECT_EQ(MyData::_GameModel, GameModel::EndLess);
+  EXPECT_EQ(MyData::inst, profile.get());
+  EXPECT_EQ(profile->_Lv_Score, 77);
+  EXPECT_EQ(profile->_Level, 2);
+  EXPECT_EQ(engine::SettingsStore::inst().GetInt("marker", 0), 5);
+  EXPECT_EQ(engine::Clock::inst().Ticks(), 3);
+  const engine::Random::State after = engine::Random::Save();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(after.s[i], random.s[i]);
+  EXPECT_EQ(OutcomeLine(PlayLevelOnScreen(1, BotLevelOptions{})), OutcomeLine(first));
+  EXPECT_EQ(PlayLevelOnScreen(1, BotLevelOptions{}).ticks, first.ticks);
 }
 
 }  // namespace

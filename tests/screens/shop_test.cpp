@@ -273,8 +273,8 @@ TEST_F(ShopTest, TheCoinCounterDuringTheContinueCountdownPausesItForTheShop) {
   main->LvClick(1);
   auto offer = std::make_unique<ContinueWnd>(1);
   EXPECT_TRUE(offer->CountdownRunning());
-  ASSERT_NE(GlobalWnd::shopOpener, nullptr);
-  GlobalWnd::shopOpener();  // the coin counter's click
+  ASSERT_NE(GlobalWnd::links.openShop, nullptr);
+  GlobalWnd::links.openShop();  // the coin counter's click
   ASSERT_NE(ShopWnd::_inst, nullptr);
   EXPECT_EQ(ShopWnd::_inst->EntryIndex(), 3);
   EXPECT_EQ(ShopWnd::_inst->Page(), ShopWnd::kFreeCoinsPage);

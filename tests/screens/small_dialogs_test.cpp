@@ -67,7 +67,8 @@ class SmallDialogs : public testing::Test {
     profile->_Start();
     SDKUtils::SetBridge(std::make_unique<RecordingBridge>(bridge));
     engine::Config::inst().LoadText(
-        R"({"support_mail": "help@example.org", "privacy_page": "https://example.org/privacy"})",
+        R"({"support_mail": "help@example.org", "privacy_page": "https://example.org/privacy",
+            "store_page": "https://store.example/ninefold"})",
         "test");
     GoodMgr::Reset();
   }
@@ -94,6 +95,7 @@ TEST_F(SmallDialogs, SettingsButtonsReachTheBridgeWithTheConfiguredAddresses) {
   Click(settings.Wnd->GetChild("PrivacyBtn"));
   Click(settings.Wnd->GetChild("ContactUsBtn"));
   Click(settings.Wnd->GetChild("RateUsBtn"));
+  EXPECT_EQ(ScreenNote::Text(), "");  // the store opens: nothing to explain
   Click(settings.Wnd->GetChild("ShareBtn"));
   ASSERT_EQ(bridge.size(), 4u);
   EXPECT_EQ(bridge[0], "open https://example.org/privacy");
@@ -115,6 +117,8 @@ TEST_F(SmallDialogs, WithoutConfiguredAddressesNothingOpensAndThePlayerIsToldWhy
   Click(settings.Wnd->GetChild("ContactUsBtn"));
   EXPECT_EQ(ScreenNote::Text(), ScreenText("NoSupportMail"));
   EXPECT_TRUE(bridge.empty());
+  Click(settings.Wnd->GetChild("RateUsBtn"));
+  EXPECT_EQ(ScreenNote::Text(), ScreenText("NoStorePage"));
 }
 
 TEST_F(SmallDialogs, SettingsSoundSwitchAndLanguageName) {

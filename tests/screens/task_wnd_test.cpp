@@ -17,6 +17,7 @@
 #include "gui/groot.h"
 #include "gui/timers.h"
 #include "gui/widgets.h"
+#include "platform/language_setting.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
@@ -133,8 +134,10 @@ TEST_F(TaskWndTest, ClaimAllTakesTheFirstFiveAndLeavesTheRest) {
 TEST_F(TaskWndTest, AchievementRowsCountCompleteTiersAndShowTheNextTarget) {
   struct Case {
     int progress, light, max, value;
+    double barMax, barValue;  // what the row's bar shows
   };
-  for (const Case c : {Case{20, 1, 50, 20}, Case{60, 2, INT_MAX, INT_MAX}, Case{3, 0, 10, 3}}) {
+  for (const Case c : {Case{20, 1, 50, 20, 50, 20}, Case{60, 2, INT_MAX, INT_MAX, 50, 50},
+                       Case{3, 0, 10, 3, 10, 3}}) {
     Start({Task(1, TaskType::AtkBox, 10, 0, 10), Task(2, TaskType::AtkBox, 50, 0, 20),
            Task(3, TaskType::FsBall, 1, 0, 5), Task(4, TaskType::UpLv, 1, 0, 5)});
     Set(1, c.progress);
@@ -146,8 +149,41 @@ TEST_F(TaskWndTest, AchievementRowsCountCompleteTiersAndShowTheNextTarget) {
     EXPECT_EQ(atk->_Light, c.light) << c.progress;
     EXPECT_EQ(atk->_MaxValue, c.max) << c.progress;
     EXPECT_EQ(atk->_Value, c.value) << c.progress;
+    gui::GList* list = wnd->Wnd->GetList("chengjiulist");
+    ASSERT_NE(list, nullptr);
+    const int row = atk == &rows[0] ? 0 : 1;
+    gui::GProgressBar* bar = list->GetChildAt(row)->AsCom()->GetProgress("bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->max(), c.barMax) << c.progress;
+    EXPECT_EQ(bar->value(), c.barValue) << c.progress;
     wnd.reset();
   }
+}
+
+TEST_F(TaskWndTest, TheShareAndChallengeTasksReadInEveryLanguage) {
+  // In Chinese the share task's title is its own name: it must still get its description.
+  TaskData share = Task(1, TaskType::Share, 5, 0, 10);
+  share._Name = "分享";
+  share._Desc = "Share {0} game";
+  TaskData challenge = Task(2, TaskType::Pass10Lv, 3, 0, 10);
+  challenge._Name = "挑战";
+  challenge._Desc = "Complete {0} levels";
+  Start({share, challenge});
+  for (const char* language : {"English", "ChineseSimplified", "ChineseTraditional"}) {
+    ASSERT_TRUE(LanguageSetting::UseForRun(language));
+    wnd = std::make_unique<TaskWnd>(0, 0);
+    ASSERT_EQ(wnd->List()->numChildren(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const TaskData& t = *wnd->Listed()[ItemAt(i)->data()];
+      std::string want = ScreenText("TaskDesc_" + std::to_string(static_cast<int>(t.bType)));
+      want.replace(want.find("{0}"), 3, std::to_string(t.IntParams));
+      EXPECT_EQ(ItemAt(i)->GetChild("desc")->text(), want) << language << " " << t._Name;
+      EXPECT_EQ(ItemAt(i)->GetChild("title")->text(), ScreenText(t._ID == 1 ? "Share" : "PlayNow"))
+          << language;
+    }
+    wnd.reset();
+  }
+  LanguageSetting::UseForRun("English");
 }
 
 TEST_F(TaskWndTest, ATaskLockedByLevelShowsTheLockTextAndAMissingTitleItsOwnWords) {

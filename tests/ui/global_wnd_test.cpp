@@ -36,10 +36,10 @@ TEST_F(UiTest, OverlayShowsTheProfileFiguresWhateverItIsTold) {
   int shops = 0;
   static int* counter = nullptr;
   counter = &shops;
-  GlobalWnd::shopOpener = [] { ++*counter; };
+  GlobalWnd::links.openShop = [] { ++*counter; };
   Tap({450, 40});
   EXPECT_EQ(shops, 1);
-  GlobalWnd::shopOpener = nullptr;
+  GlobalWnd::links.openShop = nullptr;
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
 }
 

@@ -36,12 +36,12 @@ class InterfaceStart : public uitest::UiTest {
     engine::Screen::inst().SetSize(640, 1136);
     SDKUtils::SetBridge(std::make_unique<DesktopUtils>(0, 30));
     interface_start::SetPreview("");
-    interface_start::Install();
+    MainScript::links.interfaceStart = &interface_start::Start;
   }
   void TearDown() override {
     scene_.reset();
     SDKUtils::SetBridge(nullptr);
-    MainScript::SetInterfaceStart(nullptr);
+    MainScript::links.interfaceStart = nullptr;
     UiTest::TearDown();
   }
   // One tick and one frame of the program.
