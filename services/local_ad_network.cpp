@@ -268,8 +268,12 @@ LocalAdNetwork::Box LocalAdNetwork::CloseButton() {
   return {540.0f, 30.0f, 80.0f, 80.0f};
 }
 
+LocalAdNetwork::Box LocalAdNetwork::MediumRectangleBox() {
+  return {95.0f, 120.0f, 450.0f, 375.0f};
+}
+
 LocalAdNetwork::Box LocalAdNetwork::BannerBox(AdFormat format, AdEdge edge) const {
-  if (format == AdFormat::MediumRectangle) return {95.0f, 120.0f, 450.0f, 375.0f};
+  if (format == AdFormat::MediumRectangle) return MediumRectangleBox();
   if (edge == AdEdge::Top) return {0.0f, 0.0f, 640.0f, kBannerHeight};
   return {0.0f, bottomTop_, 640.0f, bottomHeight_};
 }

@@ -92,6 +92,9 @@ class LocalAdNetwork final : public AdNetwork, public Overlay {
     }
   };
   static Box CloseButton();
+  // The large banner (a 300 x 250 advert, drawn larger) stands near the top, over the upper
+  // part of the screen: a window that asks for it lays itself out below this box.
+  static Box MediumRectangleBox();
   Box BannerBox(AdFormat format, AdEdge edge) const;
   // Where the bottom banner's strip starts, in design units (below the design when the
   // window keeps a strip for it; 1136 - 60 over the design otherwise).

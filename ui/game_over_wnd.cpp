@@ -154,8 +154,8 @@ void GameOverWnd::ShowOk() {
   gui::GObject* down = Wnd->GetChild("upScoreDown");
   if (rank != 0) {
     // The leaderboard word is the link: the toolkit's rich text has no anchors, so the whole
-    // line opens the leaderboard.
-    down->SetText(ScreenText("Rank") + std::to_string(rank) + "[color=#5FFDF7][b]" +
+    // field opens the leaderboard. It stands on a line of its own, under the rank.
+    down->SetText(ScreenText("Rank") + std::to_string(rank) + "\n[color=#5FFDF7][b]" +
                   ScreenText("PHB") + "[/b][/color]");
     down->onClick.Set([](gui::EventContext&) { Links().OnPHB(); });
   } else {

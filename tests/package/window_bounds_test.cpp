@@ -3,6 +3,7 @@
 // over another one, where a tap would reach only the upper of the two.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
+#include "services/local_ad_network.h"
 #include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
+#include "ui/screen_links.h"
 
 namespace {
 
@@ -68,6 +71,43 @@ TEST(WindowBounds, ShownButtonsLieInsideTheDesignAreaAndApart) {
       }
     }
   });
+}
+
+// A window that asks for the large banner while it is open keeps everything it shows (but the
+// dimmed backdrop) out of the banner's box: the banner is drawn over the interface.
+TEST(WindowBounds, AWindowWithTheLargeBannerKeepsItsContentsClearOfIt) {
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+  TimeMgr timers(0.0);
+  MyData profile(0.0);
+  profile._Start();
+  const services::LocalAdNetwork::Box banner = services::LocalAdNetwork::MediumRectangleBox();
+  const Box bannerBox{"banner", {banner.x, banner.y}, {banner.x + banner.w, banner.y + banner.h}};
+  bool bannerShown = false;
+  std::vector<std::string> withBanner;
+  auto watchBanner = [&] {
+    bannerShown = false;
+    ScreenLinks::inst().OnShowBigBanner = [&] { bannerShown = true; };
+    ScreenLinks::inst().RemoveBigBanner = [&] { bannerShown = false; };
+  };
+  testsupport::ForEachWindow(
+      [&](UIBase& wnd) {
+        testsupport::RunInterface(1.5f);  // opening effects played out
+        if (!bannerShown) return;
+        withBanner.push_back(wnd.WndName());
+        for (int i = 0; i < wnd.Wnd->numChildren(); ++i) {
+          gui::GObject* child = wnd.Wnd->GetChildAt(i);
+          if (!child->IsShown() || child == wnd.close_panel) continue;
+          const Box box{child->name(), child->LocalToGlobal({0, 0}),
+                        child->LocalToGlobal({child->width(), child->height()})};
+          EXPECT_FALSE(Overlap(box, bannerBox))
+              << box.name << " at " << box.from.x << "," << box.from.y << " to " << box.to.x << ","
+              << box.to.y;
+        }
+      },
+      watchBanner);
+  // The windows known to show it were looked at.
+  EXPECT_NE(std::find(withBanner.begin(), withBanner.end(), "ContinueWnd"), withBanner.end());
+  EXPECT_NE(std::find(withBanner.begin(), withBanner.end(), "PauseWnd"), withBanner.end());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <pango/pango.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/settings_store.h"
@@ -15,6 +16,8 @@
 #include "progress/time_mgr.h"
 #include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
+#include "ui/game_over_wnd.h"
+#include "ui/screen_links.h"
 
 namespace {
 
@@ -41,6 +44,43 @@ TEST(WindowTexts, EveryWindowFitsItsTextsInEveryLanguage) {
         }
       },
       [] { LanguageSetting::UseForRun("English"); });
+}
+
+// The endless result's two leaderboard lines are written when the screen opens, from the rank
+// and the score above the player's: with large figures they still fit whole in every language.
+TEST(WindowTexts, TheEndlessResultShowsTheLeaderboardLinesWholeInEveryLanguage) {
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+  TimeMgr timers(0.0);
+  MyData profile(0.0);
+  profile._Start();
+  MyData::_GameModel = GameModel::EndLess;
+  ScreenLinks::inst().GetRank = [] { return 123456; };
+  ScreenLinks::inst().GetPreScore = [] { return 9876543; };
+  for (std::string_view language : LanguageSetting::Lge) {
+    LanguageSetting::UseForRun(language);
+    auto wnd = std::make_unique<GameOverWnd>(0);
+    ASSERT_TRUE(wnd->IsOpen());
+    testsupport::RunInterface(1.0f);
+    for (const char* name : {"upScore", "upScoreDown"}) {
+      auto* t = wnd->Wnd->GetChild(name)->AsTextField();
+      ASSERT_NE(t, nullptr);
+      const std::string where =
+          std::string(name) + " in " + std::string(language) + ": " + t->text();
+      EXPECT_TRUE(t->IsShown()) << where;
+      EXPECT_NE(t->text().find(name == std::string("upScore") ? "9876543" : "123456"),
+                std::string::npos)
+          << where;
+      EXPECT_FALSE(t->layout().IsEllipsized()) << "cut: " << where;
+      EXPECT_FALSE(t->layout().BreaksInsideWords()) << "word broken: " << where;
+      EXPECT_LE(t->textSize().height, t->height() + 2.0f) << "overflows: " << where;
+      EXPECT_EQ(t->UnknownGlyphs(), 0) << where;
+    }
+    wnd.reset();
+    gui::GRoot::inst().Reset();
+  }
+  ScreenLinks::inst() = ScreenLinks::Defaults();
+  MyData::_GameModel = GameModel::Level;
+  testsupport::UnloadPackages();
 }
 
 }  // namespace
