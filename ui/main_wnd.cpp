@@ -194,7 +194,7 @@ void MainWnd::OnTask() {
 }
 
 void MainWnd::OnCJ() {
-  if (!SelectPage(2, true)) return;
+  if (!SelectPage(kAchievementPage, true)) return;
   if (MainScript::inst != nullptr) MainScript::inst->ShowBlock(true);
   PlayFly(task_btn);
   ClosePage();

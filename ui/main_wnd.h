@@ -76,6 +76,9 @@ class MainWnd : public UIBase, public IMainWnd {
   // Whether a tab's own window (settings, shop, tasks) is open and not closing.
   bool PageWindowShown() const;
 
+  // The page of "PageModel" for the achievements: the tab mark stands under the tasks tab.
+  static constexpr int kAchievementPage = 4;
+
   gui::GList* lv_list = nullptr;
   gui::Controller* _PageModel = nullptr;
   int _PageModelIndex = 0;

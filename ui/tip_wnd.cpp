@@ -6,12 +6,12 @@
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
-#include "progress/task_mgr.h"
 #include "session/game_wnd.h"
 #include "ui/common_utils.h"
 #include "ui/held_window.h"
 #include "ui/main_wnd.h"
 #include "ui/screen_links.h"
+#include "ui/task_wnd.h"
 
 namespace {
 
@@ -19,15 +19,6 @@ HeldWindow<std::unique_ptr<TipWnd>> heldWindow;
 
 std::unique_ptr<TipWnd>& Kept() {
   return heldWindow.Get();
-}
-
-// The title of the kind's first definition.
-std::string DefinitionName(TaskType kind) {
-  if (TaskMgr::inst == nullptr) return {};
-  for (const TaskData& data : TaskMgr::inst->_Data()) {
-    if (data.bType == kind) return TaskMgr::inst->Title(data);
-  }
-  return {};
 }
 
 }  // namespace
@@ -58,8 +49,9 @@ TipWnd::TipWnd() {
 void TipWnd::ShowTip(int lv, TaskType icon) {
   if (auto it = _Dic.find(icon); it != _Dic.end() && it->second >= lv) return;
   _Dic[icon] = lv;
-  const std::string name = NameOf ? NameOf(icon) : DefinitionName(icon);
-  if (name.empty() || Wnd == nullptr || com == nullptr) return;
+  // Only the kinds that form achievements have a tip, under the achievement's own title.
+  if (!ChengJiuWnd::HasName(icon) || Wnd == nullptr || com == nullptr) return;
+  const std::string name = ChengJiuWnd::Name(icon);
   if (_Lv != nullptr && lv >= 0 && lv < _Lv->pageCount()) _Lv->SetSelectedIndex(lv);
   com->SetTitle(name);
   com->SetIcon("ui://Game/" + std::to_string(static_cast<int>(icon)));

@@ -1,10 +1,8 @@
 #pragma once
 // The achievement tip ("TipWnd"): a banner sliding in from the top when a task or achievement
 // reaches its target, once per kind and level in a run. A click leads to the achievements.
-#include <functional>
 #include <map>
 #include <memory>
-#include <string>
 
 #include "progress/task_data.h"
 #include "ui/ui_base.h"
@@ -24,11 +22,6 @@ class TipWnd : public UIBase {
   static TipWnd* inst();
   // Drops the kept window (the interface is being taken down).
   static void Drop();
-  // The name of an achievement kind in the current language; empty: the kind has none and no
-  // tip shows. The achievement window provides its own table; until then the titles of the
-  // task definitions are used.
-  static inline std::function<std::string(TaskType kind)> NameOf;
-
   TipWnd();
 
   // Shows the tip for kind `icon` reaching level `lv`, unless it was shown for that kind at

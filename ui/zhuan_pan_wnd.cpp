@@ -247,6 +247,10 @@ void ZhuanPanWnd::SetRotate() {
   spinning_ = true;
   stopSoundPlayed_ = false;
   gui::GRoot::inst().SetTouchable(false);
+  // The turn takes its button out of use where the player sees it, not only for touches.
+  for (gui::GObject* button : {_SpinBtn, _LookSpinBtn}) {
+    if (button != nullptr) button->SetEnabled(false);
+  }
   SetShown(_Img, false);
   const float start = _Zizheng->rotation();
   const float target = start + static_cast<float>(engine::Random::Range(2520, 2880));
@@ -305,6 +309,7 @@ void ZhuanPanWnd::UpdateBtn() {
     SetShown(_CloseBtn, true);
   } else {
     const bool video = Links().CanLookVideo();
+    if (_LookSpinBtn != nullptr) _LookSpinBtn->SetEnabled(true);
     SetShown(_LookSpinBtn, video);
     SetShown(_CloseBtn, !video);
   }

@@ -237,6 +237,23 @@ TEST_F(MainWndTest, ATabPressedOverTheTaskWindowKeepsItsOwnWindow) {
   EXPECT_EQ(main->_PageModelIndex, 0);
 }
 
+// The achievement tip's way in: the task window on its achievements, the tab mark under the
+// tasks tab (not the shop's), and a second call while it shows does nothing.
+TEST_F(MainWndTest, TheAchievementsFromTheTipMarkTheTasksTab) {
+  Returning(10);
+  Open();
+  Click(main->setting_btn);
+  opened.clear();
+  main->OnCJ();
+  main->OnCJ();
+  EXPECT_EQ(opened, std::vector<std::string>{"TaskWnd"});
+  gui::GObject* mark = main->Wnd->GetChild("tabSel");
+  ASSERT_NE(mark, nullptr);
+  const float centre = mark->x() + mark->width() / 2;
+  EXPECT_GT(centre, main->task_btn->x());
+  EXPECT_LT(centre, main->task_btn->x() + main->task_btn->width());
+}
+
 TEST_F(MainWndTest, EndlessButtonStartsTheEndlessModeThroughLevelOne) {
   Returning(10, 40);
   Open();

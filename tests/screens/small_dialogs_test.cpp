@@ -25,6 +25,7 @@
 #include "ui/screen_links.h"
 #include "ui/screen_note.h"
 #include "ui/setting_wnd.h"
+#include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
 
 namespace {
@@ -168,9 +169,6 @@ TEST_F(SmallDialogs, RatingPromptRunsItsContinuationOnceWhetherRatedOrClosed) {
 }
 
 TEST_F(SmallDialogs, AchievementTipShowsOncePerKindAndLevel) {
-  TipWnd::NameOf = [](TaskType kind) {
-    return kind == TaskType::PassLv ? std::string("Unlock") : std::string();
-  };
   TipWnd* tip = TipWnd::inst();
   auto shows = [tip](int lv, TaskType kind) {
     tip->Hide();
@@ -179,13 +177,15 @@ TEST_F(SmallDialogs, AchievementTipShowsOncePerKindAndLevel) {
     return tip->Wnd->visible();
   };
   EXPECT_TRUE(shows(2, TaskType::PassLv));
-  EXPECT_EQ(tip->com->text(), "Unlock");
+  EXPECT_EQ(tip->com->text(), ChengJiuWnd::Name(TaskType::PassLv));
+  EXPECT_EQ(tip->com->text(), "Broken Master");
   EXPECT_EQ(tip->_Lv->selectedIndex(), 2);
   EXPECT_FALSE(shows(2, TaskType::PassLv));
   EXPECT_FALSE(shows(1, TaskType::PassLv));
   EXPECT_TRUE(shows(3, TaskType::PassLv));
-  EXPECT_FALSE(shows(1, TaskType::Pass10Lv)) << "a kind without a name shows nothing";
-  TipWnd::NameOf = nullptr;
+  // Kinds that are tasks only (the share, levels cleared) form no achievement: no tip.
+  EXPECT_FALSE(shows(1, TaskType::Pass10Lv));
+  EXPECT_FALSE(shows(2, TaskType::Share));
 }
 
 TEST_F(SmallDialogs, IdleScreenDimsAfterFourMinutesAndTheFirstTouchRestoresIt) {

@@ -143,6 +143,7 @@ TEST_F(Wheel, ThePrizeIsPaidOnceWhenTheSpinStartsAndTheNextSpinStartsWhereItStop
   const long long before = Wealth();
   Click(Button("SpinBtn"));
   Click(Button("SpinBtn"));  // a double click during the turn
+  EXPECT_FALSE(Button("SpinBtn")->enabled()) << "shown out of use while the disc turns";
   const long long paid = Wealth() - before;
   EXPECT_TRUE(paid == 1 || paid == 75 || paid == 100 || paid == 200) << paid;
   {
@@ -161,6 +162,7 @@ TEST_F(Wheel, ThePrizeIsPaidOnceWhenTheSpinStartsAndTheNextSpinStartsWhereItStop
   EXPECT_GE(stopped, 0.0f);
   EXPECT_LT(stopped, 360.0f);
   EXPECT_TRUE(Button("LookSpinBtn")->visible());
+  EXPECT_TRUE(Button("LookSpinBtn")->enabled());
 
   // The video spin, unwatched: nothing; watched: one more prize, from where the disc stopped.
   videoWatched = false;
@@ -170,6 +172,7 @@ TEST_F(Wheel, ThePrizeIsPaidOnceWhenTheSpinStartsAndTheNextSpinStartsWhereItStop
   videoWatched = true;
   Click(Button("LookSpinBtn"));
   EXPECT_TRUE(wnd.Spinning());
+  EXPECT_FALSE(Button("LookSpinBtn")->enabled());
   EXPECT_GT(Wealth(), before + paid);
   Seconds(0.5f);
   EXPECT_GT(wnd.Disc()->rotation(), stopped);
