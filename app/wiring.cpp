@@ -27,6 +27,7 @@
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/main_wnd.h"
+#include "ui/score_video_offer.h"
 #include "ui/screen_links.h"
 #include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
@@ -177,6 +178,7 @@ void WirePlayerOffers() {
     });
     return true;
   };
+  GameWnd::links.scoreVideo = &score_video_offer::Offer;
   GameWnd::links.offerRating = [](GameWnd&) {
     return GoodWnd::Offer([] {
       if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();

@@ -72,6 +72,10 @@ struct GameWndLinks {
   // At the set-up of the ball-gift level: answers true when the gift window is shown, which
   // then shows the level (ShowLevelIntro) when it closes.
   std::function<bool(GameWnd&)> ballGift;
+  // At the start of a level won with one or two stars: answers true when the score video is
+  // offered, which then shows the level (ShowLevelIntro) when the question closes and gives
+  // the score bonus (GrantScoreBonus) for a video watched to the end. Unset: never offered.
+  std::function<bool(GameWnd&)> scoreVideo;
   // The games service and its leaderboard panel: the silent sign-in and then the panel's Init
   // at an endless start, the panel's UpdateScore with the running score.
   std::function<void(GameWnd&)> endlessOnStart;
@@ -190,6 +194,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   static constexpr int kBallGiftLevel = 10;
   // The intro of the current level (after a window that held it back).
   void ShowLevelIntro() { LevelModelShow(Level()); }
+  // Every brick destroyed in this level scores the bonus points (the score video's reward).
+  void GrantScoreBonus() { haveAddScoreBuff = true; }
+  bool ScoreBonus() const { return haveAddScoreBuff; }
 
   // --- Tools (game_wnd_tools.cpp) ---
 

@@ -82,6 +82,7 @@ void GameWnd::ModelLv(bool isNextLv, bool isGameOver) {
     engine::SettingsStore& store = engine::SettingsStore::inst();
     const std::string key = "LvNum" + std::to_string(n);
     store.SetInt(key, store.GetInt(key, 0) + 1);
+    if (links.scoreVideo != nullptr && links.scoreVideo(*this)) return;
   }
   LevelModelShow(n);
 }

@@ -16,6 +16,8 @@
 #include "tests/play/play_fixture.h"
 #include "tests/support/game_wnd_test_access.h"
 #include "tests/support/interface_util.h"
+#include "ui/fix_wnd.h"
+#include "ui/score_video_offer.h"
 #include "ui/screen_links.h"
 
 namespace playtest {
@@ -242,6 +244,75 @@ TEST_F(GameWindow, TheStartVideoOfferSaysWhyNothingHappensWhenNoVideoIsReady) {
   EXPECT_TRUE(tip->IsShown());
   EXPECT_EQ(tip->text(), ScreenText("NoVideo"));
   EXPECT_TRUE(offer->IsShown());  // the offer stays for when a video is ready
+  ScreenLinks::inst() = ScreenLinks::Defaults();
+}
+
+// A level won with one or two stars asks first whether the player wants the score video; the
+// level shows once the question is answered, and only a video watched to the end gives the
+// bonus. Other levels, or no video to show, start at once.
+TEST_F(GameWindow, ALevelWonWithOneOrTwoStarsOffersTheScoreVideoBeforeItsIntro) {
+  struct Case {
+    const char* name;
+    int stars;
+    bool videoReady;
+    bool yes;
+    bool watched;
+    bool asked;
+    bool bonus;
+  };
+  const Case cases[] = {
+      {"one star, watched", 1, true, true, true, true, true},
+      {"two stars, closed early", 2, true, true, false, true, false},
+      {"two stars, declined", 2, true, false, false, true, false},
+      {"three stars", 3, true, true, true, false, false},
+      {"never won", 0, true, true, true, false, false},
+      {"no video ready", 1, false, true, true, false, false},
+  };
+  ASSERT_TRUE(wnd->OpenWindow());
+  std::vector<LvUnit> levels;
+  std::vector<std::uint8_t> balls;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    levels.push_back(LevelFromText({". . . . 5 . . . ."}));
+    balls.push_back(3);
+  }
+  SetLevels(levels, balls);
+  profile->Set_OpenMaxLevel(static_cast<int>(levels.size()));
+  GameWnd::links.scoreVideo = &score_video_offer::Offer;
+  int level = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The stars of an earlier game on this level.
+    profile->_Level = level;
+    profile->_Star2 = 100;
+    profile->_Star3 = 200;
+    profile->_Lv_Score = c.stars == 1 ? 50 : c.stars == 2 ? 150 : 250;
+    if (c.stars > 0) profile->OverGame();
+    ASSERT_EQ(profile->GetStar(level), c.stars);
+    int videos = 0;
+    ScreenLinks::inst().CanLookVideo = [&c] { return c.videoReady; };
+    ScreenLinks::inst().OnShowVideos = [&](ScreenLinks::Done done) {
+      ++videos;
+      done(c.watched);
+    };
+    wnd->SelectLv(level);
+    FixWnd* question = FixWnd::Last();
+    const bool asked = question != nullptr && question->IsOpen();
+    EXPECT_EQ(asked, c.asked);
+    if (asked) {
+      EXPECT_EQ(question->Wnd->GetTextField("title")->text(), ScreenText("LevelUp"));
+      EXPECT_FALSE(RunUntilAiming(300)) << "the level waits for the answer";
+      gui::GObject* button = question->Wnd->GetChild(c.yes ? "YesBtn" : "NoBtn");
+      ASSERT_NE(button, nullptr);
+      testsupport::Tap(CentreOf(*button));
+      gui::GRoot::inst().Advance(FixWnd::kAnswerDelay + 0.1f);
+    }
+    ASSERT_TRUE(RunUntilAiming());
+    EXPECT_EQ(videos, asked && c.yes ? 1 : 0);
+    EXPECT_EQ(wnd->ScoreBonus(), c.bonus);
+    FixWnd::Reap(true);
+    ++level;
+  }
+  GameWnd::links = {};
   ScreenLinks::inst() = ScreenLinks::Defaults();
 }
 

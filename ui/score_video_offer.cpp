@@ -1,0 +1,31 @@
+#include "ui/score_video_offer.h"
+
+#include <memory>
+
+#include "session/game_wnd.h"
+#include "ui/fix_wnd.h"
+#include "ui/screen_links.h"
+
+namespace score_video_offer {
+
+bool Offer(GameWnd& wnd) {
+  ScreenLinks& links = ScreenLinks::inst();
+  if (!links.CanLookVideo()) return false;
+  const std::weak_ptr<const int> alive = wnd.LifeToken();
+  FixWnd::Open(
+      [&wnd, alive](bool yes) {
+        if (alive.expired()) return;
+        if (yes) {
+          ScreenLinks::inst().OnShowVideos([&wnd, alive](bool watched) {
+            if (!watched || alive.expired()) return;
+            wnd.GrantScoreBonus();
+            ScreenLinks::inst().Event("AddIcon", "至少为了加分数");
+          });
+        }
+        wnd.ShowLevelIntro();
+      },
+      ScreenText("LevelUp"), true);
+  return true;
+}
+
+}  // namespace score_video_offer
