@@ -5,6 +5,7 @@
 #include "ui/task_wnd.h"
 
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/timers.h"
+#include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "platform/language_setting.h"
 #include "progress/my_data.h"
@@ -182,6 +184,56 @@ TEST_F(TaskWndTest, TheShareAndChallengeTasksReadInEveryLanguage) {
           << language;
     }
     wnd.reset();
+  }
+  LanguageSetting::UseForRun("English");
+}
+
+// Every task of the game's task file and every achievement, in every language: the title
+// and the description fit their row's fields, and an achievement's title the tip that
+// announces it, nothing cut short or running below.
+TEST_F(TaskWndTest, EveryTaskAndAchievementTextFitsItsRowInEveryLanguage) {
+  const std::vector<TaskData> defs =
+      TaskMgr::LoadDefinitions(std::string(NINEFOLD_SOURCE_DIR) + "/assets");
+  ASSERT_FALSE(defs.empty());
+  std::unique_ptr<gui::GObject> taskRow = gui::UIPackage::CreateObject("Game", "TaskItem");
+  std::unique_ptr<gui::GObject> achievementRow =
+      gui::UIPackage::CreateObject("Game", "ChengJiuItem");
+  std::unique_ptr<gui::GObject> tip = gui::UIPackage::CreateObject("Game", "TipWnd");
+  ASSERT_NE(taskRow, nullptr);
+  ASSERT_NE(achievementRow, nullptr);
+  ASSERT_NE(tip, nullptr);
+  gui::GComponent* tipButton = tip->AsCom()->GetCom("tips");
+  ASSERT_NE(tipButton, nullptr);
+  auto fits = [](gui::GObject* field, const std::string& text, const std::string& where) {
+    ASSERT_NE(field, nullptr) << where;
+    gui::GTextField* t = field->AsTextField();
+    ASSERT_NE(t, nullptr) << where;
+    t->SetText(text);
+    auto* native = static_cast<PangoLayout*>(t->layout().NativeLayout());
+    EXPECT_FALSE(pango_layout_is_ellipsized(native)) << "cut: " << where << ": " << text;
+    EXPECT_LE(t->textSize().height, t->height() + 2.0f) << "overflows: " << where << ": " << text;
+  };
+  for (std::string_view language : LanguageSetting::Lge) {
+    ASSERT_TRUE(LanguageSetting::UseForRun(language));
+    const std::string in = " in " + std::string(language);
+    for (const TaskData& d : defs) {
+      std::string desc = ScreenText("TaskDesc_" + std::to_string(static_cast<int>(d.bType)));
+      if (const std::size_t at = desc.find("{0}"); at != std::string::npos) {
+        desc.replace(at, 3, std::to_string(d.IntParams));
+      }
+      fits(taskRow->AsCom()->GetChild("title"), ScreenText(TaskMgr::TitleKey(d)),
+           "task " + std::to_string(d._ID) + " title" + in);
+      fits(taskRow->AsCom()->GetChild("desc"), desc,
+           "task " + std::to_string(d._ID) + " desc" + in);
+    }
+    for (int kind = 0; kind <= 40; ++kind) {
+      const auto type = static_cast<TaskType>(kind);
+      if (!ChengJiuWnd::HasName(type)) continue;
+      fits(achievementRow->AsCom()->GetChild("title"), ChengJiuWnd::Name(type),
+           "achievement " + std::to_string(kind) + in);
+      fits(tipButton->GetChild("title"), ChengJiuWnd::Name(type),
+           "tip of achievement " + std::to_string(kind) + in);
+    }
   }
   LanguageSetting::UseForRun("English");
 }
