@@ -16,6 +16,7 @@
 #include "progress/time_mgr.h"
 #include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
+#include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
 #include "ui/screen_links.h"
 
@@ -80,6 +81,44 @@ TEST(WindowTexts, TheEndlessResultShowsTheLeaderboardLinesWholeInEveryLanguage) 
   }
   ScreenLinks::inst() = ScreenLinks::Defaults();
   MyData::_GameModel = GameModel::Level;
+  testsupport::UnloadPackages();
+}
+
+// The questions the game asks with the small yes/no window, as it words them, fit the window's
+// title in every language: going home, a replay, the endless buy-back (also after "too few
+// coins") and the score video.
+TEST(WindowTexts, EveryQuestionFitsTheQuestionWindowInEveryLanguage) {
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+  TimeMgr timers(0.0);
+  MyData profile(0.0);
+  profile._Start();
+  for (std::string_view language : LanguageSetting::Lge) {
+    LanguageSetting::UseForRun(language);
+    std::string buyBack = ScreenText("Continue");
+    if (auto at = buyBack.find("{0}"); at != std::string::npos) {
+      buyBack.replace(at, 3, "\n" + std::to_string(GameOverWnd::kBuyBackCoins));
+    }
+    const std::pair<std::string, bool> questions[] = {
+        {ScreenText("HomeName"), false},
+        {ScreenText("Replay"), false},
+        {buyBack, false},
+        {ScreenText("NoCoins") + "\n" + buyBack, false},
+        {ScreenText("LevelUp"), true},
+    };
+    for (const auto& [title, twoPanels] : questions) {
+      FixWnd* question = FixWnd::Open(nullptr, title, twoPanels);
+      ASSERT_TRUE(question->IsOpen());
+      auto* t = question->Wnd->GetChild("title")->AsTextField();
+      ASSERT_NE(t, nullptr);
+      const std::string where = std::string(language) + ": " + title;
+      EXPECT_EQ(t->text(), title) << where;
+      EXPECT_FALSE(t->layout().IsEllipsized()) << "cut: " << where;
+      EXPECT_LE(t->textSize().height, t->height() + 2.0f) << "overflows: " << where;
+      EXPECT_EQ(t->UnknownGlyphs(), 0) << where;
+    }
+    FixWnd::Reap(true);
+    gui::GRoot::inst().Reset();
+  }
   testsupport::UnloadPackages();
 }
 
