@@ -162,15 +162,20 @@ void WireGame() {
 }
 
 void WirePlayerOffers() {
+  // The offers are windows over the game screen: a game started before the interface is up
+  // (from the command line) has no window to show them over and goes on without them, rather
+  // than wait for a window that cannot open.
   GameWnd::links.levelOffers = [](int level, int stars, bool isNextLv, bool isGameOver) {
+    if (GameWnd::inst == nullptr || !GameWnd::inst->IsOpen()) return;
     if (AddBallReward::Condition(level, stars, isNextLv, isGameOver)) {
       AddBallReward::OfferAtLevelStart();
     } else if (AddBallReward::ConditionTarget(level, stars, isNextLv, isGameOver)) {
       ScreenLinks::inst().OpenWnd("CoinWnd", 0, 0);
     }
   };
-  GameWnd::links.ballGift = [](GameWnd&) {
-    if (MyData::inst == nullptr || MyData::inst->_BallData().Contains(ShopWnd::SendBallIndex)) {
+  GameWnd::links.ballGift = [](GameWnd& wnd) {
+    if (!wnd.IsOpen() || MyData::inst == nullptr ||
+        MyData::inst->_BallData().Contains(ShopWnd::SendBallIndex)) {
       return false;
     }
     SendBallWnd::Open([] {
@@ -179,10 +184,10 @@ void WirePlayerOffers() {
     return true;
   };
   GameWnd::links.scoreVideo = &score_video_offer::Offer;
-  GameWnd::links.offerRating = [](GameWnd&) {
-    return GoodWnd::Offer([] {
-      if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
-    });
+  GameWnd::links.offerRating = [](GameWnd& wnd) {
+    return wnd.IsOpen() && GoodWnd::Offer([] {
+             if (GameWnd::inst != nullptr) GameWnd::inst->ShowGameOver();
+           });
   };
 }
 

@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/game_wnd.h"
@@ -314,7 +315,12 @@ void PlaySession::FixedUpdate() {
     mainHidden_ = true;
     MainScript::inst->mainWnd->Hide();
     wnd.OpenWindow();
+    // The dialogs already opened over the game (the offers at its level's start) stay over
+    // it when it comes to the front.
+    const std::vector<gui::GObject*> over = UIBase::DialogsAbove(wnd);
     wnd.Show();
+    gui::GRoot& root = gui::GRoot::inst();
+    for (gui::GObject* dialog : over) root.SetChildIndex(dialog, root.numChildren());
   }
   const std::int64_t tick = engine::Clock::inst().Ticks();
   if (options_.trace) Trace(wnd);

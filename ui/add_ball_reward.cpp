@@ -120,7 +120,8 @@ void AddBallReward::Update(int /*tick*/) {
 
 void AddBallReward::OnReward() {
   if (inst == nullptr) {
-    OpenHeld("00:00", 0);
+    // No game screen counts the bonus down yet: the window shows what is left itself.
+    OpenHeld(TimeText(Remaining()), 0);
     return;
   }
   OpenHeld(inst->_TimeTxt, 1);
@@ -176,9 +177,16 @@ AddBallWnd::AddBallWnd(const std::string& txt, int index) : _index(index) {
   title_ = txt;
   InitLanguage();
   UpdateBtn();
+  // Without a game screen (the main screen's offer) nothing else counts the time down.
+  refresh_ = gui::Timers::Add(1.0f, 0, [this] {
+    if (AddBallReward::inst != nullptr) return;
+    Update(AddBallReward::TimeText(AddBallReward::Remaining()));
+    UpdateBtn();
+  });
 }
 
 AddBallWnd::~AddBallWnd() {
+  gui::Timers::Remove(refresh_);
   if (_inst == this) _inst = nullptr;
 }
 
@@ -223,6 +231,8 @@ void AddBallWnd::Buy() {
 void AddBallWnd::close(gui::EventContext* context) {
   if (Wnd == nullptr || IsClosing()) return;
   if (_inst == this) _inst = nullptr;
+  gui::Timers::Remove(refresh_);
+  refresh_ = 0;
   UIBase::close(context);
   if (_index > 0) Links().OnShowBannerBtm();
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(false);

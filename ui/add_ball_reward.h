@@ -74,4 +74,5 @@ class AddBallWnd : public UIBase {
   std::string title_;
   int _index = 0;
   gui::GObject* claim_ = nullptr;
+  gui::TimerId refresh_ = 0;
 };

@@ -10,7 +10,7 @@ namespace score_video_offer {
 
 bool Offer(GameWnd& wnd) {
   ScreenLinks& links = ScreenLinks::inst();
-  if (!links.CanLookVideo()) return false;
+  if (!wnd.IsOpen() || !links.CanLookVideo()) return false;
   const std::weak_ptr<const int> alive = wnd.LifeToken();
   FixWnd::Open(
       [&wnd, alive](bool yes) {

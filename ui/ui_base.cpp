@@ -63,6 +63,23 @@ UIBase* UIBase::TopDialog() {
   return top;
 }
 
+std::vector<gui::GObject*> UIBase::DialogsAbove(const UIBase& wnd) {
+  gui::GRoot& root = gui::GRoot::inst();
+  const int base = wnd.Wnd != nullptr ? root.GetChildIndex(wnd.Wnd) : -1;
+  std::vector<std::pair<int, gui::GObject*>> found;
+  if (base < 0) return {};
+  for (UIBase* w : Windows()) {
+    if (w->Wnd == nullptr || !w->Wnd->visible() || w->IsClosing()) continue;
+    if (w->close_panel == nullptr && w->close_btn == nullptr) continue;
+    const int index = root.GetChildIndex(w->Wnd);
+    if (index > base) found.emplace_back(index, w->Wnd);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<gui::GObject*> dialogs;
+  for (const auto& entry : found) dialogs.push_back(entry.second);
+  return dialogs;
+}
+
 void UIBase::FitToDesign(gui::GObject& component) {
   // The package lays every window out for the design size only: a wider or taller screen
   // shows the whole design area in the middle, with the backdrop around it.

@@ -95,6 +95,9 @@ class UIBase {
   // The topmost open window that the back key closes (a dialog with a "close_panel" or a
   // "close_btn", not closing already), or null.
   static UIBase* TopDialog();
+  // The components of the open dialogs that stand above `wnd` among the root's children,
+  // lowest first (to keep them above it when it is brought to the front).
+  static std::vector<gui::GObject*> DialogsAbove(const UIBase& wnd);
   // Centres every open window on offxy again (after the screen changed size).
   static void RefitAll();
   // Gives a window component the design size (640 x 1136) and centres it on offxy.

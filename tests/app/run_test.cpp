@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include "board/game_layout.h"
 #include "engine/canvas.h"
 #include "engine/headless_backend.h"
+#include "engine/image.h"
 #include "engine/input.h"
 #include "engine/screen.h"
 #include "engine/sdl_backend.h"
@@ -100,6 +103,28 @@ TEST_F(Program, WindowedRunStopsAtTheTickLimit) {
   EXPECT_EQ(Run("--max-ticks 5 --data-dir " + Path("data") + " --screenshot " + Path("w.png")), 0)
       << stderr_;
   EXPECT_TRUE(fs::exists(Path("w.png")));
+}
+
+// A level started from the command line in a window opens its offers before the interface is
+// up; when the game comes to the front they stay over it (here the ball gift of level 10, whose
+// green price button stands in the middle), rather than hide behind the game, which waits for
+// them.
+TEST_F(Program, TheOfferOfALevelStartedFromTheCommandLineShowsOverTheGame) {
+  ASSERT_EQ(Run("--max-ticks 240 --no-ads --level 10 --data-dir " + Path("data") +
+                " --screenshot " + Path("gift.png")),
+            0)
+      << stderr_;
+  std::unique_ptr<engine::Image> shot = engine::Image::DecodePng(Slurp(Path("gift.png")));
+  ASSERT_NE(shot, nullptr);
+  const float w = static_cast<float>(shot->Width());
+  const float h = static_cast<float>(shot->Height());
+  const float scale = std::min(w / 640.0f, h / 1136.0f);
+  const int x = static_cast<int>((w - 640.0f * scale) / 2 + 300.0f * scale);
+  const int y = static_cast<int>((h - 1136.0f * scale) / 2 + 720.0f * scale);
+  const std::uint32_t argb = shot->canvas().PixelAt(x, y);
+  const int red = static_cast<int>((argb >> 16) & 0xff);
+  const int green = static_cast<int>((argb >> 8) & 0xff);
+  EXPECT_TRUE(green > 150 && red < 120) << std::hex << argb << " at " << std::dec << x << "," << y;
 }
 
 TEST_F(Program, UnwritableScreenshotFails) {

@@ -136,6 +136,25 @@ TEST_F(TimedRewards, ABonusBoughtCountsOnInTheNextRun) {
   DeviceClock::Set(nullptr);
 }
 
+// Opened on the main screen before any game (the day's offer), the bonus window shows the time
+// left of a bonus from an earlier run and counts it down, with nothing to buy meanwhile.
+TEST_F(TimedRewards, TheBonusWindowWithoutAGameShowsTheTimeLeft) {
+  std::int64_t now = 1798200000;
+  DeviceClock::Set([&now] { return now; });
+  engine::SettingsStore::inst().SetInt("AddBallBuffEnd", static_cast<int>(now + 1200));
+  AddBallReward::OnReward();
+  ASSERT_NE(AddBallWnd::_inst, nullptr);
+  gui::GComponent& wnd = *AddBallWnd::_inst->Wnd;
+  EXPECT_EQ(wnd.GetChild("title")->text(), ScreenText("HaveTime") + "20:00");
+  EXPECT_FALSE(wnd.GetChild("ClaimBtn2")->enabled());
+  RealSeconds(61.0);
+  now += 61;
+  Seconds(1.1f);
+  EXPECT_EQ(wnd.GetChild("title")->text(), ScreenText("HaveTime") + "18:59");
+  AddBallReward::DropHeld();
+  DeviceClock::Set(nullptr);
+}
+
 TEST_F(TimedRewards, BuyingWithoutTheCoinsOpensTheShopAndStartsNothing) {
   profile->SetReward(-profile->_Coin());
   profile->SetReward(74);
