@@ -43,16 +43,23 @@ class Input {
   // Whether the finger is down, and where it was last seen, in design units.
   bool IsDown() const { return down_; }
   // Whether the finger was down at any moment since the last call, a tap that began and
-  // ended between two calls included; for one reader that asks once a frame.
+  // ended between two calls included, or any other activity (NoteActivity); for one reader
+  // that asks once a frame.
   bool TakeTouched() {
     const bool touched = down_ || touchedSince_;
     touchedSince_ = false;
     return touched;
   }
   Vector2 Position() const { return position_; }
+  // A sign of the player that is no touch (the pointer moved with no button down, a key, the
+  // wheel): TakeTouched answers true for it too, so that an idle screen wakes up.
+  void NoteActivity() { touchedSince_ = true; }
 
   // The back key (Escape on a keyboard): presses since the last TakeBack.
-  void PressBack() { ++backPresses_; }
+  void PressBack() {
+    ++backPresses_;
+    NoteActivity();
+  }
   // Answers whether the back key was pressed since the last call, and forgets the presses.
   bool TakeBack() {
     const bool pressed = backPresses_ > 0;
@@ -69,6 +76,7 @@ class Input {
   void TurnWheel(Vector2 position, float steps) {
     wheel_.position = position;
     wheel_.steps += steps;
+    NoteActivity();
   }
   // Answers the turns since the last call (steps 0: none) and forgets them.
   Wheel TakeWheel() {
@@ -86,7 +94,7 @@ class Input {
   std::size_t count_ = 0;
   int dropped_ = 0;
   bool down_ = false;
-  bool touchedSince_ = false;  // a touch began since the last TakeTouched
+  bool touchedSince_ = false;  // a touch began, or other activity, since the last TakeTouched
   Vector2 position_;
   int backPresses_ = 0;
   Wheel wheel_;

@@ -182,6 +182,7 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
         }
         break;
       case SDL_KEYDOWN:
+        input.NoteActivity();
         // Escape is the keyboard's back key; a held key's repeats are not new presses.
         if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
             e.key.repeat == 0) {
@@ -190,6 +191,7 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
         break;
       case SDL_MOUSEMOTION:
         if (mouseDown_) input.Push({0, TouchPhase::Moved, toDesign(e.motion.x, e.motion.y)});
+        input.NoteActivity();
         break;
       case SDL_MOUSEWHEEL: {
         int x = 0;

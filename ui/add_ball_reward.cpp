@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <string_view>
 
 #include "engine/clock.h"
 #include "engine/context.h"
-#include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
 #include "gui/timers.h"
 #include "gui/widgets.h"
-#include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/main_script.h"
@@ -48,26 +44,6 @@ int NowSeconds() {
   return static_cast<int>(std::floor(engine::Clock::inst().RealTime()));
 }
 
-// The bonus's end on the device clock is stored, so that a bonus bought or given survives the
-// program's end: a new run takes up what is left of it.
-constexpr std::string_view kStoredEnd = "AddBallBuffEnd";
-// The longest bonus the game gives (the doubled offline reward): a stored end further off
-// than this comes from a clock set back, and counts only this long.
-constexpr std::int64_t kLongestBonus = 4 * 3600;
-
-bool restored = false;
-engine::ValueSlot<bool> restoredSlot{restored};
-
-void RestoreStoredBonus() {
-  if (restored) return;
-  restored = true;
-  const std::int64_t end = engine::SettingsStore::inst().GetInt(kStoredEnd, 0);
-  const std::int64_t left = std::min(end - DeviceClock::Now(), kLongestBonus);
-  if (left <= 0) return;
-  AddBallReward::_BuffTime =
-      std::max(AddBallReward::_BuffTime, NowSeconds() + static_cast<int>(left));
-}
-
 std::string Pad(int v) {
   return (v < 10 ? "0" : "") + std::to_string(v);
 }
@@ -94,7 +70,6 @@ AddBallReward::~AddBallReward() {
 }
 
 int AddBallReward::Remaining() {
-  RestoreStoredBonus();
   return std::max(_BuffTime - NowSeconds(), 0);
 }
 
@@ -105,7 +80,6 @@ std::string AddBallReward::TimeText(int d) {
 
 void AddBallReward::Update(int /*tick*/) {
   if (AddBallWnd::_inst != nullptr) AddBallWnd::_inst->UpdateBtn();
-  RestoreStoredBonus();
   const int r = _BuffTime - NowSeconds();
   canReward = r <= 0;
   const int d = std::max(r, 0);
@@ -154,7 +128,6 @@ bool AddBallReward::ConditionTarget(int lvNum, int /*starNum*/, bool isNextLv, b
 
 void AddBallReward::Reset() {
   _BuffTime = 0;
-  restored = false;
   _diff = -1;
   _Lv = 0;
   DropHeld();
@@ -191,9 +164,7 @@ AddBallWnd::~AddBallWnd() {
 }
 
 void AddBallWnd::SetBuffTIme(int time) {
-  restored = true;
   AddBallReward::_BuffTime = NowSeconds() + time;
-  engine::SettingsStore::inst().SetInt(kStoredEnd, static_cast<int>(DeviceClock::Now() + time));
 }
 
 void AddBallWnd::Update(const std::string& txt) {

@@ -37,12 +37,11 @@ class AddBallReward {
   // The offer rules at a level's set-up.
   static bool Condition(int lvNum, int starNum, bool isNextLv, bool isGameOver);
   static bool ConditionTarget(int lvNum, int starNum, bool isNextLv, bool isGameOver);
-  // Seconds of bonus left now (0 when none). A bonus given in an earlier run counts on with
-  // the device clock.
+  // Seconds of bonus left now (0 when none).
   static int Remaining();
   // "mm:ss" of d seconds, minutes not wrapped into hours (two hours read 120:00).
   static std::string TimeText(int d);
-  // Forgets the run's bonus and counters, as a new run starts (tests).
+  // Forgets the run's bonus and counters (tests).
   static void Reset();
   // Drops the windows kept here (the interface is being taken down).
   static void DropHeld();

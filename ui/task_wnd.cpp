@@ -255,8 +255,11 @@ void TaskWnd::ShowList() {
   const int tab = Tab();
   if (TaskMgr::inst != nullptr && tab != kAchievementTab) TaskMgr::inst->GetDatas(tab, _SelectData);
   list->SetNumItems(static_cast<int>(_SelectData.size()));
-  Wnd->GetChild("allnum")->SetText(std::to_string(GetAllClaimNum()) + "/" +
+  const int claimable = GetAllClaimNum();
+  Wnd->GetChild("allnum")->SetText(std::to_string(claimable) + "/" +
                                    std::to_string(_SelectData.size()));
+  // With nothing to claim the button shows that it has nothing to do.
+  if (gui::GObject* all = Wnd->GetChild("claimAllBtn")) all->SetEnabled(claimable > 0);
 }
 
 int TaskWnd::GetAllClaimNum() const {

@@ -231,6 +231,31 @@ TEST(SdlBackend, MouseBecomesTouchesInDesignUnits) {
 
 namespace {
 
+// On a desktop the pointer moving over the window, a key or the wheel is the player too: an
+// idle, dimmed screen wakes for them, though none of them is a touch.
+TEST(SdlBackend, PointerKeysAndWheelWakeTheIdleScreenWithoutTouching) {
+  engine::SdlBackend backend;
+  ASSERT_TRUE(backend.Open({"test", 640, 1136}));
+  engine::Screen screen;
+  engine::Input input;
+  ASSERT_TRUE(backend.PollEvents(input, screen));
+  input.TakeTouched();
+  EXPECT_FALSE(input.TakeTouched()) << "nothing happened";
+  SDL_Event e{};
+  for (const Uint32 type : {SDL_MOUSEMOTION, SDL_KEYDOWN, SDL_MOUSEWHEEL}) {
+    e = {};
+    e.type = type;
+    if (type == SDL_KEYDOWN) e.key.keysym.sym = SDLK_a;
+    if (type == SDL_MOUSEWHEEL) e.wheel.y = 1;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(backend.PollEvents(input, screen));
+    EXPECT_TRUE(input.TakeTouched()) << type;
+    EXPECT_FALSE(input.TakeTouched()) << type << ": once";
+    EXPECT_TRUE(input.Pending().empty()) << type << ": no touch";
+  }
+  backend.Close();
+}
+
 // A resized window keeps the whole design area visible: a wide window gives the design its
 // full height and centres it, with the extra room left and right.
 TEST(SdlBackend, ResizedWindowShowsTheWholeDesign) {

@@ -131,6 +131,11 @@ TEST_F(TaskWndTest, ClaimAllTakesTheFirstFiveAndLeavesTheRest) {
   EXPECT_EQ(Coins(), before + 50);
   EXPECT_EQ(wnd->GetAllClaimNum(), 2);
   EXPECT_EQ(wnd->Wnd->GetChild("allnum")->text(), "2/2");
+  EXPECT_TRUE(wnd->Wnd->GetChild("claimAllBtn")->enabled());
+  Click(wnd->Wnd->GetChild("claimAllBtn"));
+  Seconds(3.0f);
+  EXPECT_EQ(Coins(), before + 70);
+  EXPECT_FALSE(wnd->Wnd->GetChild("claimAllBtn")->enabled()) << "nothing left to claim";
 }
 
 TEST_F(TaskWndTest, AchievementRowsCountCompleteTiersAndShowTheNextTarget) {

@@ -12,7 +12,6 @@
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/ui_package.h"
-#include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "tests/support/game_interface.h"
@@ -104,55 +103,20 @@ TEST_F(TimedRewards, TheBonusBoughtAt100Point7SecondsCountsDownTo1900) {
   EXPECT_EQ(red.selectedIndex(), 1);
 }
 
-// A bonus is not lost with the program: the next run takes up what is left of it on the device
-// clock, never more than the longest bonus when the clock was set back, nothing once it ended.
-TEST_F(TimedRewards, ABonusBoughtCountsOnInTheNextRun) {
-  std::int64_t now = 1798200000;
-  DeviceClock::Set([&now] { return now; });
-  profile->SetReward(200);
-  RealSeconds(50.0);
-  wnd = std::make_unique<AddBallWnd>("00:00", 0);
-  Click(wnd->Wnd->GetChild("ClaimBtn2"));
-  ASSERT_EQ(AddBallReward::Remaining(), AddBallReward::kBuySeconds);
-  wnd.reset();
-  struct Case {
-    const char* name;
-    std::int64_t later;  // device seconds from the purchase to the next start
-    int left;
-  };
-  for (const Case& c : {Case{"ten minutes later", 600, 1200}, Case{"after its end", 1800, 0},
-                        Case{"clock set back a day", -86400, 4 * 3600}}) {
-    SCOPED_TRACE(c.name);
-    // A new run: its own clock from 0, the statics as a start makes them.
-    AddBallReward::Reset();
-    engine::Clock::inst().Reset();
-    now = 1798200000 + c.later;
-    EXPECT_EQ(AddBallReward::Remaining(), c.left);
-    std::unique_ptr<gui::GObject> button = gui::UIPackage::CreateObject("Game", "BuffBtn");
-    AddBallReward reward(button.get());
-    reward.Update(16);
-    EXPECT_EQ(reward._TimeTxt, AddBallReward::TimeText(c.left));
-  }
-  DeviceClock::Set(nullptr);
-}
-
-// Opened on the main screen before any game (the day's offer), the bonus window shows the time
-// left of a bonus from an earlier run and counts it down, with nothing to buy meanwhile.
+// Opened on the main screen before any game counts the bonus down (the day's offer after the
+// offline reward gave two hours), the bonus window shows the time left itself and counts it
+// down, with nothing to buy meanwhile.
 TEST_F(TimedRewards, TheBonusWindowWithoutAGameShowsTheTimeLeft) {
-  std::int64_t now = 1798200000;
-  DeviceClock::Set([&now] { return now; });
-  engine::SettingsStore::inst().SetInt("AddBallBuffEnd", static_cast<int>(now + 1200));
+  AddBallWnd::SetBuffTIme(1200);
   AddBallReward::OnReward();
   ASSERT_NE(AddBallWnd::_inst, nullptr);
   gui::GComponent& wnd = *AddBallWnd::_inst->Wnd;
   EXPECT_EQ(wnd.GetChild("title")->text(), ScreenText("HaveTime") + "20:00");
   EXPECT_FALSE(wnd.GetChild("ClaimBtn2")->enabled());
   RealSeconds(61.0);
-  now += 61;
   Seconds(1.1f);
   EXPECT_EQ(wnd.GetChild("title")->text(), ScreenText("HaveTime") + "18:59");
   AddBallReward::DropHeld();
-  DeviceClock::Set(nullptr);
 }
 
 TEST_F(TimedRewards, BuyingWithoutTheCoinsOpensTheShopAndStartsNothing) {
