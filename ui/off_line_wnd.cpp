@@ -48,7 +48,12 @@ OffLineWnd::~OffLineWnd() {
 }
 
 void OffLineWnd::Refresh() {
-  if (claimx2 != nullptr) claimx2->SetEnabled(!claimed_ && Links().CanLookVideo());
+  const bool video = Links().CanLookVideo();
+  if (claimx2 != nullptr) claimx2->SetEnabled(!claimed_ && video);
+  // A greyed double says why: no video can be shown now.
+  if (Wnd != nullptr) {
+    if (gui::GObject* why = Wnd->GetChild("noVideo")) why->SetVisible(!claimed_ && !video);
+  }
 }
 
 void OffLineWnd::ClaimDouble() {

@@ -157,7 +157,7 @@ const std::vector<Expect>& Table() {
 
       // Timed rewards --------------------------------------------------------------------------
       {"AddBallWnd", {"ClaimBtn2", "title", "coin", "close_panel"}, {}, {"up_in", "down_out"}},
-      {"OffLineWnd", {"claim", "claimx2", "buff", "coin", "close_panel"}, {}, {"up_in", "down_out"}},
+      {"OffLineWnd", {"claim", "claimx2", "noVideo", "buff", "coin", "close_panel"}, {}, {"up_in", "down_out"}},
       {"HJYWnd", {"title", "ClaimBtn2", "icon", "close_panel"}, {}, {"up_in", "down_out"}},
       {"SendBallWnd", {"adsBtn", "ClaimBtn2", "icon", "close_panel"}, {{"Model", 2}},
        {"up_in", "down_out"}},

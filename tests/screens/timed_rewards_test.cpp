@@ -171,8 +171,12 @@ TEST_F(TimedRewards, TheOfflineRewardIsPaidOnceAndDoubledOnlyForAWatchedVideo) {
     AddBallReward::Reset();
     engine::SettingsStore::inst().SetInt(OffLineWnd::kDueKey, 1);
     const int before = profile->_Coin();
+    videoReady = c.video;
     auto* offline = new OffLineWnd();
     wnd.reset(offline);
+    // Without a video the double is greyed and the window says why.
+    EXPECT_EQ(offline->Wnd->GetChild("claimx2")->enabled(), c.video);
+    EXPECT_EQ(offline->Wnd->GetChild("noVideo")->visible(), !c.video);
     videoWatched = c.watched;
     if (c.video) Click(offline->Wnd->GetChild("claimx2"));
     Click(offline->Wnd->GetChild("claim"));
