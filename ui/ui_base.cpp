@@ -47,13 +47,17 @@ void UIBase::RefitAll() {
   }
 }
 
+bool UIBase::IsOpenDialog() const {
+  return Wnd != nullptr && Wnd->visible() && !IsClosing() &&
+         (close_panel != nullptr || close_btn != nullptr);
+}
+
 UIBase* UIBase::TopDialog() {
   gui::GRoot& root = gui::GRoot::inst();
   UIBase* top = nullptr;
   int topIndex = -1;
   for (UIBase* w : Windows()) {
-    if (w->Wnd == nullptr || !w->Wnd->visible() || w->IsClosing()) continue;
-    if (w->close_panel == nullptr && w->close_btn == nullptr) continue;
+    if (!w->IsOpenDialog()) continue;
     const int index = root.GetChildIndex(w->Wnd);
     if (index > topIndex) {
       topIndex = index;
@@ -66,11 +70,10 @@ UIBase* UIBase::TopDialog() {
 std::vector<gui::GObject*> UIBase::DialogsAbove(const UIBase& wnd) {
   gui::GRoot& root = gui::GRoot::inst();
   const int base = wnd.Wnd != nullptr ? root.GetChildIndex(wnd.Wnd) : -1;
-  std::vector<std::pair<int, gui::GObject*>> found;
   if (base < 0) return {};
+  std::vector<std::pair<int, gui::GObject*>> found;
   for (UIBase* w : Windows()) {
-    if (w->Wnd == nullptr || !w->Wnd->visible() || w->IsClosing()) continue;
-    if (w->close_panel == nullptr && w->close_btn == nullptr) continue;
+    if (!w->IsOpenDialog()) continue;
     const int index = root.GetChildIndex(w->Wnd);
     if (index > base) found.emplace_back(index, w->Wnd);
   }

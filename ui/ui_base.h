@@ -118,6 +118,8 @@ class UIBase {
   void OnCloseBtn(gui::EventContext& context);
   // The component was freed by someone else (the root's reset): forget it.
   static void OnWndFreed(void* self);
+  // Open, shown, not closing, and closed by the back key or a click (a close panel or button).
+  bool IsOpenDialog() const;
   void ForgetWnd();
 
   std::string wndName_;
