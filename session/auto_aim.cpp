@@ -68,7 +68,7 @@ void Build(GameWnd& wnd, const AimBoard& board) {
         dynamic_cast<BlockBase*>(wnd.World().pools.GetValue(static_cast<PoolType>(b.type)));
     if (block == nullptr) continue;
     const bool isDouble = b.type == BlockType::ZfxBlockDouble;
-    block->host = &wnd;
+    block->world = &wnd.World();
     block->SetValue(isDouble ? b.num / 2 : b.num, b.index);
     if (HPBlock* hp = BlockMgr::AsHP(block)) {
       hp->HP(b.hp);

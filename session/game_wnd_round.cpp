@@ -52,7 +52,8 @@ void GameWnd::Update(int tick) {
   ToolTick(tick);
   if (isStopTime || dropPauseMs > 0 || !visible) return;
 
-  const bool roundEnded = _ballmgr.Update(tick) && !_canCtl;
+  const bool roundEnded = world.Step(tick).allLanded && !_canCtl;
+  TakeBoardEvents();
   if (roundEnded) {
     _ballmgr.ResetBallNum(endDot);
     // An undone round is not counted.
@@ -77,6 +78,7 @@ void GameWnd::Update(int tick) {
 }
 
 void GameWnd::PlaySounds() {
+  TakeBoardEvents();
   soundMgr->isHitSound = soundHit;
   soundMgr->isShandianSound = soundLightning;
   soundMgr->isZhaDanSound = soundBomb;
@@ -88,6 +90,7 @@ void GameWnd::DrawUpdate(int ms) {
   _ballmgr.DrawUpdate();
   SyncWindow();
   blocks.Update();
+  TakeBoardEvents();
   soundHit = soundLightning = soundBomb = soundBuff = false;
   soundMgr->Update(ms);
   const double now = engine::Clock::inst().GameTime();
@@ -118,8 +121,7 @@ void GameWnd::LaunchVolley(Vector2 dir) {
 
 void GameWnd::EndVolley() {
   _canCtl = true;
-  short index = 0;
-  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  world.RemoveReleased();
   _ballmgr.SetBallOff();
 }
 
@@ -127,8 +129,7 @@ void GameWnd::EmptyBoard() {
   _ballmgr.ClearBalls(-1);
   blocks.ClearAllBlock(true);
   blocks.ModelClear();
-  ClearBuffQueue.clear();
-  BuffedBlock.clear();
+  world.ForgetQueues();
   CtlIndex = 0;
 }
 
@@ -139,8 +140,7 @@ void GameWnd::ResumeLostGame() {
 
 void GameWnd::Clear() {
   CanCtl(true);
-  short index = 0;
-  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  world.RemoveReleased();
   _ballmgr.SetBallOff();
   _WarringMgr->CloseWarring();
 }
@@ -167,7 +167,9 @@ void GameWnd::DownBoxing(bool clear_ball) {
 
 void GameWnd::Descend() {
   bool lastPush = false;
-  if (blocks.DownBoxing(lastPush)) {
+  const bool lost = blocks.DownBoxing(lastPush);
+  StoreEndlessBoard(lost, false);
+  if (lost) {
     GameFail();
     return;
   }
