@@ -113,6 +113,33 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Connect(const std::str
 bool SqliteSettingsStore::ReadAll(const std::string& path, StoredValues& out) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The database file alone, opened so that nothing is written beside it.
+  auto readImmutable = [&] {
+    std::string uri = "file:";
+    for (char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        uri += hex;
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore());
+    store->quiet_ = true;
+    std::string reason;
+    OpenFailure failure = OpenFailure::None;
+    if (!store->Setup(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 100, reason, failure))
+      return false;
+    return store->Dump(out);
+  };
+  // With no journal beside it (no other connection, nothing pending) the file holds every
+  // value. A plain read-only connection would make the journal files now, with the file's
+  // read-only mode, and they would refuse writes after the player made the store writable.
+  const bool walExists = ::stat((path + "-wal").c_str(), &st) == 0;
+  const bool shmExists = ::stat((path + "-shm").c_str(), &st) == 0;
+  if (!walExists && !shmExists) return readImmutable();
   auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore());
   std::string reason;
   OpenFailure failure = OpenFailure::None;
@@ -121,22 +148,7 @@ bool SqliteSettingsStore::ReadAll(const std::string& path, StoredValues& out) {
   // Reading a journaled store needs its shared-memory file; on a full disk that cannot be
   // made. With no journal content pending, the database file alone holds every value.
   if (::stat((path + "-wal").c_str(), &st) == 0 && st.st_size > 0) return false;
-  std::string uri = "file:";
-  for (char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-      uri += hex;
-    } else {
-      uri += c;
-    }
-  }
-  uri += "?immutable=1";
-  store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore());
-  store->quiet_ = true;
-  if (!store->Setup(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 100, reason, failure))
-    return false;
-  return store->Dump(out);
+  return readImmutable();
 }
 
 bool SqliteSettingsStore::Setup(const std::string& path, int flags, int busyMs, std::string& reason,
