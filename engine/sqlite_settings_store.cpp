@@ -237,6 +237,31 @@ int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) const {
   }
 }
 
+std::int64_t SqliteSettingsStore::GetInt64(std::string_view key, std::int64_t defaultValue) const {
+  StatementUse use(get_);
+  if (!Lookup(key)) return defaultValue;
+  switch (sqlite3_column_type(get_, 0)) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(get_, 0);
+    case SQLITE_FLOAT: {
+      // 2^63 is exact as a double; every double below it in size converts.
+      const double v = std::trunc(sqlite3_column_double(get_, 0));
+      if (!std::isfinite(v) || v < -9223372036854775808.0 || v >= 9223372036854775808.0)
+        return defaultValue;
+      return static_cast<std::int64_t>(v);
+    }
+    case SQLITE_TEXT: {
+      const std::string_view text = ColumnText();
+      std::int64_t value = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (ec != std::errc() || end != text.data() + text.size()) return defaultValue;
+      return value;
+    }
+    default:
+      return defaultValue;
+  }
+}
+
 float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) const {
   StatementUse use(get_);
   if (!Lookup(key)) return defaultValue;
@@ -276,6 +301,11 @@ bool SqliteSettingsStore::Put(const StoredValue& value) {
 }
 
 void SqliteSettingsStore::SetInt(std::string_view key, int value) {
+  StoredValue v{std::string(key), StoredValue::Type::Int, value, 0.0, {}};
+  Put(v);
+}
+
+void SqliteSettingsStore::SetInt64(std::string_view key, std::int64_t value) {
   StoredValue v{std::string(key), StoredValue::Type::Int, value, 0.0, {}};
   Put(v);
 }
