@@ -63,8 +63,9 @@ bool SdlBackend::Open(const WindowOptions& window) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if ((chosen == nullptr || *chosen == '\0') && driver != nullptr &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    Log::Error("window: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not "
-               "set)");
+    Log::Error(
+        "window: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not "
+        "set)");
     Close();
     return false;
   }

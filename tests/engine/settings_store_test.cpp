@@ -28,7 +28,7 @@ TEST(SettingsStore, ValuesSurviveReopenWithTheirTypes) {
     store->SetFloat("_LastVersion", 0.1f);
     store->SetString("lge", "ChineseSimplified");
     store->SetString("BallData", R"({"keys":[30],"values":["28_12_01"]})");
-    store->SetInt("Coin", 260);  // overwrite keeps one value
+    store->SetInt("Coin", 260);                 // overwrite keeps one value
     store->SetInt64("LastTime", 4102444800LL);  // past 2038
     store->SetInt("OldTime", 1798200000);       // a time written as an int
   }

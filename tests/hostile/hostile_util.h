@@ -130,8 +130,8 @@ struct GameRun {
 inline GameRun RunProgram(const std::string& program, const std::string& data,
                           const std::string& flags, const std::string& env = "") {
   const std::string errFile = data + "/stderr.txt";
-  const std::string command = env + " timeout -s KILL 60 " + program + " --data-dir " + data +
-                              " " + flags + " 2>" + errFile;
+  const std::string command = env + " timeout -s KILL 60 " + program + " --data-dir " + data + " " +
+                              flags + " 2>" + errFile;
   GameRun run;
   int status = -1;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
