@@ -6,7 +6,7 @@
 // it again, and the claim pays and clears it in one transaction, so it is never paid twice.
 #include <memory>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class TimeEvent;
 
