@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace gui {
 class Controller;

@@ -12,8 +12,8 @@
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "ui/held_window.h"
-#include "ui/screen_links.h"
 #include "ui/screen_note.h"
+#include "ui_framework/screen_links.h"
 
 bool GoodMgr::JumpGoodWnd() {
   if (!init) {

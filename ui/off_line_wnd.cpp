@@ -8,8 +8,8 @@
 #include "progress/time_mgr.h"
 #include "ui/add_ball_reward.h"
 #include "ui/global_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

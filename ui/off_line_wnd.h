@@ -7,7 +7,7 @@
 // Closing the window before a claim claims the single reward.
 #include <memory>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class TimeEvent;
 

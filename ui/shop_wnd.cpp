@@ -14,9 +14,9 @@
 #include "session/main_script.h"
 #include "ui/global_wnd.h"
 #include "ui/held_window.h"
-#include "ui/screen_links.h"
-#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

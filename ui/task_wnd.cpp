@@ -19,10 +19,10 @@
 #include "ui/good_wnd.h"
 #include "ui/held_window.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace screenstest {
 

@@ -20,10 +20,10 @@
 #include "ui/continue_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
-#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

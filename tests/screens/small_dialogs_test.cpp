@@ -22,11 +22,11 @@
 #include "tests/support/game_interface.h"
 #include "ui/auto_brightness.h"
 #include "ui/good_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/screen_note.h"
 #include "ui/setting_wnd.h"
 #include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

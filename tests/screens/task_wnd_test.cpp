@@ -25,9 +25,9 @@
 #include "session/game_wnd.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/game_interface.h"
-#include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "ui/add_ball_reward.h"
 #include "ui/coin_wnd.h"
 #include "ui/off_line_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/tea_time_wnd.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 
