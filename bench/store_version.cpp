@@ -1,10 +1,10 @@
 // Reading the version from a store page as large as a download may be (8 MiB), shaped to be
 // the worst for the search: many blocks that open and never close on their line.
+#include "platform/store_version.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "platform/store_version.h"
 
 namespace {
 
