@@ -74,14 +74,23 @@ void TarnUtilsAds::Update() {
     if (services_.native != nullptr) services_.native->ReLoadOpenAds();
   }
 
-  // Each manager's result goes to the pending callback as it comes.
-  auto report = [this](int result) {
-    if (result != -1) Deliver(result == 1);
+  // Each manager's result goes to the pending callback as it comes. A video that the network
+  // could not show answers "not shown", and the player is told why nothing came.
+  auto report = [this](int result, auto& manager) {
+    if (result == -1) return;
+    if (result == 0 && manager.TakeShowFailed()) {
+      engine::Log::Warning("ads: the video could not be shown");
+      if (AdsLinks::inst().VideoNotShown) AdsLinks::inst().VideoNotShown();
+    }
+    Deliver(result == 1);
   };
-  if (_VideoAds1) report(_VideoAds1->Update());
-  if (_VideoAds2) report(_VideoAds2->Update());
-  if (_InterAds) report(_InterAds->Update());
-  if (_InterVideoAds) report(_InterVideoAds->Update());
+  if (_VideoAds1) report(_VideoAds1->Update(), *_VideoAds1);
+  if (_VideoAds2) report(_VideoAds2->Update(), *_VideoAds2);
+  if (_InterAds) {
+    const int result = _InterAds->Update();
+    if (result != -1) Deliver(result == 1);
+  }
+  if (_InterVideoAds) report(_InterVideoAds->Update(), *_InterVideoAds);
 
   if (_TopAds) _TopAds->Update();
   if (_BtmAds) _BtmAds->Update();

@@ -3,6 +3,7 @@
 // callback at a time, and the choice between the two video slots.
 #include <gtest/gtest.h>
 
+#include "ads/ads_links.h"
 #include "ads/tarn_utils_ads.h"
 #include "engine/config.h"
 #include "engine/scene.h"
@@ -284,4 +285,67 @@ TEST_F(Orchestrator, ReturningAfterALongAbsenceShowsTheInterstitialThenOnlyAppOp
   EXPECT_EQ(primary.PanelFormat(), services::AdFormat::AppOpen);
   const double heldBack = ads.other_t - engine::Clock::inst().RealTime();
   EXPECT_NEAR(heldBack, 30.0, 0.1);  // the long-absence rule waits 30 + 20 s from now
+}
+
+// An advert that finished loading within the first second is ready like any other.
+TEST_F(Orchestrator, AdvertsLoadedInTheFirstSecondAreReady) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  ScriptedNetwork net;
+  Start(&net, nullptr);
+  Frames(0.3);
+  for (auto& [handle, ad] : net.ads) {
+    if (ad.format != services::AdFormat::Banner && ad.format != services::AdFormat::MediumRectangle)
+      net.Loaded(handle);
+  }
+  ASSERT_LT(engine::Clock::inst().RealTime(), 1.0);
+  EXPECT_TRUE(TarnUtilsAds::CanLookVideo());
+  EXPECT_TRUE(TarnUtilsAds::_CanLookInter());
+  EXPECT_TRUE(TarnUtilsAds::_CanLookInterVideo());
+  scene.reset();  // the units go before their network
+}
+
+// A video the network cannot show (it dropped the loaded advert) answers false, tells the
+// player, and leaves no callback pending to hold back the rule for a long absence.
+TEST_F(Orchestrator, AVideoThatFailsToShowAnswersNotShownAndSaysSo) {
+  struct Case {
+    const char* name;
+    services::AdFormat format;
+    void (*request)(TarnUtilsAds::Action);
+  };
+  const Case cases[] = {
+      {"rewarded video", services::AdFormat::Rewarded, &TarnUtilsAds::OnShowVideos},
+      {"rewarded interstitial", services::AdFormat::RewardedInterstitial,
+       &TarnUtilsAds::OnShowInterVideo},
+  };
+  const AdsLinks saved = AdsLinks::inst();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    scene = std::make_unique<engine::Scene>();
+    engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+    int told = 0;
+    AdsLinks::inst().VideoNotShown = [&told] { ++told; };
+    services::LocalAdNetwork network{services::LocalAdSettings{}};
+    network.SetBehaviour(c.format, {services::AdBehaviour::Outcome::Fill, 0.5, 1.0, 5.0});
+    TarnUtilsAds& ads =
+        scene->CreateObject("ads").AddComponent<TarnUtilsAds>(Services(&network, nullptr, &native));
+    auto frames = [&](double seconds) {
+      for (double t = 0; t < seconds - 1e-9; t += 0.05) {
+        Step(0.05);
+        native.Deliver();
+        network.Update(0.05);
+        scene->Frame();
+      }
+    };
+    frames(3.0);  // loaded at about 0.6 s, dropped by the network a second later
+    std::vector<bool> answers;
+    c.request([&answers](bool ok) { answers.push_back(ok); });
+    frames(0.5);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(ads._CallBack);
+    EXPECT_FALSE(network.PanelOpen());
+    scene.reset();
+  }
+  AdsLinks::inst() = saved;
 }
