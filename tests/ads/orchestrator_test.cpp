@@ -349,3 +349,67 @@ TEST_F(Orchestrator, AVideoThatFailsToShowAnswersNotShownAndSaysSo) {
   }
   AdsLinks::inst() = saved;
 }
+
+// The frequency cap: no interstitial or app-open advert within the gap after another
+// full-screen advert (requested, or on a return to the window), none on the very first
+// launch; a video the player asks for still shows.
+TEST_F(Orchestrator, AdvertsThePlayerDidNotAskForKeepTheirGap) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  native.SetAdNetwork(&primary);
+  for (int i = 0; i < 70 * 63; ++i) engine::Clock::inst().OnTick();  // 70 s of game time
+  auto start = [&](int launch) -> TarnUtilsAds& {
+    MainScript::_LogIn = launch;
+    scene = std::make_unique<engine::Scene>();
+    AdServices s = Services(&primary, nullptr, &native, &events);
+    s.minGapSeconds = 60.0;
+    s.quietFirstLaunch = true;
+    return scene->CreateObject("ads").AddComponent<TarnUtilsAds>(std::move(s));
+  };
+  std::vector<bool> answers;
+  auto interstitial = [&answers] {
+    TarnUtilsAds::OnShowInterstitials([&answers](bool ok) { answers.push_back(ok); });
+  };
+  auto closeAfter = [&](double seconds) {
+    Frames(seconds);
+    primary.ClosePanel();
+    Frames(1.5);  // the callback is delivered and the interstitial loads again
+  };
+
+  TarnUtilsAds& ads = start(5);
+  native.ReLoadOpenAds();
+  Frames(3.0);
+  interstitial();
+  ASSERT_TRUE(primary.PanelOpen());
+  closeAfter(4.0);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+
+  interstitial();  // at once after the first: none, and the caller goes on
+  EXPECT_FALSE(primary.PanelOpen());
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  ads.OnApplicationFocus(false);
+  Frames(25.0, false);
+  ads.OnApplicationFocus(true);  // away 25 s, but the last advert was 30 s ago
+  EXPECT_FALSE(primary.PanelOpen());
+
+  Frames(30.0);
+  interstitial();  // a minute after the first
+  EXPECT_TRUE(primary.PanelOpen());
+  closeAfter(4.0);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, true}));
+
+  // The very first launch: nothing unasked, at any time; an asked-for video plays.
+  start(1);
+  native.ReLoadOpenAds();
+  Frames(70.0);
+  interstitial();
+  EXPECT_FALSE(primary.PanelOpen());
+  TarnUtilsAds::inst->OnApplicationFocus(false);
+  Frames(25.0, false);
+  TarnUtilsAds::inst->OnApplicationFocus(true);
+  EXPECT_FALSE(primary.PanelOpen());
+  ASSERT_TRUE(TarnUtilsAds::CanLookVideo());
+  TarnUtilsAds::OnShowVideos([](bool) {});
+  EXPECT_TRUE(primary.PanelOpen());
+  EXPECT_EQ(primary.PanelFormat(), services::AdFormat::Rewarded);
+  scene.reset();
+}
