@@ -32,6 +32,11 @@ struct AdServices {
   bool enabled = true;
   std::string publisherId;
   std::string privacyPage;
+  // The frequency cap of the adverts the player did not ask for (interstitials and app-open
+  // adverts): none within this many real seconds of another full-screen advert (0: no cap),
+  // and none during the very first launch.
+  double minGapSeconds = 0.0;
+  bool quietFirstLaunch = false;
 };
 
 class TarnUtilsAds : public engine::Component {
@@ -77,8 +82,13 @@ class TarnUtilsAds : public engine::Component {
   static void BigBannerDestory();
   static void OnUpdateGame();
 
-  // The consent answer ("PERSONALIZED" or "NON_PERSONALIZED"), sent by the native layer.
+  // The consent answer ("PERSONALIZED" or "NON_PERSONALIZED"), sent by the native layer; a
+  // later answer (the player changed it) reaches both networks at once.
   void OkBack(const std::string& status);
+  // Lets the player change the consent (the settings' privacy entry): the native layer's form
+  // opens and its answer comes back through OkBack. False when adverts are off or there is no
+  // form: nothing opened.
+  static bool ChangeConsent();
   // The window lost or regained the player's focus.
   void OnApplicationFocus(bool focus);
   void OnApplicationPause(bool pause);
@@ -97,9 +107,17 @@ class TarnUtilsAds : public engine::Component {
   double other_t = 0.0;
 
   bool Enabled() const { return services_.enabled; }
+  // Whether the frequency cap lets an advert the player did not ask for show now.
+  bool UnaskedAdvertAllowed() const;
 
  private:
+  // The interstitial without the cap's check.
+  void ShowInterstitialNow(Action action);
+  // A full-screen advert is on its way to the screen: the cap's gap starts again.
+  void MarkFullScreen();
   void InitAds();
+  // Tells both networks the consent now recorded.
+  void TellNetworksConsent();
   void OnSecondInitialised();
   void Deliver(bool result);
   void Store(Action action);
@@ -111,4 +129,5 @@ class TarnUtilsAds : public engine::Component {
 
   AdServices services_;
   bool secondInitPending_ = false;
+  double lastFullScreen_ = -1.0;  // real time of the last full-screen advert; -1: none yet
 };
