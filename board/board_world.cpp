@@ -126,6 +126,32 @@ void BoardWorld::Land(Ball& ball) {
   }
 }
 
+void BoardWorld::AddBalls(int num, bool doubles) {
+  Ball* last = nullptr;
+  for (int i = 0; i < num; ++i) {
+    Ball* ball = pools.GetValue<Ball>(PoolType::Ball);
+    if (ball == nullptr) break;
+    ball->world = this;
+    ball->SetValue(&root, doubles);
+    balls.AddBall(ball, true, launchPoint, doubles);
+    ball->Hide();
+    last = ball;
+  }
+  if (last != nullptr) last->Show();
+}
+
+void BoardWorld::Launch(engine::Vector2 dir) {
+  firstLanding = true;
+  balls.LaunchInit(dir);
+}
+
+void BoardWorld::Empty() {
+  balls.ClearBalls(-1);
+  blocks.ClearAllBlock(true);
+  blocks.ModelClear();
+  ForgetQueues();
+}
+
 void BoardWorld::RemoveReleased() {
   short index = 0;
   while (released_.Dequeue(index)) blocks.Remove(index);

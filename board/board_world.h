@@ -69,6 +69,13 @@ class BoardWorld {
   void Push(BlockBase* block);
   // The bottom wall takes a ball: the first of the volley fixes the launch point.
   void Land(Ball& ball);
+  // Adds num balls at the launch point (temporary double-attack balls at the front when
+  // doubles); only the last added is visible.
+  void AddBalls(int num, bool doubles);
+  // Launches every ball along the unit vector `dir`; the first to land fixes the launch point.
+  void Launch(engine::Vector2 dir);
+  // Every ball, block and model row goes and the queues are forgotten: an empty board.
+  void Empty();
   // The special blocks queued in this round go.
   void RemoveReleased();
   // Forgets the queued special blocks and firings (an emptied or undone board).

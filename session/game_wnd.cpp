@@ -48,17 +48,7 @@ void GameWnd::TakeBoardEvents() {
 }
 
 void GameWnd::AddBall(int num, bool isEffect, bool isBoxDownEffect) {
-  Ball* last = nullptr;
-  for (int i = 0; i < num; ++i) {
-    Ball* ball = world.pools.GetValue<Ball>(PoolType::Ball);
-    if (ball == nullptr) break;
-    ball->world = &world;
-    ball->SetValue(&boxs, isBoxDownEffect);
-    _ballmgr.AddBall(ball, true, endDot, isBoxDownEffect);
-    ball->Hide();
-    last = ball;
-  }
-  if (last != nullptr) last->Show();
+  world.AddBalls(num, isBoxDownEffect);
   InitBallNum(_ballmgr.Count());
   if (isEffect) ShowPlus(num, isBoxDownEffect);
 }

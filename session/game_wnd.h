@@ -275,6 +275,8 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // After a change of ball skin: the launch point moves to the new skin's height and every
   // ball takes the skin.
   void SetBallType();
+  // Diameter of the skin in use.
+  static int SkinDiameter();
   // All balls of the player.
   int _BallNum() const { return _ballmgr.Count(); }
   // The game screen exists, is shown and is being played (its back panel is hidden).
@@ -621,9 +623,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void OnIntroEnd();
   // A hit-point block stands in row 1, next to the launch line.
   bool RowOneHasBrick() const;
-
-  // Diameter of the skin in use.
-  static int SkinDiameter();
 
   // Tools: makes the four buttons' managers (with the window's buttons when it is open).
   void MakeItems();

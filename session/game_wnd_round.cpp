@@ -113,10 +113,9 @@ void GameWnd::ScreenOnClick() {
 
 void GameWnd::LaunchVolley(Vector2 dir) {
   launch_dir = dir.Normalized();
-  isFirstDowning = true;
   _canCtl = false;
   ++CtlIndex;
-  _ballmgr.LaunchInit(launch_dir);
+  world.Launch(launch_dir);
 }
 
 void GameWnd::EndVolley() {
@@ -126,10 +125,7 @@ void GameWnd::EndVolley() {
 }
 
 void GameWnd::EmptyBoard() {
-  _ballmgr.ClearBalls(-1);
-  blocks.ClearAllBlock(true);
-  blocks.ModelClear();
-  world.ForgetQueues();
+  world.Empty();
   CtlIndex = 0;
 }
 
