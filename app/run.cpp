@@ -47,11 +47,11 @@
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
 #include "ui/key_input.h"
-#include "ui/screen_links.h"
 #include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
-#include "ui/sound_mgr.h"
 #include "ui/tip_wnd.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 

@@ -55,7 +55,8 @@ bool HasButtons(GObject& o) {
   if (c == nullptr) return false;
   for (int i = 0; i < c->numChildren(); ++i) {
     GObject* child = c->GetChildAt(i);
-    if (child->IsShown() && child->touchable() && (child->AsButton() != nullptr || HasButtons(*child)))
+    if (child->IsShown() && child->touchable() &&
+        (child->AsButton() != nullptr || HasButtons(*child)))
       return true;
   }
   return false;
@@ -112,9 +113,8 @@ bool Step(GComponent& window, Move move) {
   }
   auto at = std::find(targets.begin(), targets.end(), s.window == &window ? s.target : nullptr);
   if (at == targets.end()) {
-    Set(window, move == Move::Previous || move == Move::Up || move == Move::Left
-                    ? targets.back()
-                    : targets.front());
+    Set(window, move == Move::Previous || move == Move::Up || move == Move::Left ? targets.back()
+                                                                                 : targets.front());
     return true;
   }
   const auto index = static_cast<std::size_t>(at - targets.begin());

@@ -9,15 +9,15 @@
 #include "session/key_aim.h"
 #include "ui/back_key.h"
 #include "ui/main_wnd.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace key_input {
 
 namespace {
 
 // The six tool buttons of the game screen, left to right: keys 1 to 6.
-constexpr const char* kToolButtons[] = {"ScreenBom_Btn",  "MoreBall_Btn", "ZhaOneLine_Btn",
-                                        "TanTan_Btn",     "PreGroup_Btn", "OverThis_Btn"};
+constexpr const char* kToolButtons[] = {"ScreenBom_Btn", "MoreBall_Btn", "ZhaOneLine_Btn",
+                                        "TanTan_Btn",    "PreGroup_Btn", "OverThis_Btn"};
 
 struct State {
   KeyAim aim;
@@ -174,7 +174,8 @@ void OnKey(const engine::KeyPress& press) {
 
 void Tick(float aimAxis) {
   if (aimAxis == 0.0f) return;
-  if (GameWnd* game = PlayedGame()) stateSlot.Get().aim.Turn(*game, aimAxis * KeyAim::kStickDegreesPerTick);
+  if (GameWnd* game = PlayedGame())
+    stateSlot.Get().aim.Turn(*game, aimAxis * KeyAim::kStickDegreesPerTick);
 }
 
 void OnTouch() {

@@ -42,7 +42,8 @@ class FocusTest : public guitest::GuiTest {
     b->SetName(name);
     b->SetXY(x, y);
     b->SetSize(w, h);
-    if (listens) b->onClick.Add([this, n = std::string(name)](gui::EventContext&) { ++clicks_[n]; });
+    if (listens)
+      b->onClick.Add([this, n = std::string(name)](gui::EventContext&) { ++clicks_[n]; });
     return window_->AddChild(std::move(b));
   }
   std::string Focused() {
@@ -71,8 +72,12 @@ TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWay) {
     Move move;
     const char* to;
   } cases[] = {
-      {"a", Move::Right, "b"}, {"a", Move::Down, "c"}, {"c", Move::Down, "d"},
-      {"b", Move::Down, "e"},  {"d", Move::Right, "e"}, {"e", Move::Up, "b"},
+      {"a", Move::Right, "b"},
+      {"a", Move::Down, "c"},
+      {"c", Move::Down, "d"},
+      {"b", Move::Down, "e"},
+      {"d", Move::Right, "e"},
+      {"e", Move::Up, "b"},
       {"c", Move::Up, "a"},
       // Nothing that way: the neighbour in reading order, so every button stays reachable.
       {"e", Move::Right, "a"},

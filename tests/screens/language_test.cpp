@@ -20,8 +20,8 @@
 #include "ui/global_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/setting_wnd.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 
