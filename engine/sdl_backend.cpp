@@ -164,7 +164,10 @@ bool SdlBackend::Open(const WindowOptions& window) {
     return false;
   }
   displayChanged_ = true;
-  // Gamepads are a bonus: without the subsystem the game plays with the mouse and keys.
+  // Gamepads are a bonus: without the subsystem the game plays with the mouse and keys. A pad
+  // plays even while the window lacks the keyboard focus: a couch set-up without a window
+  // manager (or a test's virtual pad) never gives it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!padsStarted_) Log::Warning(std::string("window: no gamepads: ") + SDL_GetError());
   int w = window.width;
