@@ -385,6 +385,12 @@ void TaskMgr::FirstName() {
   _FirstName = _FirstTask != nullptr ? Title(*_FirstTask) : std::string();
 }
 
+void TaskMgr::LanguageChanged() {
+  if (inst == nullptr) return;
+  inst->FirstName();
+  inst->_OldID = -1;  // the cached line holds the old language's title
+}
+
 std::string TaskMgr::TitleKey(const TaskData& data) {
   // Two titles are the localisation table's own words.
   if (data._Name == "分享") return "Share";
