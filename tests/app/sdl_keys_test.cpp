@@ -81,8 +81,8 @@ TEST_F(SdlKeys, KeyboardKeysBecomeTheGamesKeys) {
 }
 
 TEST_F(SdlKeys, AVirtualGamepadsButtonsAndStickReachTheGameAndItCanBePluggedOutAndIn) {
-  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                               SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int device = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(device, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(device);
   ASSERT_NE(pad, nullptr) << SDL_GetError();
@@ -136,8 +136,8 @@ TEST_F(SdlKeys, AVirtualGamepadsButtonsAndStickReachTheGameAndItCanBePluggedOutA
   Poll();
   EXPECT_EQ(backend_.PadCount(), 0);
   EXPECT_EQ(input_.AimAxis(), 0.0f);
-  const int again = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                              SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int again = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(again, 0);
   Poll();
   EXPECT_EQ(backend_.PadCount(), 1);

@@ -109,9 +109,9 @@ TEST(RealWindowPad, ALevelIsWonWithAGamepadAloneAndThePadCanBePluggedOutAndIn) {
   VirtualPad pad;
   AutoAim bot;
   enum class Do { Plug, Wait, Turn, Press, Release, Launched, Pause, Back } next = Do::Plug;
-  int holds = 0;       // polls left with the stick held aside
-  float side = 0.0f;   // which way it is held
-  int aimedAt = -1;    // the launch count the current shot is aimed for
+  int holds = 0;      // polls left with the stick held aside
+  float side = 0.0f;  // which way it is held
+  int aimedAt = -1;   // the launch count the current shot is aimed for
   int replugs = 0;
   bool paused = false;
   bool resumed = false;
