@@ -240,6 +240,10 @@ void GRoot::Press(GObject* target) {
   Dispatch(target, EventType::Click, touch, at);
 }
 
+void GRoot::CancelClick(int touchId) {
+  if (Touch* t = FindTouch(touchId)) t->clickCancelled = true;
+}
+
 void GRoot::CancelTouches() {
   for (auto& t : touches_) {
     for (GObject* o = t.target; o != nullptr; o = o->parent()) {
