@@ -510,11 +510,13 @@ var NF = {
   // HTTP through fetch -----------------------------------------------------------------------
   requests: [],  // finished: [id, ok, status, body (Uint8Array), error]
   controllers: new Map(),
-  fetch: function (id, url, post, body, type, limit, timeoutMs) {
+  // A request that must not follow redirects takes a 3xx answer as a failure.
+  fetch: function (id, url, post, body, type, limit, timeoutMs, follow) {
     var controller = typeof AbortController !== 'undefined' ? new AbortController() : null;
     if (controller) NF.controllers.set(id, controller);
     var timer = setTimeout(function () { if (controller) controller.abort(); }, timeoutMs);
-    var init = { method: post ? 'POST' : 'GET', signal: controller ? controller.signal : undefined };
+    var init = { method: post ? 'POST' : 'GET', signal: controller ? controller.signal : undefined,
+      redirect: follow ? 'follow' : 'manual' };
     if (post) {
       init.body = body;
       init.headers = { 'Content-Type': type };
@@ -526,6 +528,7 @@ var NF = {
       NF.requests.push([id, ok, status, bytes, error]);
     };
     fetch(url, init).then(function (response) {
+      if (response.type === 'opaqueredirect') return done(0, 300, new Uint8Array(0), 'redirected');
       return response.arrayBuffer().then(function (data) {
         var bytes = new Uint8Array(data);
         if (bytes.length > limit) return done(0, response.status, new Uint8Array(0), 'the answer is too long');

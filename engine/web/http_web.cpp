@@ -14,9 +14,9 @@ namespace {
 
 // clang-format off
 EM_JS(void, JsFetch, (int id, const char* url, int post, const char* body, int bodySize,
-                      const char* type, double limit, double timeoutMs), {
+                      const char* type, double limit, double timeoutMs, int follow), {
   NF.fetch(id, UTF8ToString(url), post, post ? HEAPU8.slice(body, body + bodySize) : null,
-           UTF8ToString(type), limit, timeoutMs);
+           UTF8ToString(type), limit, timeoutMs, follow);
 });
 // The next finished request: its id (0: none), with ok, status and the body's size in
 // out[0..2]; the body and the reason wait for JsTakeBody.
@@ -78,8 +78,11 @@ std::string Http::Resolve(const std::string& url) const {
   return joined + url;
 }
 
-void Http::GetText(const std::string& url, TextCallback done, std::size_t maxBodyBytes) {
-  Enqueue(Job{Resolve(url), std::move(done), maxBodyBytes});
+void Http::GetText(const std::string& url, TextCallback done, std::size_t maxBodyBytes,
+                   Redirects redirects) {
+  Job job{Resolve(url), std::move(done), maxBodyBytes};
+  job.followRedirects = redirects == Redirects::Follow;
+  Enqueue(std::move(job));
 }
 
 void Http::GetFile(const std::string& url, const std::string& path, FileCallback done) {
@@ -95,6 +98,7 @@ void Http::PostText(const std::string& url, std::string body, std::string conten
   job.post = true;
   job.body = std::move(body);
   job.contentType = std::move(contentType);
+  job.followRedirects = false;
   Enqueue(std::move(job));
 }
 
@@ -114,7 +118,7 @@ void Http::Enqueue(Job job) {
   Waiting()[id] = {this, std::move(job.done)};
   JsFetch(id, job.url.c_str(), job.post ? 1 : 0, job.body.data(), static_cast<int>(job.body.size()),
           job.contentType.c_str(), static_cast<double>(limit),
-          static_cast<double>(options_.totalTimeoutMs));
+          static_cast<double>(options_.totalTimeoutMs), job.followRedirects ? 1 : 0);
 }
 
 void Http::DeliverFinished() {
@@ -145,10 +149,6 @@ void Http::DeliverFinished() {
 }
 
 void Http::WorkerLoop() {}
-
-HttpResponse Http::Fetch(const Job&) {
-  return {};
-}
 
 }  // namespace engine
 

@@ -54,6 +54,8 @@ std::unique_ptr<ScoreBook> ScoreBook::Open(const std::string& path) {
 }
 
 ScoreBook::~ScoreBook() {
+  // No database in the browser: the rows are kept by board.
+  (void)db_, (void)put_, (void)rows_, (void)clear_;
   Boards(this).clear();
 }
 

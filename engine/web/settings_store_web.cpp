@@ -7,6 +7,7 @@
 // and then, as the desktop's store does with a read-only file.
 #include <emscripten.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -49,19 +50,25 @@ struct Value {
   std::string text;
 };
 
-std::optional<int> ParseIntText(std::string_view text) {
-  if (text.empty() || text.size() > 12) return std::nullopt;
-  std::size_t at = text[0] == '-' ? 1 : 0;
-  if (at == text.size()) return std::nullopt;
-  std::int64_t v = 0;
-  for (; at < text.size(); ++at) {
-    if (text[at] < '0' || text[at] > '9') return std::nullopt;
-    v = v * 10 + (text[at] - '0');
-  }
-  if (text[0] == '-') v = -v;
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+// The whole text as a decimal integer (an optional '-', digits only); nothing otherwise.
+std::optional<std::int64_t> ParseInt64Text(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  const std::string copy(text);
+  if (!(copy[0] == '-' || (copy[0] >= '0' && copy[0] <= '9'))) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(copy.c_str(), &end, 10);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE || end == copy.c_str() ||
+      (copy[0] == '-' && copy.size() == 1))
     return std::nullopt;
-  return static_cast<int>(v);
+  return v;
+}
+
+std::optional<int> ParseIntText(std::string_view text) {
+  const auto v = ParseInt64Text(text);
+  if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 // A stored value as the page keeps it: a type letter, a colon, the value's text.
@@ -160,6 +167,24 @@ class WebSettingsStore final : public SettingsStore {
     return defaultValue;
   }
 
+  std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue) const override {
+    const Value* v = Find(key);
+    if (v == nullptr) return defaultValue;
+    switch (v->type) {
+      case Value::Type::Int:
+        return v->i;
+      case Value::Type::Float: {
+        const double t = std::trunc(v->d);
+        // The doubles that fit: beyond 2^63 the conversion is undefined.
+        if (!std::isfinite(t) || t < -9.2e18 || t > 9.2e18) return defaultValue;
+        return static_cast<std::int64_t>(t);
+      }
+      case Value::Type::Text:
+        return ParseInt64Text(v->text).value_or(defaultValue);
+    }
+    return defaultValue;
+  }
+
   float GetFloat(std::string_view key, float defaultValue) const override {
     const Value* v = Find(key);
     if (v == nullptr) return defaultValue;
@@ -191,6 +216,11 @@ class WebSettingsStore final : public SettingsStore {
   }
 
   void SetInt(std::string_view key, int value) override {
+    Value v;
+    v.i = value;
+    Put(key, std::move(v));
+  }
+  void SetInt64(std::string_view key, std::int64_t value) override {
     Value v;
     v.i = value;
     Put(key, std::move(v));
@@ -331,6 +361,14 @@ std::unique_ptr<SettingsStore> SettingsStore::CopyInMemory(const std::string& /*
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   return std::make_unique<WebSettingsStore>(false);
+}
+
+std::int64_t SettingsStore::GetInt64(std::string_view key, std::int64_t defaultValue) const {
+  return ParseInt64Text(GetString(key)).value_or(defaultValue);
+}
+
+void SettingsStore::SetInt64(std::string_view key, std::int64_t value) {
+  SetString(key, std::to_string(value));
 }
 
 SettingsStore& SettingsStore::inst() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/text_layout.h"
+#include "engine/text_picture.h"
 #include "engine/web/web_text.h"
 
 namespace engine {
@@ -62,7 +63,11 @@ struct TextLayout::Impl {
   float size[2] = {0, 0};
 };
 
-TextLayout::TextLayout() : impl_(std::make_unique<Impl>()) {
+// The browser draws outlined text itself: the picture stays empty.
+TextPicture::~TextPicture() = default;
+
+TextLayout::TextLayout()
+    : impl_(std::make_unique<Impl>()), picture_(std::make_unique<TextPicture>()) {
   impl_->id = JsNewLayout();
 }
 
