@@ -14,6 +14,9 @@
     var v = params.get(name);
     if (v !== null && v !== '0' && v !== 'false') args.push('--' + name);
   });
+  // One window of the interface shown by itself, as the desktop's --window shows it.
+  var window_ = params.get('window');
+  if (window_ && /^[A-Za-z0-9_]+$/.test(window_)) args.push('--window', window_);
   var replay = params.get('replay');
   // A game the bot or a replay plays has nobody to answer the consent form or watch adverts.
   if (args.indexOf('--autoplay') >= 0 || replay) args.push('--no-ads');
@@ -69,7 +72,12 @@
       // The line a game started from the address prints when it ends.
       if (line.charAt(0) === '{' && line.indexOf('"mode"') >= 0) result.textContent = line;
     },
-    printErr: function (line) { console.warn(line); },
+    // The game's log: its error lines are the page's errors.
+    printErr: function (line) {
+      if (line.indexOf('[error]') === 0) console.error(line);
+      else if (line.indexOf('[warning]') === 0) console.warn(line);
+      else console.info(line);
+    },
     preRun: [function () {
       ENV.LANG = locale();
       addRunDependency('page-files');
