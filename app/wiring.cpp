@@ -28,11 +28,11 @@
 #include "ui/interface_start.h"
 #include "ui/main_wnd.h"
 #include "ui/score_video_offer.h"
-#include "ui/screen_links.h"
 #include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/tip_wnd.h"
 #include "ui/version_wnd.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

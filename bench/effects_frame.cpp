@@ -17,7 +17,7 @@
 #include "session/board_harness.h"
 #include "session/board_painter.h"
 #include "session/game_wnd.h"
-#include "ui/sound_mgr.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/canvas.h"
-#include "ui/ui_effects.h"
-#include "ui/ui_effects_draw.h"
+#include "ui_framework/ui_effects.h"
+#include "ui_framework/ui_effects_draw.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 # path is a view (a folder of links under the build tree) that holds just those folders, so an
 # include of a folder above fails to compile. Programs, tests and benchmarks see the whole tree.
 
-# ninefold_include_view(<view> <paths...>): the folder ${PROJECT_BINARY_DIR}/layers/<view>
-# with one link per source folder or file named (a file keeps its folder: ui/ui_base.h).
+# ninefold_include_view(<view> <folders...>): the folder ${PROJECT_BINARY_DIR}/layers/<view>
+# with one link per source folder named.
 function(ninefold_include_view view)
   set(root ${PROJECT_BINARY_DIR}/layers/${view})
   file(MAKE_DIRECTORY ${root})
@@ -16,29 +16,17 @@ function(ninefold_include_view view)
   endforeach()
 endfunction()
 
-# ninefold_library(NAME <target> FOLDERS <dirs...> [FILES <stems...>] [EXCLUDE <stems...>]
-#                  DEPS <targets...>)
-# One static library from the .cpp files of the top-level folders named, or, with FILES, of
-# the named files only (stems relative to the tree: ui/ui_base gives ui/ui_base.cpp and
-# ui/ui_base.h); EXCLUDE leaves such files out of the folders. It compiles against its own
-# folders or files and those of its DEPS (and theirs, in turn); what links it sees them too.
+# ninefold_library(NAME <target> FOLDERS <dirs...> DEPS <targets...>)
+# One static library from the .cpp files of the top-level folders named. It compiles against
+# its own folders and those of its DEPS (and theirs, in turn); what links it sees them too.
 # Nothing to build gives an interface library, so that the layers above still link.
 function(ninefold_library)
-  cmake_parse_arguments(L "" "NAME" "FOLDERS;FILES;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "FOLDERS;DEPS" ${ARGN})
   set(sources)
   set(view_paths ${L_FOLDERS})
   foreach(folder ${L_FOLDERS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
-  endforeach()
-  foreach(stem ${L_EXCLUDE})
-    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${stem}.cpp)
-  endforeach()
-  foreach(stem ${L_FILES})
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${stem}.cpp)
-      list(APPEND sources ${PROJECT_SOURCE_DIR}/${stem}.cpp)
-    endif()
-    list(APPEND view_paths ${stem}.h)
   endforeach()
   ninefold_include_view(${L_NAME} ${view_paths})
   set(view ${PROJECT_BINARY_DIR}/layers/${L_NAME})

@@ -7,7 +7,7 @@
 #include "engine/context.h"
 #include "progress/cheng_jiu_data.h"
 #include "progress/my_data.h"
-#include "ui/sound_mgr.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 

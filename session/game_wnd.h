@@ -32,7 +32,7 @@
 #include "session/speed_mgr.h"
 #include "session/warring_mgr.h"
 #include "session/yin_dao_mgr.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class BoardPainterHost;
 

@@ -3,7 +3,7 @@
 #include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
-#include "ui/sound_mgr.h"
+#include "ui_framework/sound_mgr.h"
 
 void GameWnd::OnTouch(const engine::Touch& touch) {
   TouchContext context;

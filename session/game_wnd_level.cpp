@@ -8,8 +8,8 @@
 #include "gui/groot.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
-#include "ui/screen_links.h"
-#include "ui/sound_mgr.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
 
 void GameWnd::SelectLv(int lv) {
   if (MyData::inst != nullptr) MyData::inst->SelectLvl(lv);

@@ -4,8 +4,8 @@
 #include "gui/timers.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
-#include "ui/sound_mgr.h"
-#include "ui/ui_effects.h"
+#include "ui_framework/sound_mgr.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/lv_unit.h"
-#include "ui/screen_links.h"
-#include "ui/sound_mgr.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
 
 int GameWnd::Level() {
   return MyData::inst != nullptr ? MyData::inst->_Level : 1;

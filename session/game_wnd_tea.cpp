@@ -7,8 +7,8 @@
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
-#include "ui/screen_links.h"
-#include "ui/ui_base.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_base.h"
 
 void GameWnd::TeaTime(int tick) {
   ScreenLinks& links = ScreenLinks::inst();

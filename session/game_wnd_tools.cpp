@@ -19,7 +19,7 @@
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
 #include "session/play_session.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "session/board_painter_host.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

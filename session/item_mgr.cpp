@@ -9,7 +9,7 @@
 #include "gui/widgets.h"
 #include "progress/game_model.h"
 #include "progress/my_data.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gui/tween.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
-#include "ui/ui_effects.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 YinDaoMgr::YinDaoMgr() : self_(std::make_shared<YinDaoMgr*>(this)) {
   std::weak_ptr<YinDaoMgr*> weak = self_;

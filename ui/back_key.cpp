@@ -2,7 +2,7 @@
 
 #include "gui/event.h"
 #include "session/game_wnd.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 bool OnBackKey() {
   if (UIBase* dialog = UIBase::TopDialog()) {

@@ -5,8 +5,8 @@
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 #include "ui/held_window.h"
-#include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

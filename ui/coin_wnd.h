@@ -4,7 +4,7 @@
 // level starts; too few coins open the shop's free-coins page instead.
 #include <memory>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class CoinWnd : public UIBase {
  public:

@@ -14,7 +14,7 @@
 #include "session/main_script.h"
 #include "ui/game_over_wnd.h"
 #include "ui/held_window.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

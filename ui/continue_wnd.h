@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gui/tween.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class GameWnd;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class FixWnd : public UIBase {
  public:

@@ -15,10 +15,10 @@
 #include "ui/fix_wnd.h"
 #include "ui/global_wnd.h"
 #include "ui/held_window.h"
-#include "ui/screen_links.h"
 #include "ui/screen_note.h"
-#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 
@@ -92,6 +92,9 @@ GameOverWnd::GameOverWnd(int index) {
   Links().OnShowBannerBtm();
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayerAndHidden(true);
   if (Wnd == nullptr) return;
+  // A tap on the dim area round the card does nothing: players hit it by accident, and only
+  // the card's own buttons say where the game goes next.
+  if (close_panel != nullptr) close_panel->onClick.Clear();
   const bool endless = Endless();
   nextBtn = Wnd->GetButton("nextBtn");
   SetStatus(index);

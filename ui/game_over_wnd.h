@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/vector2.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace gui {
 class GButton;

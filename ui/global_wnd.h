@@ -5,7 +5,7 @@
 
 #include "engine/vector2.h"
 #include "session/main_script.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace gui {
 class Controller;

@@ -3,7 +3,7 @@
 // GoodMgr whether to offer it; the prompt's button opens the store page.
 #include <functional>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 // When to offer the rating prompt. Only whether the player went to the store is stored.
 class GoodMgr {

@@ -20,10 +20,10 @@
 #include "ui/global_wnd.h"
 #include "ui/held_window.h"
 #include "ui/main_wnd.h"
-#include "ui/ui_base.h"
-#include "ui/ui_effects.h"
 #include "ui/ui_utils.h"
 #include "ui/wnd_registry.h"
+#include "ui_framework/ui_base.h"
+#include "ui_framework/ui_effects.h"
 
 namespace interface_start {
 namespace {

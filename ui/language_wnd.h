@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class LanguageWnd : public UIBase {
  public:

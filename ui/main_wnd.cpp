@@ -20,9 +20,9 @@
 #include "ui/global_wnd.h"
 #include "ui/main_wnd_rules.h"
 #include "ui/off_line_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/shop_wnd.h"
-#include "ui/ui_effects.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "session/main_script.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class AddBallReward;
 class GameWnd;

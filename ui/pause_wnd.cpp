@@ -6,7 +6,7 @@
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "ui/fix_wnd.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "session/game_wnd.h"
 #include "ui/fix_wnd.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace score_video_offer {
 

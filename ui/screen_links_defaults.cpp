@@ -14,14 +14,14 @@
 #include "ui/main_wnd.h"
 #include "ui/off_line_wnd.h"
 #include "ui/pause_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
-#include "ui/sound_mgr.h"
 #include "ui/task_wnd.h"
 #include "ui/tea_time_wnd.h"
-#include "ui/ui_base.h"
 #include "ui/zhuan_pan_wnd.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
+#include "ui_framework/ui_base.h"
 
 ScreenLinks ScreenLinks::Defaults() {
   ScreenLinks links = None();

@@ -3,7 +3,7 @@
 // ("NoteTip"), and takes no touches: "copied to the clipboard" and the like.
 #include <string_view>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class ScreenNote : public UIBase {
  public:

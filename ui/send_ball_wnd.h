@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class SendBallWnd : public UIBase {
  public:

@@ -13,9 +13,9 @@
 #include "ui/good_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/screen_note.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
 
 SettingWnd* SettingWnd::_inst = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings page of the main screen ("SettingWnd"): privacy page, sound switch, language,
 // rating, contact and share. The buttons slide in one after another when it opens.
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace gui {
 class GTextField;

@@ -10,7 +10,7 @@
 
 #include "engine/vector2.h"
 #include "progress/shop.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class TimeEvent;
 

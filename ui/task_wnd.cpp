@@ -19,10 +19,10 @@
 #include "ui/good_wnd.h"
 #include "ui/held_window.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/setting_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 
@@ -137,8 +137,9 @@ void ChengJiuWnd::ChengjiuInit(gui::GComponent* Wnd) {
 
 void ChengJiuWnd::InitUnit() {
   _CjData.clear();
+  // Achievements count lasting progress: a daily task starts again tomorrow.
   for (const TaskData* t : _SelectData) {
-    if (HasName(t->bType)) HaveData(*t);
+    if (t->IsDaily != 1 && HasName(t->bType)) HaveData(*t);
   }
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "progress/task_data.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class ShopWnd;
 

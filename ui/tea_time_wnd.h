@@ -1,7 +1,7 @@
 #pragma once
 // The tea-time reward ("TeaTimeWnd"): 30 coins after the game screen's periodic advertising
 // break, paid as the window opens; any click on it closes it.
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class TeaTimeWnd : public UIBase {
  public:

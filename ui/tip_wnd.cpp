@@ -10,8 +10,8 @@
 #include "ui/common_utils.h"
 #include "ui/held_window.h"
 #include "ui/main_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/task_wnd.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

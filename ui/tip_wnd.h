@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "progress/task_data.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace gui {
 class GButton;

@@ -12,7 +12,7 @@
 #include "session/app_param.h"
 #include "session/main_script.h"
 #include "ui/common_utils.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace {
 

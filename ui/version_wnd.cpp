@@ -5,7 +5,7 @@
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 VersionWnd::VersionWnd(float newest) {
   Init("VersionWnd");

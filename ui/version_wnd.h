@@ -3,7 +3,7 @@
 // has a newer version than the one running. A tap on it or kShowSeconds of game time close it.
 #include <string>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class VersionWnd : public UIBase {
  public:

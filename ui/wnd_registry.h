@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 struct WndEntry {
   const char* name;                   // the component name ("GoldPanel", "SplashWnd", ...)

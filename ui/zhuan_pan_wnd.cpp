@@ -19,8 +19,8 @@
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "ui/held_window.h"
-#include "ui/screen_links.h"
-#include "ui/sound_mgr.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 

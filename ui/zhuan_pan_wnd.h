@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 class TimeEvent;
 

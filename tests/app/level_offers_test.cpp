@@ -5,7 +5,7 @@
 
 #include "app/wiring.h"
 #include "tests/play/play_fixture.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace playtest {
 namespace {

@@ -14,7 +14,7 @@
 #include "session/board_harness.h"
 #include "session/game_wnd.h"
 #include "tests/support/test_util.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 namespace {
 

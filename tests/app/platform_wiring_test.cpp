@@ -15,7 +15,7 @@
 #include "session/game_wnd.h"
 #include "tests/support/interface_util.h"
 #include "tests/support/test_util.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

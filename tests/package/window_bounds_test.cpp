@@ -16,7 +16,7 @@
 #include "services/local_ad_network.h"
 #include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/game_interface.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

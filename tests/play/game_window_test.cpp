@@ -18,7 +18,7 @@
 #include "tests/support/interface_util.h"
 #include "ui/fix_wnd.h"
 #include "ui/score_video_offer.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace playtest {
 namespace {

@@ -14,9 +14,9 @@
 #include "progress/task_mgr.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/interface_util.h"
-#include "ui/screen_links.h"
-#include "ui/ui_base.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_base.h"
 
 namespace playtest {
 namespace {

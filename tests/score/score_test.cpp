@@ -19,7 +19,7 @@
 #include "session/score_praise.h"
 #include "session/speed_mgr.h"
 #include "session/warring_mgr.h"
-#include "ui/ui_effects.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
 #include "ui/off_line_wnd.h"
-#include "ui/screen_links.h"
-#include "ui/ui_effects.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "tests/support/game_wnd_test_access.h"
 #include "ui/back_key.h"
 #include "ui/fix_wnd.h"
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "progress/time_mgr.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/game_wnd_test_access.h"
-#include "ui/sound_mgr.h"
-#include "ui/ui_effects.h"
+#include "ui_framework/sound_mgr.h"
+#include "ui_framework/ui_effects.h"
 
 namespace {
 

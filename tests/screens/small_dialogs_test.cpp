@@ -22,11 +22,11 @@
 #include "tests/support/game_interface.h"
 #include "ui/auto_brightness.h"
 #include "ui/good_wnd.h"
-#include "ui/screen_links.h"
 #include "ui/screen_note.h"
 #include "ui/setting_wnd.h"
 #include "ui/task_wnd.h"
 #include "ui/tip_wnd.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 
@@ -120,6 +120,9 @@ TEST_F(SmallDialogs, WithoutConfiguredAddressesNothingOpensAndThePlayerIsToldWhy
   EXPECT_TRUE(bridge.empty());
   Click(settings.Wnd->GetChild("RateUsBtn"));
   EXPECT_EQ(ScreenNote::Text(), ScreenText("NoStorePage"));
+  // Nothing opened, so nothing is rated: the prompt comes back and "Kind heart" stays open.
+  EXPECT_EQ(engine::SettingsStore::inst().GetInt(GoodMgr::kJumpOkKey), 0);
+  EXPECT_FALSE(GoodMgr::GoodOk);
 }
 
 TEST_F(SmallDialogs, SettingsSoundSwitchAndLanguageName) {

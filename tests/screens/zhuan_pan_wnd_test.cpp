@@ -16,8 +16,8 @@
 #include "progress/time_mgr.h"
 #include "tests/support/game_interface.h"
 #include "tests/support/test_util.h"
-#include "ui/screen_links.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 

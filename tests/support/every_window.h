@@ -10,8 +10,8 @@
 #include "gui/groot.h"
 #include "session/game_wnd.h"
 #include "tests/support/interface_util.h"
-#include "ui/screen_links.h"
 #include "ui/wnd_registry.h"
+#include "ui_framework/screen_links.h"
 
 namespace testsupport {
 

@@ -5,8 +5,8 @@
 #include "engine/settings_store.h"
 #include "progress/my_data.h"
 #include "tests/support/interface_util.h"
-#include "ui/screen_links.h"
-#include "ui/ui_base.h"
+#include "ui_framework/screen_links.h"
+#include "ui_framework/ui_base.h"
 
 namespace testsupport {
 

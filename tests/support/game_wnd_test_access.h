@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "session/game_wnd.h"
-#include "ui/sound_mgr.h"
+#include "ui_framework/sound_mgr.h"
 
 struct GameWndTestAccess {
   // --- Set-ups ---

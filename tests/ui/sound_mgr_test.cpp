@@ -1,7 +1,7 @@
 // The sound manager's throttling and mixing, counted on SDL's dummy sound driver: a stream of
 // hits gives a hit sound at most once per 21 ms of frame time, bombs are never held back, the
 // lightning and special-ball sounds never overlap themselves, loops keep their volume.
-#include "ui/sound_mgr.h"
+#include "ui_framework/sound_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The interface's effects: timed ones go back to the pool when their time is up, kept ones
 // (fireworks, fireflies) when their user or their layer lets go; every kind shows on a canvas;
 // a warm pool starts, advances and draws them without allocating.
-#include "ui/ui_effects.h"
+#include "ui_framework/ui_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/canvas.h"
 #include "tests/support/alloc_counter.h"
-#include "ui/ui_effects_draw.h"
+#include "ui_framework/ui_effects_draw.h"
 
 namespace {
 

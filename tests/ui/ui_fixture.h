@@ -13,8 +13,8 @@
 #include "progress/my_data.h"
 #include "tests/support/interface_util.h"
 #include "tests/support/test_util.h"
-#include "ui/ui_base.h"
 #include "ui/ui_utils.h"
+#include "ui_framework/ui_base.h"
 
 namespace uitest {
 

@@ -1,4 +1,4 @@
-#include "ui/ui_effects_draw.h"
+#include "ui_framework/ui_effects_draw.h"
 
 #include <algorithm>
 #include <array>

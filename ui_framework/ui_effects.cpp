@@ -1,9 +1,9 @@
-#include "ui/ui_effects.h"
+#include "ui_framework/ui_effects.h"
 
 #include "engine/context.h"
 #include "engine/scatter.h"
 #include "gui/gobject.h"
-#include "ui/ui_effects_draw.h"
+#include "ui_framework/ui_effects_draw.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ui/screen_links.h"
+#include "ui_framework/screen_links.h"
 
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 ScreenLinks ScreenLinks::None() {
   ScreenLinks links;

@@ -1,4 +1,4 @@
-#include "ui/sound_mgr.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures of the interface's effects, drawn as shapes: star bursts, falling fireworks,
 // fireflies and glints.
-#include "ui/ui_effects.h"
+#include "ui_framework/ui_effects.h"
 
 namespace engine {
 class Canvas;

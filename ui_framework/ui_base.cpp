@@ -1,4 +1,4 @@
-#include "ui/ui_base.h"
+#include "ui_framework/ui_base.h"
 
 #include <algorithm>
 #include <vector>
