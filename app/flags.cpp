@@ -15,6 +15,8 @@ enum class ValueKind { None, Count, Seed, Text };
 // The largest value of a count that the game holds in an int (levels, rounds).
 constexpr std::uint64_t kIntMax = 2147483647;
 constexpr std::uint64_t kInt64Max = static_cast<std::uint64_t>(INT64_MAX);
+// The last second of the year 9999: the device clock's sums and calendar stay in range.
+constexpr std::uint64_t kNowMax = 253402300799;
 
 struct FlagRow {
   std::string_view name;
@@ -65,7 +67,8 @@ const std::vector<FlagRow>& Flags() {
        "tasks and other wall-clock rules read it",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.now = static_cast<std::int64_t>(n);
-       }},
+       },
+       kNowMax},
       {"--window", ValueKind::Text, "NAME",
        "show only the window NAME of the interface package (with --screenshot: a picture of it)",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.window = t; }},

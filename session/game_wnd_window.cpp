@@ -137,9 +137,10 @@ void GameWnd::SyncTools() {
   // The tool buttons follow coins, stocks and free tools.
   if (MyData::inst != nullptr) {
     const MyData& p = *MyData::inst;
-    const long long shown = p._Coin() * 1000003LL + p.BomNum() * 1009 + p.AddBallNum() * 101 +
-                            p.OneLineNum() * 11 + p.TaotaoNum() + TaskMgr::_BomNum * 7919 +
-                            TaskMgr::_AddBallNum * 7907 + TaskMgr::_BomOneNum * 7901;
+    // Stored counts may be any int: every product is taken in 64 bits.
+    const long long shown = p._Coin() * 1000003LL + p.BomNum() * 1009LL + p.AddBallNum() * 101LL +
+                            p.OneLineNum() * 11LL + p.TaotaoNum() + TaskMgr::_BomNum * 7919LL +
+                            TaskMgr::_AddBallNum * 7907LL + TaskMgr::_BomOneNum * 7901LL;
     if (shown != ui_.toolsShown) {
       ui_.toolsShown = shown;
       SetGlobalData(0, 0);
