@@ -36,8 +36,8 @@ std::vector<Seen> LookAtBoard(const GameWnd& wnd) {
     if (block->_Release() || block->y > GameLayout::MaxVis) continue;
     const Vector2 c = GameLayout::CellCentre(block->x, block->y);
     const HPBlock* hp = BlockMgr::AsHP(block);
-    seen.push_back({c.x - kHalfTile, c.x + kHalfTile, c.y - kHalfTile, c.y + kHalfTile,
-                    block->y, hp != nullptr ? hp->HP() : 0, block->_Type()});
+    seen.push_back({c.x - kHalfTile, c.x + kHalfTile, c.y - kHalfTile, c.y + kHalfTile, block->y,
+                    hp != nullptr ? hp->HP() : 0, block->_Type()});
   }
   return seen;
 }
@@ -65,7 +65,7 @@ bool IsSpecialShot(BlockType t) {
 // follows a line over the board: blocks are their outlines grown by the radius.
 struct Meet {
   float t = 0.0f;
-  int block = -1;  // index into the seen blocks, -1 for a wall
+  int block = -1;    // index into the seen blocks, -1 for a wall
   bool top = false;  // the top wall
   Vector2 at;
   Vector2 bounced;  // the direction after the bounce (mirror off the face met)
@@ -126,9 +126,8 @@ double Worth(const Seen& s) {
 // The value of a shot along d: the first thing the guide's line crosses and, as a player
 // reckons a bounce or two on off the walls, what comes next.
 double ShotValue(const std::vector<Seen>& seen, Vector2 from, Vector2 d, float r) {
-  const bool bricksLeft = std::any_of(seen.begin(), seen.end(), [](const Seen& s) {
-    return s.hp > 0;
-  });
+  const bool bricksLeft =
+      std::any_of(seen.begin(), seen.end(), [](const Seen& s) { return s.hp > 0; });
   double value = 0.0;
   double weight = 1.0;
   for (int leg = 0; leg < 3; ++leg) {
@@ -179,8 +178,7 @@ bool CanPay(GameWnd::Input input) {
       return TaskMgr::_BomOneNum > 0 || (p != nullptr && p->OneLineNum() > 0) ||
              coins >= MyData::ZhAYIHAN_COIN;
     case GameWnd::Input::ScreenBom:
-      return TaskMgr::_BomNum > 0 || (p != nullptr && p->BomNum() > 0) ||
-             coins >= MyData::BOM_COIN;
+      return TaskMgr::_BomNum > 0 || (p != nullptr && p->BomNum() > 0) || coins >= MyData::BOM_COIN;
     default:
       return false;
   }

@@ -55,8 +55,7 @@ std::optional<OutsideMove> ParseOutsideMove(std::string_view line, std::string& 
     error = "unknown choice '" + w[1] + "' (continue, home)";
     return std::nullopt;
   }
-  error = "not understood: '" + std::string(line) +
-          "' (aim X Y, dir DX DY, use TOOL, choice NAME)";
+  error = "not understood: '" + std::string(line) + "' (aim X Y, dir DX DY, use TOOL, choice NAME)";
   return std::nullopt;
 }
 
@@ -77,9 +76,10 @@ std::string BoardGeometryJson(engine::Vector2 launch, int ballRadius) {
          "],\"radius\":" + std::to_string(ballRadius) +
          ",\"geometry\":{\"tile\":" + std::to_string(GameLayout::PX) +
          ",\"columns\":" + std::to_string(GameLayout::row) +
-         ",\"rows\":" + std::to_string(GameLayout::MaxLine) + ",\"tile_index\":\"column + 9 * row\"" +
-         ",\"centre_of_tile_0\":[" + Num(tile00.x) + "," + Num(tile00.y) + "],\"column_step\":" +
-         Num(tile11.x - tile00.x) + ",\"row_step\":" + Num(tile11.y - tile00.y) +
+         ",\"rows\":" + std::to_string(GameLayout::MaxLine) +
+         ",\"tile_index\":\"column + 9 * row\"" + ",\"centre_of_tile_0\":[" + Num(tile00.x) + "," +
+         Num(tile00.y) + "],\"column_step\":" + Num(tile11.x - tile00.x) +
+         ",\"row_step\":" + Num(tile11.y - tile00.y) +
          ",\"left_wall\":" + Num(GameLayout::kLeftFace) +
          ",\"right_wall\":" + Num(GameLayout::kRightFace) + ",\"top_wall\":0" +
          ",\"launch_line\":" + Num(GameLayout::kLaunchLine) + ",\"flattest\":[[" +

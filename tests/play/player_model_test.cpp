@@ -1,11 +1,12 @@
 // The model of a person: its names and options, the size of its aim error, what it aims at,
 // when it presses a tool, and the lines an outside player sends.
+#include "session/player_model.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "session/player_model.h"
 #include "session/stdin_player.h"
 #include "tests/play/play_fixture.h"
 
@@ -55,8 +56,7 @@ TEST(PlayerOptions, NamesAndOptionsReadAsWritten) {
 class PlayerModelTest : public PlayFixture {
  protected:
   void Level(std::initializer_list<std::string_view> rows) {
-    SetLevels({LevelFromText(rows), LevelFromText(rows), LevelFromText(rows),
-               LevelFromText(rows)},
+    SetLevels({LevelFromText(rows), LevelFromText(rows), LevelFromText(rows), LevelFromText(rows)},
               {5, 5, 5, 5});
   }
 };
@@ -143,9 +143,15 @@ TEST(OutsidePlayer, LinesReadAsTheyAreMeant) {
   const Case cases[] = {
       {"aim 300 120.5", true, OutsideMove::Kind::Aim, {300, 120.5f}, 0},
       {"dir -0.4 -0.9", true, OutsideMove::Kind::Dir, {-0.4f, -0.9f}, 0},
-      {"use clearrow", true, OutsideMove::Kind::Use, {},
+      {"use clearrow",
+       true,
+       OutsideMove::Kind::Use,
+       {},
        static_cast<int>(GameWnd::Input::ZhaOneLine)},
-      {"choice continue", true, OutsideMove::Kind::Choice, {},
+      {"choice continue",
+       true,
+       OutsideMove::Kind::Choice,
+       {},
        static_cast<int>(GameWnd::Choice::Continue)},
       {"dir 0 0", false, {}, {}, 0},
       {"aim 300", false, {}, {}, 0},

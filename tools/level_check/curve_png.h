@@ -6,7 +6,7 @@
 #include <vector>
 
 struct CurveBand {
-  int from = 0, to = 0;  // levels
+  int from = 0, to = 0;   // levels
   double firstTry = 0.0;  // shares, 0..1
   double helped = 0.0;
   double bot = 0.0;
