@@ -68,16 +68,20 @@ const std::vector<FlagRow>& Flags() {
        },
        kNowMax},
       {"--window", ValueKind::Text, "NAME",
-       "show only the window NAME of the interface package (with --screenshot: a picture of it)",
+       "show only the window NAME of the interface package (with --screenshot: a picture of it); "
+       "a preview never writes the store",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.window = t; }},
-      {"--level", ValueKind::Count, "N", "play level N (from 1) and print its result line",
+      {"--level", ValueKind::Count, "N",
+       "play level N (from 1) and print its result line; a win the player plays is kept as on "
+       "the level map (stars, coins, next level, tasks) before the line",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.level = static_cast<std::int64_t>(n);
        },
        kIntMax},
       {"--endless", ValueKind::None, "", "play the endless mode and print its result line",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.endless = true; }},
-      {"--autoplay", ValueKind::None, "", "let the bot aim every round",
+      {"--autoplay", ValueKind::None, "",
+       "let the bot aim every round; the bot's win keeps no stars, coins or next level",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.autoplay = true; }},
       {"--rounds", ValueKind::Count, "N", "stop the game after N rounds",
        [](AppOptions& o, std::uint64_t n, const std::string&) {

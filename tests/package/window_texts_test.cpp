@@ -17,6 +17,7 @@
 #include "platform/language_setting.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
+#include "session/tool_help.h"
 #include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
 #include "ui/fix_wnd.h"
@@ -148,6 +149,29 @@ TEST(WindowTexts, EveryLanguageNamesTheLevelAlikeAndLeavesNoEnglishBehind) {
       EXPECT_NE(package->GetString(key, lang), english) << key << " in " << lang;
     }
   }
+  testsupport::UnloadPackages();
+}
+
+// Each tool's line fits the game screen's field for it in every language.
+TEST(WindowTexts, EveryToolLineFitsItsFieldInEveryLanguage) {
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+  std::unique_ptr<gui::GObject> game = gui::UIPackage::CreateObject("Game", "GameWnd");
+  ASSERT_NE(game, nullptr);
+  auto* field = game->AsCom()->GetChild("toolHelp")->AsTextField();
+  ASSERT_NE(field, nullptr);
+  for (std::string_view language : LanguageSetting::Lge) {
+    LanguageSetting::UseForRun(language);
+    for (int tool = 0; tool < ToolHelp::kLineCount; ++tool) {
+      field->SetText(ScreenText(ToolHelp::TextKey(tool)));
+      const std::string where = std::string(language) + ": " + field->text();
+      EXPECT_FALSE(field->text().empty() || field->text().starts_with("ToolHelp")) << where;
+      EXPECT_FALSE(field->layout().IsEllipsized()) << "cut: " << where;
+      EXPECT_FALSE(field->layout().BreaksInsideWords()) << "word broken: " << where;
+      EXPECT_LE(field->textSize().height, field->height() + 2.0f) << "overflows: " << where;
+      EXPECT_EQ(field->UnknownGlyphs(), 0) << where;
+    }
+  }
+  LanguageSetting::UseForRun("English");
   testsupport::UnloadPackages();
 }
 
