@@ -32,6 +32,7 @@
 #include "gui/ui_package.h"
 #include "platform/language_setting.h"
 #include "platform/sdk_utils.h"
+#include "progress/access_settings.h"
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
@@ -42,6 +43,7 @@
 #include "session/main_script.h"
 #include "session/play_session.h"
 #include "session/player_model.h"
+#include "ui/access_wnd.h"
 #include "ui/add_ball_reward.h"
 #include "ui/auto_brightness.h"
 #include "ui/back_key.h"
@@ -134,6 +136,10 @@ class Session {
                                                    : engine::SettingsStore::InMemory());
     }
     LoadConfig(options);
+    // The settings for access of this store, followed by the interface from the start.
+    AccessSettings::Reload();
+    AccessSettings::OnChanged(&accessibility::Apply);
+    accessibility::Apply();
     // The language is resolved afresh for every run: the flag, else the stored choice, else
     // the desktop's locale.
     LanguageSetting::Forget();
