@@ -16,8 +16,8 @@ const std::string kTool = std::string(NINEFOLD_BINARY_DIR) + "/tools/level_check
 
 void BM_LevelCheck(benchmark::State& state) {
   const int jobs = static_cast<int>(state.range(0));
-  const std::string command = kTool + " --every 20 --seeds 5 --jobs " + std::to_string(jobs) +
-                              " --quiet > /dev/null 2>&1";
+  const std::string command =
+      kTool + " --every 20 --seeds 5 --jobs " + std::to_string(jobs) + " --quiet > /dev/null 2>&1";
   if (access(kTool.c_str(), X_OK) != 0) {
     state.SkipWithError("build the level_check tool first");
     return;
