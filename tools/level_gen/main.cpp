@@ -114,13 +114,19 @@ constexpr int kFitLongestRound = 5000;
 Made MakeForPlayer(const Curve& curve, int level, int salt, const PlayerFit& fit, double& scale,
                    LvData& data) {
   const double target = TargetRate(curve, level);
-  const double lo = level <= 20 ? 1.0 : std::max(0.2, target - 0.2);
-  const double hi = level <= 20 ? 1.0 : std::min(1.0, target + 0.2);
+  double lo = level <= 20 ? 1.0 : std::max(0.2, target - 0.2);
+  double hi = level <= 20 ? 1.0 : std::min(1.0, target + 0.2);
   std::optional<Made> best;
   double bestMiss = 1e9;
   Made m;
+  // After kFitAttempts without a fit the window widens to any rate the set allows.
   constexpr int kFitAttempts = 14;
-  for (int attempt = 0; attempt < kFitAttempts; ++attempt) {
+  for (int attempt = 0; attempt < 2 * kFitAttempts; ++attempt) {
+    if (attempt == kFitAttempts) {
+      if (best) break;
+      lo = level <= 20 ? 0.8 : 0.2;
+      hi = 1.0;
+    }
     m.draft = MakeLevel(curve, level, scale, salt + attempt);
     // Below the curve's numbers a level also gets more balls: hit points bottom out at 1.
     if (scale < 1.0) {
