@@ -102,6 +102,13 @@ ProfileLinks& MyData::Links() {
   return links;
 }
 
+namespace {
+
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<ProfileLinks> linksSlot{MyData::Links()};
+
+}  // namespace
+
 MyData::MyData() : MyData(engine::Clock::inst().GameTime()) {}
 
 MyData::MyData(double gameTimeSeconds) : startAt_(gameTimeSeconds + 0.5) {

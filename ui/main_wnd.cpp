@@ -28,6 +28,8 @@ namespace {
 
 // Each context starts without a main screen; the one built in it sets the pointer.
 engine::PointerSlot<MainWnd> instSlot{MainWnd::inst};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<MainWndLinks> linksSlot{MainWnd::links};
 
 }  // namespace
 

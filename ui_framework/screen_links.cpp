@@ -1,5 +1,6 @@
 #include "ui_framework/screen_links.h"
 
+#include "engine/context.h"
 #include "gui/ui_package.h"
 #include "progress/my_data.h"
 #include "ui_framework/ui_base.h"
@@ -50,6 +51,13 @@ ScreenLinks& ScreenLinks::inst() {
   static ScreenLinks links = None();
   return links;
 }
+
+namespace {
+
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<ScreenLinks> linksSlot{ScreenLinks::inst()};
+
+}  // namespace
 
 std::string ScreenText(std::string_view key) {
   const gui::UIPackage* pkg = gui::UIPackage::GetByName(UIBase::PkgName);
