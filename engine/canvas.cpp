@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "engine/log.h"
 #include "engine/text_layout.h"
+#include "engine/text_picture.h"
 
 namespace engine {
 namespace {
@@ -377,34 +378,119 @@ void Canvas::DrawImageCentered(const Image& image, float cx, float cy, float sca
   cairo_restore(cr);
 }
 
-void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color) {
-  float a = color.a * alpha_[depth_];
-  if (a <= 0.0f || layout.Text().empty()) return;
-  cairo_t* cr = Cr(cr_);
-  SetSource(color);
+namespace {
+
+std::uint32_t Packed(Color c) {
+  auto byte = [](float v) {
+    return static_cast<std::uint32_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f));
+  };
+  return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+// The glyphs at (x, y) of `cr`, over their outline when outlineWidth > 0.
+void OutlinedGlyphs(cairo_t* cr, PangoLayout* pl, double x, double y, Color color,
+                    float outlineWidth, Color outline, double alpha) {
+  if (outlineWidth > 0.0f) {
+    cairo_move_to(cr, x, y);
+    pango_cairo_layout_path(cr, pl);
+    cairo_set_source_rgba(cr, outline.r, outline.g, outline.b, outline.a * alpha);
+    cairo_set_line_width(cr, outlineWidth * 2.0f);  // half of the stroke lies under the fill
+    cairo_stroke(cr);
+  }
+  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * alpha);
   cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, static_cast<PangoLayout*>(layout.NativeLayout()));
+  pango_cairo_show_layout(cr, pl);
   cairo_new_path(cr);
+}
+
+}  // namespace
+
+void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color) {
+  DrawText(layout, x, y, color, 0.0f, Color{});
 }
 
 void Canvas::DrawText(const TextLayout& layout, float x, float y, Color color, float outlineWidth,
                       Color outline) {
-  if (outlineWidth <= 0.0f || outline.a <= 0.0f) {
-    DrawText(layout, x, y, color);
-    return;
-  }
-  if (alpha_[depth_] <= 0.0f || layout.Text().empty()) return;
+  if (outline.a <= 0.0f) outlineWidth = 0.0f;
+  if (outlineWidth <= 0.0f) outline = Color{};
+  // A text fading as a whole keeps its picture: the strongest alpha of its colours moves into
+  // the alpha it is composited with.
+  const float strongest = std::fmax(color.a, outlineWidth > 0.0f ? outline.a : 0.0f);
+  if (strongest <= 0.0f) return;
+  color.a /= strongest;
+  outline.a /= strongest;
+  const float alpha = alpha_[depth_] * strongest;
+  if (alpha <= 0.0f || layout.Text().empty()) return;
   cairo_t* cr = Cr(cr_);
   auto* pl = static_cast<PangoLayout*>(layout.NativeLayout());
-  cairo_move_to(cr, x, y);
-  pango_cairo_layout_path(cr, pl);
-  SetSource(outline);
-  cairo_set_line_width(cr, outlineWidth * 2.0f);  // half of the stroke lies under the fill
-  cairo_stroke(cr);
-  SetSource(color);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, pl);
-  cairo_new_path(cr);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0.0 || m.yx != 0.0 || m.xx <= 0.0 || m.yy <= 0.0) {
+    // Rotated or mirrored: drawn as paths each time.
+    OutlinedGlyphs(cr, pl, x, y, color, outlineWidth, outline, alpha);
+    return;
+  }
+  // Drawn once into a picture of device pixels at the same sub-pixel offset, then composited:
+  // turning glyphs into paths and stroking them every frame was half the cost of a frame.
+  double dx = x, dy = y;
+  cairo_user_to_device(cr, &dx, &dy);
+  const double px = std::floor(dx), py = std::floor(dy);
+  TextPicture& picture = layout.Picture();
+  const TextPicture::Key key{pango_layout_get_serial(pl),
+                             m.xx,
+                             m.yy,
+                             dx - px,
+                             dy - py,
+                             Packed(color),
+                             Packed(outline),
+                             outlineWidth};
+  if (picture.surface == nullptr || !(picture.key == key)) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(pl, &ink, &logical);
+    const double margin = std::fmax(outlineWidth, 0.0f) + 2.0;
+    const double left = ink.x / double(PANGO_SCALE) - margin;
+    const double top = ink.y / double(PANGO_SCALE) - margin;
+    const double right = (ink.x + ink.width) / double(PANGO_SCALE) + margin;
+    const double bottom = (ink.y + ink.height) / double(PANGO_SCALE) + margin;
+    const int ox = static_cast<int>(std::floor(left * m.xx + key.fracX));
+    const int oy = static_cast<int>(std::floor(top * m.yy + key.fracY));
+    const int w = static_cast<int>(std::ceil(right * m.xx + key.fracX)) - ox;
+    const int h = static_cast<int>(std::ceil(bottom * m.yy + key.fracY)) - oy;
+    constexpr int kMaxSide = 8192;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+      OutlinedGlyphs(cr, pl, x, y, color, outlineWidth, outline, alpha);
+      return;
+    }
+    // A picture of the same size is drawn over (a label whose number counts up every frame).
+    cairo_surface_t* surface = Surf(picture.surface);
+    if (surface != nullptr && (cairo_image_surface_get_width(surface) != w ||
+                               cairo_image_surface_get_height(surface) != h)) {
+      cairo_surface_destroy(surface);
+      surface = nullptr;
+    }
+    picture.surface = nullptr;
+    if (surface == nullptr) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* pc = cairo_create(surface);
+    cairo_set_operator(pc, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(pc);
+    cairo_set_operator(pc, CAIRO_OPERATOR_OVER);
+    cairo_translate(pc, key.fracX - ox, key.fracY - oy);
+    cairo_scale(pc, m.xx, m.yy);
+    OutlinedGlyphs(pc, pl, 0.0, 0.0, color, outlineWidth, outline, 1.0);
+    cairo_destroy(pc);
+    cairo_surface_flush(surface);
+    picture.surface = surface;
+    picture.key = key;
+    picture.offsetX = ox;
+    picture.offsetY = oy;
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, Surf(picture.surface), px + picture.offsetX, py + picture.offsetY);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+  // Let go of the picture so that a later change of it never meets a live reference.
+  cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
 bool Canvas::SavePng(const std::string& path) {

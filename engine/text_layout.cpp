@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/text_picture.h"
+
 namespace engine {
 namespace {
 
@@ -46,7 +48,12 @@ struct TextLayout::Impl {
   PangoFontDescription* font = nullptr;
 };
 
-TextLayout::TextLayout() : impl_(std::make_unique<Impl>()) {
+TextPicture::~TextPicture() {
+  if (surface != nullptr) cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
+}
+
+TextLayout::TextLayout()
+    : impl_(std::make_unique<Impl>()), picture_(std::make_unique<TextPicture>()) {
   impl_->layout = pango_layout_new(SharedContext());
   impl_->font = pango_font_description_from_string(kFontFamilies);
   pango_font_description_set_absolute_size(impl_->font, fontSize_ * PANGO_SCALE);

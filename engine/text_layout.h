@@ -23,6 +23,8 @@ struct TextSize {
   float height = 0.0f;
 };
 
+struct TextPicture;
+
 class TextLayout {
  public:
   TextLayout();
@@ -67,12 +69,15 @@ class TextLayout {
 
   // The underlying PangoLayout, for the canvas only.
   void* NativeLayout() const;
+  // The canvas's cached picture of this text (engine only).
+  TextPicture& Picture() const { return *picture_; }
 
  private:
   void ApplyAlign();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<TextPicture> picture_;
   std::string text_;
   bool markup_ = false;
   bool markupOk_ = true;

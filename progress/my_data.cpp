@@ -1,5 +1,6 @@
 #include "progress/my_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -123,7 +124,12 @@ MyData::MyData(double gameTimeSeconds) : startAt_(gameTimeSeconds + 0.5) {
   _Level = openMaxLv;
   isSound = Store().GetInt("isSound", 0) == 1;
   SetSound(isSound);
-  Set_Coin(Store().GetInt("Coin", 100));
+  const int storedCoins = Store().GetInt("Coin", 100);
+  if (storedCoins < 0) {
+    engine::Log::Error("MyData: stored coins " + std::to_string(storedCoins) +
+                       " are below 0; using 0");
+  }
+  Set_Coin(std::max(storedCoins, 0));
   SetBomNum(Store().GetInt("BomNum", 3));
   SetAddBallNum(Store().GetInt("AddBallNum", 3));
   SetOneLineNum(Store().GetInt("onelineNum", 3));

@@ -11,6 +11,7 @@
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/serialization.h"
+#include "progress/stored_time.h"
 
 namespace {
 
@@ -38,6 +39,11 @@ namespace {
 
 constexpr const char* kStatusKey = "Task";
 constexpr const char* kDayKey = "TaskDay";  // the local date of the last daily start
+// The ends of the gift tasks' free-tool timers on the device clock, so that the hours a claim
+// gave outlive the program's run.
+constexpr const char* kFreeToolEndKeys[] = {"FreeToolEnd1", "FreeToolEnd2", "FreeToolEnd3"};
+constexpr double kOneHour = 3600;
+constexpr double kTwoHours = 7200;
 
 // Reads the stored progress; broken records are left out with one error line.
 OrderedMap<int, TaskStatus> ReadStatus(const std::string& text) {
@@ -96,7 +102,10 @@ TaskMgr::TaskMgr(std::vector<TaskData> definitions) : data_(std::move(definition
   _RedNum = 0;
   _FirstTask = nullptr;
   _FirstName.clear();
-  _TimeEventDay1 = _TimeEventDay2 = _TimeEventDay3 = 0;
+  // Free tools claimed in an earlier run go on for what is left of their hours.
+  _TimeEventDay1 = static_cast<double>(StoredTime::SecondsLeft(kFreeToolEndKeys[0], kOneHour));
+  _TimeEventDay2 = static_cast<double>(StoredTime::SecondsLeft(kFreeToolEndKeys[1], kOneHour));
+  _TimeEventDay3 = static_cast<double>(StoredTime::SecondsLeft(kFreeToolEndKeys[2], kTwoHours));
   _BomNum = _BomOneNum = _AddBallNum = _TaoTaoNum = 0;
   engine::SettingsStore& store = engine::SettingsStore::inst();
   status_ = ReadStatus(store.GetString(kStatusKey));
@@ -119,14 +128,7 @@ void TaskMgr::Update() {
 }
 
 void TaskMgr::FrameUpdate(double seconds) {
-  // The local day is read once per second of the device clock.
-  const std::int64_t now = DeviceClock::Now();
-  if (now != lastClockRead_) {
-    lastClockRead_ = now;
-    todayOfMonth_ = DeviceClock::LocalDayOf(now).dayOfMonth;
-    // The first check waits for the start's red-mark check, as the tasks did before.
-    if (checkRedIn_ <= 0 && ResetDaily()) CheckRed();
-  }
+  CheckDay();
   if (checkRedIn_ > 0) {
     checkRedIn_ -= seconds;
     if (checkRedIn_ <= 0) CheckRed();
@@ -142,9 +144,20 @@ void TaskMgr::FrameUpdate(double seconds) {
   if (_IsSave) Save();
 }
 
+void TaskMgr::CheckDay() {
+  // The local day is read once per second of the device clock.
+  const std::int64_t now = DeviceClock::Now();
+  if (now == lastClockRead_) return;
+  lastClockRead_ = now;
+  todayOfMonth_ = DeviceClock::LocalDayOf(now).dayOfMonth;
+  // The red mark is counted again here only once the start's own count has run.
+  if (ResetDaily() && checkRedIn_ <= 0) CheckRed();
+}
+
 template <class Advance>
 void TaskMgr::ForKind(TaskType type, Advance&& advance) {
   if (inst == nullptr) return;
+  inst->CheckDay();
   for (const TaskData& d : inst->data_) {
     if (d.bType == type) advance(d, inst->GetStatus(d._ID));
   }
@@ -157,6 +170,7 @@ int TaskMgr::Level() {
 void TaskMgr::CompleteLv(bool isGuide, bool isNovice, bool isRegular, bool isOverPkg,
                          bool isAllBasePkg, std::string_view title) {
   if (inst == nullptr) return;
+  inst->CheckDay();
   for (const TaskData& d : inst->data_) {
     const bool counts =
         d.bType == TaskType::PassLv || d.bType == TaskType::Pass10Lv ||
@@ -170,6 +184,7 @@ void TaskMgr::CompleteLv(bool isGuide, bool isNovice, bool isRegular, bool isOve
 
 void TaskMgr::Complete3Star(int v) {
   if (inst == nullptr) return;
+  inst->CheckDay();
   const int level = Level();
   for (const TaskData& d : inst->data_) {
     if (!d.GetCanShow(level)) continue;
@@ -247,7 +262,9 @@ bool TaskMgr::RedStatus(const TaskStatus& status, const TaskData& data) {
   if (status._Claimed || status._Parms < data.IntParams) return false;
   _IsRed = true;
   windowNeedsUpdate = true;
-  if (status._Parms == data.IntParams && links.ShowTip) links.ShowTip(data.lv, data.bType);
+  // The notice names an achievement tier, which only lasting tasks reach.
+  if (status._Parms == data.IntParams && data.IsDaily != 1 && links.ShowTip)
+    links.ShowTip(data.lv, data.bType);
   return true;
 }
 
@@ -397,13 +414,19 @@ const std::string& TaskMgr::GetTitle() {
 }
 
 void TaskMgr::ResetEventDayTime1() {
-  _TimeEventDay1 = 3600;
+  _TimeEventDay1 = kOneHour;
+  StoredTime::WriteEndIn(kFreeToolEndKeys[0], static_cast<std::int64_t>(kOneHour));
   if (links.FreeToolsChanged) links.FreeToolsChanged();
 }
 
 void TaskMgr::ResetEventDayTime2() {
-  _TimeEventDay2 = 3600;
-  _TimeEventDay3 = 7200;
+  _TimeEventDay2 = kOneHour;
+  _TimeEventDay3 = kTwoHours;
+  {
+    engine::SettingsGroup group(engine::SettingsStore::inst());
+    StoredTime::WriteEndIn(kFreeToolEndKeys[1], static_cast<std::int64_t>(kOneHour));
+    StoredTime::WriteEndIn(kFreeToolEndKeys[2], static_cast<std::int64_t>(kTwoHours));
+  }
   if (links.FreeToolsChanged) links.FreeToolsChanged();
 }
 

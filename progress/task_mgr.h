@@ -4,7 +4,9 @@
 // local day's change, the red mark (something can be claimed) with its count, the task shown
 // on the game screen, and the timed free tools that the two daily gift tasks (ids 115 and
 // 116) grant. Progress is written to the settings store ("Task") at the end of the frame in
-// which it changed.
+// which it changed. The free-tool timers' ends are stored on the device clock when a gift
+// task is claimed ("FreeToolEnd1" to "FreeToolEnd3", Unix seconds as text), and a new run
+// takes up what is left of them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -137,6 +139,9 @@ class TaskMgr : public engine::Component {
   // Runs `advance` on every definition of kind `type` with its status.
   template <class Advance>
   static void ForKind(TaskType type, Advance&& advance);
+  // Resets the daily tasks first when the day has moved on (checked once per device second):
+  // every progress call runs it, so that progress counts on the day it was made.
+  void CheckDay();
   bool RemoveDuplication(const std::vector<const TaskData*>& list, const TaskData& d);
   void SortByRatio(std::vector<const TaskData*>& list);
   static int Level();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "engine/clock.h"
 #include "engine/context.h"
@@ -10,6 +12,7 @@
 #include "gui/timers.h"
 #include "gui/widgets.h"
 #include "progress/my_data.h"
+#include "progress/stored_time.h"
 #include "progress/task_mgr.h"
 #include "session/main_script.h"
 #include "ui/held_window.h"
@@ -44,6 +47,24 @@ int NowSeconds() {
   return static_cast<int>(std::floor(engine::Clock::inst().RealTime()));
 }
 
+// The bonus's end on the device clock is stored, so that a bonus bought or given outlives the
+// program: a new run takes up what is left of it.
+constexpr std::string_view kStoredEnd = "AddBallBuffEnd";
+// The longest bonus the game gives (the doubled offline reward).
+constexpr std::int64_t kLongestBonus = 4 * 3600;
+
+bool restored = false;
+engine::ValueSlot<bool> restoredSlot{restored};
+
+void RestoreStoredBonus() {
+  if (restored) return;
+  restored = true;
+  const std::int64_t left = StoredTime::SecondsLeft(kStoredEnd, kLongestBonus);
+  if (left <= 0) return;
+  AddBallReward::_BuffTime =
+      std::max(AddBallReward::_BuffTime, NowSeconds() + static_cast<int>(left));
+}
+
 std::string Pad(int v) {
   return (v < 10 ? "0" : "") + std::to_string(v);
 }
@@ -70,6 +91,7 @@ AddBallReward::~AddBallReward() {
 }
 
 int AddBallReward::Remaining() {
+  RestoreStoredBonus();
   return std::max(_BuffTime - NowSeconds(), 0);
 }
 
@@ -80,6 +102,7 @@ std::string AddBallReward::TimeText(int d) {
 
 void AddBallReward::Update(int /*tick*/) {
   if (AddBallWnd::_inst != nullptr) AddBallWnd::_inst->UpdateBtn();
+  RestoreStoredBonus();
   const int r = _BuffTime - NowSeconds();
   canReward = r <= 0;
   const int d = std::max(r, 0);
@@ -128,6 +151,7 @@ bool AddBallReward::ConditionTarget(int lvNum, int /*starNum*/, bool isNextLv, b
 
 void AddBallReward::Reset() {
   _BuffTime = 0;
+  restored = false;
   _diff = -1;
   _Lv = 0;
   DropHeld();
@@ -164,7 +188,9 @@ AddBallWnd::~AddBallWnd() {
 }
 
 void AddBallWnd::SetBuffTIme(int time) {
+  restored = true;
   AddBallReward::_BuffTime = NowSeconds() + time;
+  StoredTime::WriteEndIn(kStoredEnd, time);
 }
 
 void AddBallWnd::Update(const std::string& txt) {

@@ -4,7 +4,8 @@
 // the bonus window or comes with the offline reward (2 or 4 hours). AddBallReward drives the
 // game screen's bonus button ("buffBtn") with the countdown and the red mark (shown while no
 // bonus runs); the offer rules decide when a level start offers the bonus or the golden aim.
-// The end time is in whole seconds of the engine's unscaled time, held for the run only.
+// The end time is in whole seconds of the engine's unscaled time; its end on the device clock
+// is stored too ("AddBallBuffEnd", Unix seconds as text), and a new run takes up what is left.
 #include <memory>
 #include <string>
 
@@ -37,11 +38,12 @@ class AddBallReward {
   // The offer rules at a level's set-up.
   static bool Condition(int lvNum, int starNum, bool isNextLv, bool isGameOver);
   static bool ConditionTarget(int lvNum, int starNum, bool isNextLv, bool isGameOver);
-  // Seconds of bonus left now (0 when none).
+  // Seconds of bonus left now (0 when none). A bonus given in an earlier run counts on with
+  // the device clock.
   static int Remaining();
   // "mm:ss" of d seconds, minutes not wrapped into hours (two hours read 120:00).
   static std::string TimeText(int d);
-  // Forgets the run's bonus and counters (tests).
+  // Forgets the run's bonus and counters, as a new run starts (tests).
   static void Reset();
   // Drops the windows kept here (the interface is being taken down).
   static void DropHeld();

@@ -92,6 +92,9 @@ GameOverWnd::GameOverWnd(int index) {
   Links().OnShowBannerBtm();
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayerAndHidden(true);
   if (Wnd == nullptr) return;
+  // A tap on the dim area round the card does nothing: players hit it by accident, and only
+  // the card's own buttons say where the game goes next.
+  if (close_panel != nullptr) close_panel->onClick.Clear();
   const bool endless = Endless();
   nextBtn = Wnd->GetButton("nextBtn");
   SetStatus(index);

@@ -94,8 +94,12 @@ void GoodWnd::Drop() {
 }
 
 void GoodWnd::Good() {
-  // Without a store page nothing would open: the player is told so instead of seeing nothing.
-  if (engine::Config::inst().StorePage().empty()) ScreenNote::Tell(ScreenText("NoStorePage"));
+  // Without a store page nothing would open: the player is told so, and nothing counts as
+  // rated (the prompt comes back, the rating task stays open).
+  if (engine::Config::inst().StorePage().empty()) {
+    ScreenNote::Tell(ScreenText("NoStorePage"));
+    return;
+  }
   if (ISDKUtils* bridge = SDKUtils::inst()) bridge->JumpAppStore();
   GoodMgr::JumGoodOk();
   const int level = MyData::inst != nullptr ? MyData::inst->_OpenMaxLevel() : 1;

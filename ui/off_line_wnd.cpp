@@ -89,8 +89,12 @@ void OffLineWnd::Claim() {
 
 void OffLineWnd::close(gui::EventContext* context) {
   if (Wnd == nullptr || IsClosing()) return;
+  // Closed before a claim: the close takes the single reward, since the player was given
+  // the reward and only offered the double (the claim's flight closes the window).
+  if (!claimed_) {
+    Claim();
+    return;
+  }
   if (_time) _time->Destroy();
-  // Dismissed without claiming: the reward is given up.
-  if (!claimed_) engine::SettingsStore::inst().SetInt(kDueKey, 0);
   UIBase::close(context);
 }

@@ -4,6 +4,7 @@
 // the end. The reward is due from the moment the main screen decides it ("OffLineDue" in the
 // store, written with the start time) until it is claimed: a run killed before the claim offers
 // it again, and the claim pays and clears it in one transaction, so it is never paid twice.
+// Closing the window before a claim claims the single reward.
 #include <memory>
 
 #include "ui_framework/ui_base.h"

@@ -262,14 +262,21 @@ void ShopWnd::OnGoldenAim() {
     }
     if (MyData::inst != nullptr && MyData::inst->SetReward(-MyData::BuyHJY)) {
       FlyHJY(this, from, {});
+      MyData::Set_OpenTargetBtn(true);
     } else {
+      // Renewal is switched on only with charges bought: on with none, nothing would renew
+      // and the offer would never come back.
       std::weak_ptr<const int> alive = LifeToken();
       Links().OnShowVideos([this, alive, from](bool watched) {
-        if (watched) FlyHJY(alive.expired() ? nullptr : this, from, {});
+        if (!watched) return;
+        FlyHJY(alive.expired() ? nullptr : this, from, {});
+        MyData::Set_OpenTargetBtn(true);
+        if (!alive.expired()) LabelGoldenAim();
       });
     }
+  } else {
+    MyData::Set_OpenTargetBtn(false);
   }
-  MyData::Set_OpenTargetBtn(!MyData::_OpenTargetBtn());
   LabelGoldenAim();
 }
 

@@ -137,8 +137,9 @@ void ChengJiuWnd::ChengjiuInit(gui::GComponent* Wnd) {
 
 void ChengJiuWnd::InitUnit() {
   _CjData.clear();
+  // Achievements count lasting progress: a daily task starts again tomorrow.
   for (const TaskData* t : _SelectData) {
-    if (HasName(t->bType)) HaveData(*t);
+    if (t->IsDaily != 1 && HasName(t->bType)) HaveData(*t);
   }
 }
 

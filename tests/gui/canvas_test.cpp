@@ -177,4 +177,60 @@ TEST(TextLayout, BadMarkupFallsBackToPlainText) {
   EXPECT_GT(t.Size().width, 0.0f);
 }
 
+// A label is drawn into a picture once and composited after: each change of what it shows
+// (text, size, colours, outline, scale, sub-pixel place, fade) must show, as a layout drawn
+// afresh would show it.
+TEST(TextLayout, ALabelKeptAsAPictureShowsEveryChange) {
+  struct Look {
+    std::string text = "Level 12";
+    float size = 20;
+    Color fill = Color::White();
+    Color outline = Color::Hex(0x402000);
+    float outlineWidth = 2;
+    float scale = 1.5f;
+    float x = 10.25f;
+    float alpha = 1.0f;
+  };
+  auto draw = [](engine::TextLayout& t, const Look& look) {
+    t.SetFontSize(look.size);
+    t.SetText(look.text);
+    auto c = Canvas::Create(220, 90);
+    c->Clear(Color::Hex(0x204080));
+    c->Scale(look.scale, look.scale);
+    c->MultiplyAlpha(look.alpha);
+    c->DrawText(t, look.x, 5, look.fill, look.outlineWidth, look.outline);
+    return std::vector<std::uint8_t>(c->Pixels(), c->Pixels() + c->Stride() * c->Height());
+  };
+  const Look base;
+  engine::TextLayout kept;
+  const auto first = draw(kept, base);
+  EXPECT_EQ(draw(kept, base), first) << "the same label twice";
+
+  struct Change {
+    const char* what;
+    Look look;
+  };
+  Look text = base, size = base, fill = base, outline = base, width = base, scale = base,
+       place = base, fade = base, plain = base;
+  text.text = "Level 13";
+  size.size = 22;
+  fill.fill = Color::Hex(0xffd000);
+  outline.outline = Color::Hex(0x00a040);
+  width.outlineWidth = 3;
+  scale.scale = 1.25f;
+  place.x = 10.75f;
+  fade.alpha = 0.5f;
+  plain.outlineWidth = 0;
+  const Change changes[] = {{"text", text},       {"size", size},   {"fill", fill},
+                            {"outline", outline}, {"width", width}, {"scale", scale},
+                            {"place", place},     {"fade", fade},   {"no outline", plain}};
+  for (const Change& change : changes) {
+    engine::TextLayout fresh;
+    const auto expected = draw(fresh, change.look);
+    EXPECT_NE(expected, first) << change.what;
+    EXPECT_EQ(draw(kept, change.look), expected) << change.what;
+    EXPECT_EQ(draw(kept, base), first) << "back from " << change.what;
+  }
+}
+
 }  // namespace

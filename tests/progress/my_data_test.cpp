@@ -164,6 +164,17 @@ TEST_F(MyDataTest, CoinsToolsAndGoldenAimSurviveARestart) {
   EXPECT_EQ(reports.volumes.back(), 0.0f);
 }
 
+// A stored coin count below 0 (an edited store) starts at 0 with one error line, so that a
+// charge can never be taken from a debt the player sees on the main screen.
+TEST_F(MyDataTest, NegativeStoredCoinsStartAtZero) {
+  store().SetInt("Coin", -500);
+  MyData& d = Restart();
+  EXPECT_EQ(d._Coin(), 0);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(store().GetInt("Coin", -1), 0);
+  EXPECT_FALSE(d.SetReward(-1));
+}
+
 TEST_F(MyDataTest, NegativeToolCountIsHeldButNotStored) {
   MyData& d = Restart();
   d.SetBomNum(2);

@@ -166,6 +166,12 @@ TEST_F(ScreensTest, ResultCoinsOrTheVideoAmountArePaidOnceOnClose) {
   ASSERT_NE(wnd, nullptr);
   wnd->SetLvCoin(2);
   EXPECT_EQ(wnd->Wnd->GetChild("lv_coin")->text(), "x2");
+  // A tap outside the card does nothing: no coins, no way home.
+  ASSERT_NE(wnd->close_panel, nullptr);
+  Click(wnd->close_panel);
+  Run(3.0f);
+  EXPECT_TRUE(wnd->IsOpen());
+  EXPECT_EQ(profile->_Coin(), 100);
   gui::GButton* next = wnd->nextBtn;
   Click(next);
   Click(next);  // a double tap closes once

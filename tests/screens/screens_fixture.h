@@ -44,6 +44,7 @@ inline const char* kScreensPackage = R"({
       "controllers": [{"name": "status", "pages": ["lost", "won", "endless"]},
                       {"name": "GameModel", "pages": ["level", "endless"]}],
       "children": [
+        {"type": "graph", "name": "close_panel", "size": [640, 1136]},
         {"type": "progress", "name": "jdt", "src": "Bar", "xy": [120, 400]},
         {"type": "progress", "name": "ttjdt", "src": "Bar", "xy": [120, 450]},
         {"type": "graph", "name": "reward1", "xy": [320, 400], "size": [10, 10]},

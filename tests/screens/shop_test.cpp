@@ -186,13 +186,22 @@ TEST_F(ShopTest, GoldenAimOfferBuysOnceAndSwitchesTheRenewal) {
   EXPECT_EQ(MyData::_OpenTarget(), 50);
   EXPECT_FALSE(MyData::_OpenTargetBtn());
   EXPECT_EQ(pkg1->GetChild("freeLab")->text(), ScreenText("Claim"));
-  // Too few coins and a video that does not reward: no charges, but the renewal is on.
+  // Too few coins and a video that does not reward: no charges, and the renewal stays off (on
+  // with none it would never renew and the offer would not come back).
   videoWatched = false;
   Click(pkg1);
   EXPECT_EQ(profile->_Coin(), 5);
   EXPECT_EQ(MyData::_OpenTarget(), 50);
-  EXPECT_TRUE(MyData::_OpenTargetBtn());
+  EXPECT_FALSE(MyData::_OpenTargetBtn());
+  EXPECT_EQ(pkg1->GetChild("freeLab")->text(), ScreenText("Claim"));
   EXPECT_EQ(videosShown, 1);
+  EXPECT_EQ(store().GetInt("_OpenTargetBtn"), 0);
+  // The video watched to the end pays the charges and switches the renewal on.
+  videoWatched = true;
+  Click(pkg1);
+  EXPECT_EQ(MyData::_OpenTarget(), 100);
+  EXPECT_TRUE(MyData::_OpenTargetBtn());
+  EXPECT_EQ(pkg1->GetChild("freeLab")->text(), ScreenText("KeepOn"));
   EXPECT_EQ(store().GetInt("_OpenTargetBtn"), 1);
 }
 

@@ -120,6 +120,9 @@ TEST_F(SmallDialogs, WithoutConfiguredAddressesNothingOpensAndThePlayerIsToldWhy
   EXPECT_TRUE(bridge.empty());
   Click(settings.Wnd->GetChild("RateUsBtn"));
   EXPECT_EQ(ScreenNote::Text(), ScreenText("NoStorePage"));
+  // Nothing opened, so nothing is rated: the prompt comes back and "Kind heart" stays open.
+  EXPECT_EQ(engine::SettingsStore::inst().GetInt(GoodMgr::kJumpOkKey), 0);
+  EXPECT_FALSE(GoodMgr::GoodOk);
 }
 
 TEST_F(SmallDialogs, SettingsSoundSwitchAndLanguageName) {

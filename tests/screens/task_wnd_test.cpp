@@ -145,10 +145,14 @@ TEST_F(TaskWndTest, AchievementRowsCountCompleteTiersAndShowTheNextTarget) {
   };
   for (const Case c : {Case{20, 1, 50, 20, 50, 20}, Case{60, 2, INT_MAX, INT_MAX, 50, 50},
                        Case{3, 0, 10, 3, 10, 3}}) {
+    // A daily task of the same kind is no tier and no target of the row: it starts again
+    // tomorrow.
     Start({Task(1, TaskType::AtkBox, 10, 0, 10), Task(2, TaskType::AtkBox, 50, 0, 20),
-           Task(3, TaskType::FsBall, 1, 0, 5), Task(4, TaskType::UpLv, 1, 0, 5)});
+           Task(3, TaskType::FsBall, 1, 0, 5), Task(4, TaskType::UpLv, 1, 0, 5),
+           Task(5, TaskType::AtkBox, 8, 1, 10)});
     Set(1, c.progress);
     Set(2, c.progress);
+    Set(5, c.progress);
     wnd = std::make_unique<TaskWnd>(0, TaskWnd::kAchievementTab);
     const std::vector<ChengjiuUnit>& rows = wnd->Achievements().Units();
     ASSERT_EQ(rows.size(), 2u) << "UpLv has no achievement";

@@ -3,6 +3,7 @@
 // the tea-time coins.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/ui_package.h"
+#include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "tests/support/game_interface.h"
@@ -119,6 +121,48 @@ TEST_F(TimedRewards, TheBonusWindowWithoutAGameShowsTheTimeLeft) {
   AddBallReward::DropHeld();
 }
 
+// A bonus is not lost with the program: the next run takes up what is left of it on the device
+// clock, never more than the longest bonus when the clock was set back, nothing once it ended.
+TEST_F(TimedRewards, ABonusBoughtOrGivenCountsOnInTheNextRun) {
+  const std::int64_t bought = 4102444800;  // past 2038: the end is kept in 64 bits
+  std::int64_t now = bought;
+  DeviceClock::Set([&now] { return now; });
+  struct Case {
+    const char* name;
+    bool offline;        // the doubled offline reward instead of the 30 minutes bought
+    std::int64_t later;  // device seconds from the purchase to the next start
+    int left;
+  };
+  for (const Case& c :
+       {Case{"ten minutes later", false, 600, 1200}, Case{"after its end", false, 1800, 0},
+        Case{"clock set back a day", false, -86400, 4 * 3600},
+        Case{"offline reward, an hour later", true, 3600, 4 * 3600 - 3600}}) {
+    SCOPED_TRACE(c.name);
+    AddBallReward::Reset();
+    now = bought;
+    if (c.offline) {
+      AddBallWnd::SetBuffTIme(OffLineWnd::kBonusSeconds * 2);
+    } else {
+      profile->SetReward(200);
+      RealSeconds(50.0);
+      wnd = std::make_unique<AddBallWnd>("00:00", 0);
+      Click(wnd->Wnd->GetChild("ClaimBtn2"));
+      ASSERT_EQ(AddBallReward::Remaining(), AddBallReward::kBuySeconds);
+      wnd.reset();
+    }
+    // A new run: its own clock from 0, the statics as a start makes them.
+    AddBallReward::Reset();
+    engine::Clock::inst().Reset();
+    now = bought + c.later;
+    EXPECT_EQ(AddBallReward::Remaining(), c.left);
+    std::unique_ptr<gui::GObject> button = gui::UIPackage::CreateObject("Game", "BuffBtn");
+    AddBallReward reward(button.get());
+    reward.Update(16);
+    EXPECT_EQ(reward._TimeTxt, AddBallReward::TimeText(c.left));
+  }
+  DeviceClock::Set(nullptr);
+}
+
 TEST_F(TimedRewards, BuyingWithoutTheCoinsOpensTheShopAndStartsNothing) {
   profile->SetReward(-profile->_Coin());
   profile->SetReward(74);
@@ -165,9 +209,12 @@ TEST_F(TimedRewards, TheOfflineRewardIsPaidOnceAndDoubledOnlyForAWatchedVideo) {
   struct Case {
     bool video, watched;
     int coins, bonus;
+    bool closeFirst = false;  // the window's close before any claim takes the single reward
   };
-  for (const Case c :
-       {Case{false, false, 200, 7200}, {true, false, 200, 7200}, {true, true, 400, 14400}}) {
+  for (const Case c : {Case{false, false, 200, 7200},
+                       {true, false, 200, 7200},
+                       {true, true, 400, 14400},
+                       {true, true, 200, 7200, true}}) {
     AddBallReward::Reset();
     engine::SettingsStore::inst().SetInt(OffLineWnd::kDueKey, 1);
     const int before = profile->_Coin();
@@ -178,6 +225,7 @@ TEST_F(TimedRewards, TheOfflineRewardIsPaidOnceAndDoubledOnlyForAWatchedVideo) {
     EXPECT_EQ(offline->Wnd->GetChild("claimx2")->enabled(), c.video);
     EXPECT_EQ(offline->Wnd->GetChild("noVideo")->visible(), !c.video);
     videoWatched = c.watched;
+    if (c.closeFirst) Click(offline->Wnd->GetChild("close_panel"));
     if (c.video) Click(offline->Wnd->GetChild("claimx2"));
     Click(offline->Wnd->GetChild("claim"));
     Click(offline->Wnd->GetChild("claim"));

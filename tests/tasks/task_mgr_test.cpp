@@ -223,6 +223,30 @@ TEST_F(Tasks, TheDayChangeResetsDailyTasksOnceAlsoWhenTheClockGoesBackAndForth) 
   EXPECT_EQ(Progress(2), 8);
 }
 
+// Progress made on a new day before any frame noticed the change (at a start, or in the
+// second the day turns) belongs to the new day: the reset comes first, then the count.
+TEST_F(Tasks, ProgressOnANewDayCountsForThatDayFromItsFirstMoment) {
+  const std::vector<TaskData> defs = {Task(1, TaskType::DownBall, 5, 1),
+                                      Task(2, TaskType::DownBall, 50, 0)};
+  Start(defs);
+  Seconds(11);
+  for (int i = 0; i < 4; ++i) TaskMgr::UseTip(TaskType::DownBall);
+  mgr->Save();
+  // A restart on the next day: a drop before the start's first checks.
+  SetDay(2026, 12, 6);
+  Start(defs);
+  TaskMgr::UseTip(TaskType::DownBall);
+  Seconds(11);
+  EXPECT_EQ(Progress(1), 1);
+  EXPECT_EQ(Progress(2), 5);
+  // The day turning while the game runs, the drop in the same second.
+  SetDay(2026, 12, 7);
+  TaskMgr::UseTip(TaskType::DownBall);
+  Seconds(1);
+  EXPECT_EQ(Progress(1), 1);
+  EXPECT_EQ(Progress(2), 6);
+}
+
 TEST_F(Tasks, ProgressStoredWithoutItsDayIsJudgedByTheDayOfTheMonth) {
   // A store written before the last day was kept: task 1 advanced on the 5th, task 2 on the 4th.
   engine::SettingsStore::inst().SetString(
@@ -237,7 +261,8 @@ TEST_F(Tasks, ProgressStoredWithoutItsDayIsJudgedByTheDayOfTheMonth) {
 
 TEST_F(Tasks, TheRedMarkCountsClaimableTasksAndTheNoticeComesOnlyOnTheExactTarget) {
   TaskData stars = Task(1, TaskType::DayPass3Star, 3, 1);
-  Start({stars, Task(2, TaskType::BomTip, 2), Task(3, TaskType::TaoTaoTip, 1)});
+  Start({stars, Task(2, TaskType::BomTip, 2), Task(3, TaskType::TaoTaoTip, 1),
+         Task(4, TaskType::DownBall, 1, 1)});
   TaskMgr::Complete3Star(2);
   EXPECT_FALSE(TaskMgr::_IsRed);
   TaskMgr::Complete3Star(3);  // 5 of 3: past the target in one step
@@ -253,6 +278,11 @@ TEST_F(Tasks, TheRedMarkCountsClaimableTasksAndTheNoticeComesOnlyOnTheExactTarge
   EXPECT_EQ(mgr->Claim(mgr->_Data()[1]), 0) << "claimed once";
   mgr->CheckRed();
   EXPECT_EQ(TaskMgr::_RedNum, 1);
+  // A daily task on its exact target raises the red mark but no achievement notice.
+  TaskMgr::UseTip(TaskType::DownBall);
+  EXPECT_EQ(notices.size(), 1u);
+  mgr->CheckRed();
+  EXPECT_EQ(TaskMgr::_RedNum, 2);
 }
 
 TEST_F(Tasks, ALevelStepTaskPaysWholeStepsAndKeepsTheRest) {
@@ -310,6 +340,38 @@ TEST_F(Tasks, ClaimingAGiftTaskGivesFreeToolsForTheNextGamesWhileItsTimersRun) {
   EXPECT_EQ(TaskMgr::_AddBallNum, 0);
   EXPECT_EQ(TaskMgr::_BomOneNum, 0);
   EXPECT_EQ(TaskMgr::_BomNum, 1);
+}
+
+// The hours a gift task gave are kept on the device clock: a restart takes up what is left
+// (never more than they gave, also with the clock set back), and they end on time.
+TEST_F(Tasks, GiftToolHoursOutliveTheProgramOnTheDeviceClock) {
+  const std::vector<TaskData> defs = {Task(TaskMgr::kGiftTask1, TaskType::FsBall, 1, 1),
+                                      Task(TaskMgr::kGiftTask2, TaskType::AtkBox, 1, 1)};
+  Start(defs);
+  TaskMgr::ComleteFsBall();
+  TaskMgr::ComleteAtkBox();
+  const std::int64_t claimed = now;
+  mgr->Claim(mgr->_Data()[0]);
+  mgr->Claim(mgr->_Data()[1]);
+  struct Case {
+    const char* name;
+    std::int64_t later;  // device seconds from the claim to the restart
+    double row, balls, bomb;
+  };
+  for (const Case& c : {Case{"half an hour later", 1800, 1800, 1800, 5400},
+                        Case{"ninety minutes later", 5400, 0, 0, 1800},
+                        Case{"clock set back a day", -86400, 3600, 3600, 7200},
+                        Case{"the next day", 86400, 0, 0, 0}}) {
+    SCOPED_TRACE(c.name);
+    now = claimed + c.later;
+    Start(defs);
+    EXPECT_EQ(TaskMgr::_TimeEventDay1, c.row);
+    EXPECT_EQ(TaskMgr::_TimeEventDay2, c.balls);
+    EXPECT_EQ(TaskMgr::_TimeEventDay3, c.bomb);
+    TaskMgr::UpdateEvenDay();
+    EXPECT_EQ(TaskMgr::_BomOneNum, c.row > 0 ? 1 : 0);
+    EXPECT_EQ(TaskMgr::_BomNum, c.bomb > 0 ? 1 : 0);
+  }
 }
 
 TEST(TaskTimerText, WholeSecondsAsHoursMinutesSeconds) {
