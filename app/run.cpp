@@ -116,8 +116,9 @@ class Session {
   bool Start(const AppOptions& options, engine::Backend& backend) {
     if (!engine::DataFolder::Init(options.dataDir)) return false;
     auto storePath = engine::DataFolder::FilePath("settings.db");
-    if (!options.replayFile.empty()) {
-      // A replay plays on a copy of the profile in memory: it never writes the player's store.
+    if (!options.replayFile.empty() || !options.window.empty()) {
+      // A replay, and a preview of one window, play on a copy of the profile in memory: they
+      // never write the player's store.
       engine::SettingsStore::SetInstance(storePath ? engine::SettingsStore::CopyInMemory(*storePath)
                                                    : engine::SettingsStore::InMemory());
     } else {

@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/canvas.h"
@@ -55,6 +57,18 @@ bool SdlBackend::Open(const WindowOptions& window) {
     return false;
   }
   sdlStarted_ = true;
+  // With no display SDL falls back to a driver that draws nowhere: the game would run unseen
+  // until killed. A driver chosen on purpose (SDL_VIDEODRIVER) is taken as it is.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if ((chosen == nullptr || *chosen == '\0') && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    Log::Error(
+        "window: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not "
+        "set)");
+    Close();
+    return false;
+  }
   displayChanged_ = true;
   int w = window.width;
   int h = window.height;

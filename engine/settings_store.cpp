@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -57,6 +58,9 @@ class FileSettingsStore final : public SettingsStore {
   int GetInt(std::string_view key, int defaultValue) const override {
     return Active().GetInt(key, defaultValue);
   }
+  std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue) const override {
+    return Active().GetInt64(key, defaultValue);
+  }
   float GetFloat(std::string_view key, float defaultValue) const override {
     return Active().GetFloat(key, defaultValue);
   }
@@ -66,6 +70,9 @@ class FileSettingsStore final : public SettingsStore {
   bool HasKey(std::string_view key) const override { return Active().HasKey(key); }
 
   void SetInt(std::string_view key, int value) override {
+    Write({std::string(key), StoredValue::Type::Int, value, 0.0, {}});
+  }
+  void SetInt64(std::string_view key, std::int64_t value) override {
     Write({std::string(key), StoredValue::Type::Int, value, 0.0, {}});
   }
   void SetFloat(std::string_view key, float value) override {
@@ -245,6 +252,18 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   std::string reason;
   OpenFailure failure = OpenFailure::None;
   return SqliteSettingsStore::Connect(":memory:", 0, reason, failure);
+}
+
+std::int64_t SettingsStore::GetInt64(std::string_view key, std::int64_t defaultValue) const {
+  const std::string text = GetString(key);
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return defaultValue;
+  return value;
+}
+
+void SettingsStore::SetInt64(std::string_view key, std::int64_t value) {
+  SetString(key, std::to_string(value));
 }
 
 SettingsStore& SettingsStore::inst() {

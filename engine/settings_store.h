@@ -10,9 +10,12 @@
 // meaning is plain and answers the default otherwise:
 //   GetInt    of a float: truncated toward zero (default when not finite or out of range);
 //             of a string: the whole text read as a decimal integer, else the default.
+//   GetInt64  as GetInt, with the range of a 64-bit integer (times in seconds); an int written
+//             by SetInt reads back as it was.
 //   GetFloat  of an int: the nearest float; of a string: the whole text read as a number, else
 //             the default.
 //   GetString of an int: its decimal text; of a float: its shortest text ("0.1").
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,10 +38,14 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
 
   virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+  // A 64-bit integer (see the conversions above). The default reads the value's text.
+  virtual std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const;
   virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
   // Each write is its own committed statement: durable against a killed process on return.
   virtual void SetInt(std::string_view key, int value) = 0;
+  // The default stores the value's decimal text, which GetInt64 reads back.
+  virtual void SetInt64(std::string_view key, std::int64_t value);
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   // Writes between BeginGroup and EndGroup are committed together when the outermost group

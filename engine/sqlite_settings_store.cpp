@@ -113,6 +113,33 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Connect(const std::str
 bool SqliteSettingsStore::ReadAll(const std::string& path, StoredValues& out) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // The database file alone, opened so that nothing is written beside it.
+  auto readImmutable = [&] {
+    std::string uri = "file:";
+    for (char c : path) {
+      if (c == '%' || c == '?' || c == '#') {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+        uri += hex;
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore());
+    store->quiet_ = true;
+    std::string reason;
+    OpenFailure failure = OpenFailure::None;
+    if (!store->Setup(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 100, reason, failure))
+      return false;
+    return store->Dump(out);
+  };
+  // With no journal beside it (no other connection, nothing pending) the file holds every
+  // value. A plain read-only connection would make the journal files now, with the file's
+  // read-only mode, and they would refuse writes after the player made the store writable.
+  const bool walExists = ::stat((path + "-wal").c_str(), &st) == 0;
+  const bool shmExists = ::stat((path + "-shm").c_str(), &st) == 0;
+  if (!walExists && !shmExists) return readImmutable();
   auto store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore());
   std::string reason;
   OpenFailure failure = OpenFailure::None;
@@ -121,22 +148,7 @@ bool SqliteSettingsStore::ReadAll(const std::string& path, StoredValues& out) {
   // Reading a journaled store needs its shared-memory file; on a full disk that cannot be
   // made. With no journal content pending, the database file alone holds every value.
   if (::stat((path + "-wal").c_str(), &st) == 0 && st.st_size > 0) return false;
-  std::string uri = "file:";
-  for (char c : path) {
-    if (c == '%' || c == '?' || c == '#') {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-      uri += hex;
-    } else {
-      uri += c;
-    }
-  }
-  uri += "?immutable=1";
-  store = std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore());
-  store->quiet_ = true;
-  if (!store->Setup(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 100, reason, failure))
-    return false;
-  return store->Dump(out);
+  return readImmutable();
 }
 
 bool SqliteSettingsStore::Setup(const std::string& path, int flags, int busyMs, std::string& reason,
@@ -225,6 +237,31 @@ int SqliteSettingsStore::GetInt(std::string_view key, int defaultValue) const {
   }
 }
 
+std::int64_t SqliteSettingsStore::GetInt64(std::string_view key, std::int64_t defaultValue) const {
+  StatementUse use(get_);
+  if (!Lookup(key)) return defaultValue;
+  switch (sqlite3_column_type(get_, 0)) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(get_, 0);
+    case SQLITE_FLOAT: {
+      // 2^63 is exact as a double; every double below it in size converts.
+      const double v = std::trunc(sqlite3_column_double(get_, 0));
+      if (!std::isfinite(v) || v < -9223372036854775808.0 || v >= 9223372036854775808.0)
+        return defaultValue;
+      return static_cast<std::int64_t>(v);
+    }
+    case SQLITE_TEXT: {
+      const std::string_view text = ColumnText();
+      std::int64_t value = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (ec != std::errc() || end != text.data() + text.size()) return defaultValue;
+      return value;
+    }
+    default:
+      return defaultValue;
+  }
+}
+
 float SqliteSettingsStore::GetFloat(std::string_view key, float defaultValue) const {
   StatementUse use(get_);
   if (!Lookup(key)) return defaultValue;
@@ -264,6 +301,11 @@ bool SqliteSettingsStore::Put(const StoredValue& value) {
 }
 
 void SqliteSettingsStore::SetInt(std::string_view key, int value) {
+  StoredValue v{std::string(key), StoredValue::Type::Int, value, 0.0, {}};
+  Put(v);
+}
+
+void SqliteSettingsStore::SetInt64(std::string_view key, std::int64_t value) {
   StoredValue v{std::string(key), StoredValue::Type::Int, value, 0.0, {}};
   Put(v);
 }

@@ -46,9 +46,11 @@ class SqliteSettingsStore final : public SettingsStore {
   static bool ReadAll(const std::string& path, StoredValues& out);
 
   int GetInt(std::string_view key, int defaultValue) const override;
+  std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue) const override;
   float GetFloat(std::string_view key, float defaultValue) const override;
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
   void SetInt(std::string_view key, int value) override;
+  void SetInt64(std::string_view key, std::int64_t value) override;
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
   void BeginGroup() override;

@@ -63,12 +63,28 @@ std::string LanguageSetting::FromLocale(std::string_view locale) {
 }
 
 std::string LanguageSetting::SystemLanguage() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  auto get = [](const char* variable) -> std::string_view {
     const char* value = std::getenv(variable);
-    // The first variable that is set decides, as it does for every program of the desktop.
-    if (value != nullptr && *value != '\0') return FromLocale(value);
+    return value != nullptr ? value : "";
+  };
+  // LC_ALL overrides every other setting of the desktop.
+  if (const std::string_view all = get("LC_ALL"); !all.empty()) return FromLocale(all);
+  std::string_view locale = get("LC_MESSAGES");
+  if (locale.empty()) locale = get("LANG");
+  // LANGUAGE lists languages by priority ("de:fr"): the first of the ten wins. As for every
+  // program of the desktop, it is ignored under the "C" locale (also when none is set).
+  const bool plainC = locale.empty() || locale == "C" || locale == "POSIX" ||
+                      locale.substr(0, 2) == "C." || locale.substr(0, 2) == "C@";
+  if (!plainC) {
+    std::string_view list = get("LANGUAGE");
+    while (!list.empty()) {
+      const std::size_t colon = list.find(':');
+      const std::string language = FromLocale(list.substr(0, colon));
+      if (!language.empty()) return language;
+      list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
   }
-  return {};
+  return FromLocale(locale);
 }
 
 const std::string& LanguageSetting::GetLanguage() {

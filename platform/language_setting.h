@@ -1,6 +1,7 @@
 #pragma once
 // The interface language: the ten language names, the player's choice kept under "lge", and
-// the desktop's own language taken from its locale (LC_ALL, then LC_MESSAGES, then LANG).
+// the desktop's own language taken from its locale (LC_ALL, then the list of LANGUAGE, then
+// LC_MESSAGES, then LANG).
 // The current language is resolved on first use: a known stored choice, else the system
 // language when it is one of the ten, else English. The detected language is not stored.
 #include <array>

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "gui/groot.h"
+#include "gui/ui_package.h"
 #include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/game_wnd.h"
@@ -259,6 +260,15 @@ void PlaySession::Start() {
       done_ = true;
       return;
     }
+  }
+  // A loaded interface package without the game screen would start a game that never gets a
+  // round (no intro, no board): refuse it as a missing level is refused.
+  if (const gui::UIPackage* package = gui::UIPackage::GetByName(UIBase::PkgName);
+      package != nullptr && !package->HasComponent("GameWnd")) {
+    error_ = "the interface package has no game screen (component \"GameWnd\")";
+    engine::Log::Error(error_);
+    done_ = true;
+    return;
   }
   // A game the bot played is replayed with the bot thinking as it did: its simulations must
   // leave the live game as it was, and thinking again keeps a replay exact even if one does

@@ -1,10 +1,13 @@
 // `--window NAME`: the run shows only that window of the package.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/run.h"
 #include "engine/canvas.h"
 #include "engine/headless_backend.h"
 #include "engine/input.h"
+#include "engine/settings_store.h"
 #include "gui/ui_package.h"
 #include "tests/support/test_util.h"
 #include "ui/global_wnd.h"
@@ -69,5 +72,30 @@ TEST(WindowPreview, WindowsShownByAnEffectAreDrawnMidWay) {
       for (int x = 0; x < 640; x += 8) drawn += frame->PixelAt(x, y) != 0xff101010u;
     }
     EXPECT_GT(drawn, 100) << name << " drew only the background";
+  }
+}
+
+// A preview shows a window as it stands and keeps nothing: the player's store (here with
+// 4,321 coins) has no key more or less afterwards, so no later start takes it for an absence.
+TEST(WindowPreview, APreviewNeverWritesTheStore) {
+  for (const char* name : {"MainWnd", "GoldPanel"}) {
+    SCOPED_TRACE(name);
+    testsupport::TempDir dir;
+    const std::string data = dir.File("data");
+    std::filesystem::create_directories(data);
+    const std::string store = data + "/settings.db";
+    engine::SettingsStore::Open(store)->SetInt("Coin", 4321);
+    engine::HeadlessBackend backend;
+    AppOptions options;
+    options.headless = true;
+    options.maxTicks = 120;
+    options.dataDir = data;
+    options.window = name;
+    ASSERT_EQ(RunApp(options, &backend), 0);
+    auto after = engine::SettingsStore::Open(store);
+    EXPECT_EQ(after->GetInt("Coin"), 4321);
+    for (const char* key : {"LastTime", "OffLineDue", "_Login", "ISFirst", "Task"}) {
+      EXPECT_FALSE(after->HasKey(key)) << key;
+    }
   }
 }

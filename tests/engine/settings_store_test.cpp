@@ -28,12 +28,17 @@ TEST(SettingsStore, ValuesSurviveReopenWithTheirTypes) {
     store->SetFloat("_LastVersion", 0.1f);
     store->SetString("lge", "ChineseSimplified");
     store->SetString("BallData", R"({"keys":[30],"values":["28_12_01"]})");
-    store->SetInt("Coin", 260);  // overwrite keeps one value
+    store->SetInt("Coin", 260);                 // overwrite keeps one value
+    store->SetInt64("LastTime", 4102444800LL);  // past 2038
+    store->SetInt("OldTime", 1798200000);       // a time written as an int
   }
   LogCapture log;
   auto store = SettingsStore::Open(path);
   EXPECT_EQ(store->GetInt("Coin"), 260);
   EXPECT_EQ(store->GetInt("Neg"), -7);
+  EXPECT_EQ(store->GetInt64("LastTime"), 4102444800LL);
+  EXPECT_EQ(store->GetInt("LastTime", -1), -1);  // out of an int's range
+  EXPECT_EQ(store->GetInt64("OldTime"), 1798200000);
   EXPECT_EQ(store->GetFloat("_LastVersion"), 0.1f);
   EXPECT_EQ(store->GetString("lge"), "ChineseSimplified");
   EXPECT_EQ(store->GetString("BallData"), R"({"keys":[30],"values":["28_12_01"]})");
@@ -84,6 +89,10 @@ TEST(SettingsStore, ReadingAnotherTypeConvertsOrDefaults) {
   EXPECT_EQ(store->GetFloat("sbad", -1), -1.0f);
   EXPECT_EQ(store->GetString("i"), "7");
   EXPECT_EQ(store->GetString("f"), "-2.75");
+  EXPECT_EQ(store->GetInt64("s12", -1), 12);
+  EXPECT_EQ(store->GetInt64("sbad", -1), -1);
+  EXPECT_EQ(store->GetInt64("f", -1), -2);
+  EXPECT_EQ(store->GetInt64("fhuge", -1), -1);
 }
 
 TEST(SettingsStore, KeysAndValuesAreTakenByLengthNotNulTerminated) {

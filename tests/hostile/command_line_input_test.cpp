@@ -100,4 +100,41 @@ TEST(CommandLineInput, AnEndlessReplayStartsFromItsSaveAndWritesNothing) {
   EXPECT_EQ(hostile::RunGame(other.Path(), "--replay " + record).out, played.out);
 }
 
+// A game that cannot be shown is refused with a line that says why, never played unseen for
+// ever: an installed copy whose interface package lost its game screen (one byte of its file
+// changed), and a window asked for where there is no display.
+TEST(CommandLineInput, AGameThatCannotBeShownIsRefusedWithItsReason) {
+  testsupport::TempDir install;
+  const std::string program = install.File("bin/ninefold");
+  const std::string assets = install.File("share/ninefold/assets");
+  fs::create_directories(install.File("bin"));
+  fs::create_directories(install.File("share/ninefold"));
+  fs::copy_file(hostile::kProgram, program);
+  fs::copy(std::string(NINEFOLD_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
+  const std::string screens = assets + "/ui/Game/20_game.json";
+  std::string bytes = testsupport::ReadBytes(screens);
+  bytes[0] = 'x';
+  testsupport::WriteBytes(screens, bytes);
+  struct Case {
+    std::string program;
+    std::string flags;
+    std::string env;
+    std::string errorPart;
+  };
+  const Case cases[] = {
+      {program, "--headless --level 1 --autoplay --seed 1", "", "no game screen"},
+      {program, "--headless --endless --autoplay --seed 1", "", "no game screen"},
+      {hostile::kProgram, "--level 1 --max-ticks 30",
+       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    testsupport::TempDir data;
+    const hostile::GameRun run = hostile::RunProgram(c.program, data.Path(), c.flags, c.env);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(Has(run.err, c.errorPart)) << run.err;
+    EXPECT_FALSE(Has(run.out, "\"result\"")) << run.out;
+  }
+}
+
 }  // namespace

@@ -125,13 +125,13 @@ struct GameRun {
   std::string err;    // standard error
 };
 
-// Runs the game headless with `flags` on the data folder `data` (time-limited: a run that
-// hangs is killed and reported with exit code -1). `env` goes before the command.
-inline GameRun RunGame(const std::string& data, const std::string& flags,
-                       const std::string& env = "") {
+// Runs `program` with `flags` on the data folder `data` (time-limited: a run that hangs is
+// killed and reported with exit code -1). `env` goes before the command.
+inline GameRun RunProgram(const std::string& program, const std::string& data,
+                          const std::string& flags, const std::string& env = "") {
   const std::string errFile = data + "/stderr.txt";
-  const std::string command = env + " timeout -s KILL 60 " + kProgram + " --headless --data-dir " +
-                              data + " " + flags + " 2>" + errFile;
+  const std::string command = env + " timeout -s KILL 60 " + program + " --data-dir " + data + " " +
+                              flags + " 2>" + errFile;
   GameRun run;
   int status = -1;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -148,6 +148,12 @@ inline GameRun RunGame(const std::string& data, const std::string& flags,
   }
   std::remove(errFile.c_str());
   return run;
+}
+
+// Runs the game headless (see RunProgram).
+inline GameRun RunGame(const std::string& data, const std::string& flags,
+                       const std::string& env = "") {
+  return RunProgram(kProgram, data, "--headless " + flags, env);
 }
 
 }  // namespace hostile

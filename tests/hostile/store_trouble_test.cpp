@@ -73,6 +73,31 @@ TEST(StoreTrouble, AStoreThatCannotBeWrittenNowIsKeptByteForByte) {
   }
 }
 
+// A run on a read-only store leaves no journal files behind that would refuse the writes of
+// every later run once the player makes the store writable again.
+TEST(StoreTrouble, AStoreMadeWritableAfterAReadOnlyRunSavesAgain) {
+  testsupport::TempDir dir;
+  const std::string path = MakePlayerStore(dir);
+  hostile::PrepareFiles(Trouble::ReadOnlyFile, dir.Path(), path);
+  const std::string readOnly = hostile::RunInChild(Trouble::ReadOnlyFile, [&] {
+    auto store = SettingsStore::Open(path);
+    return std::to_string(store->GetInt("Coin"));
+  });
+  ASSERT_EQ(readOnly, "4321");
+  ::chmod(path.c_str(), 0644);
+  // The same user starts again on the writable store.
+  const std::string later = hostile::RunInChild(Trouble::ReadOnlyFile, [&] {
+    testsupport::LogCapture log;
+    auto store = SettingsStore::Open(path);
+    store->SetInt("Coin", 4400);
+    std::string r = store->Saving() ? "saving" : "memory";
+    store.reset();
+    return r + " errors " + std::to_string(log.Count(LogLevel::Error));
+  });
+  EXPECT_EQ(later, "saving errors 0");
+  EXPECT_EQ(SettingsStore::Open(path)->GetInt("Coin"), 4400);
+}
+
 // The player's store, opened while another program holds its lock: the first write finds
 // the lock, `coins` go on in memory, and the lock is let go before this returns.
 std::unique_ptr<SettingsStore> OpenedUnderLock(const std::string& path, int coins) {

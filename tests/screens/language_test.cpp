@@ -27,20 +27,21 @@ namespace {
 
 using testsupport::Click;
 
-// Sets the three locale variables for as long as it lives (unset when given none).
+// Sets the locale variables for as long as it lives (unset when given none).
 class Locale {
  public:
-  Locale(const char* all, const char* messages, const char* lang) {
-    for (int i = 0; i < 3; ++i) {
+  Locale(const char* all, const char* messages, const char* lang, const char* language = nullptr) {
+    for (int i = 0; i < kCount; ++i) {
       const char* old = std::getenv(kNames[i]);
       saved_[i] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
     }
     Put(0, all);
     Put(1, messages);
     Put(2, lang);
+    Put(3, language);
   }
   ~Locale() {
-    for (int i = 0; i < 3; ++i) Put(i, saved_[i] ? saved_[i]->c_str() : nullptr);
+    for (int i = 0; i < kCount; ++i) Put(i, saved_[i] ? saved_[i]->c_str() : nullptr);
   }
 
  private:
@@ -51,8 +52,9 @@ class Locale {
       unsetenv(kNames[i]);
     }
   }
-  static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::optional<std::string> saved_[3];
+  static constexpr int kCount = 4;
+  static constexpr const char* kNames[kCount] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+  std::optional<std::string> saved_[kCount];
 };
 
 TEST(LanguageSettingTest, LocalesMapToTheTenLanguages) {
@@ -84,23 +86,30 @@ TEST(LanguageSettingTest, LocalesMapToTheTenLanguages) {
     EXPECT_EQ(LanguageSetting::FromLocale(c.locale), c.language) << c.locale;
 }
 
-TEST(LanguageSettingTest, TheFirstLocaleVariableThatIsSetDecides) {
-  {
-    Locale env("ko_KR.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8");
-    EXPECT_EQ(LanguageSetting::SystemLanguage(), "Korean");
-  }
-  {
-    Locale env("", "fr_FR.UTF-8", "ja_JP.UTF-8");  // an empty variable counts as unset
-    EXPECT_EQ(LanguageSetting::SystemLanguage(), "French");
-  }
-  {
-    Locale env(nullptr, nullptr, "ja_JP.UTF-8");
-    EXPECT_EQ(LanguageSetting::SystemLanguage(), "Japanese");
-  }
-  {
-    // A desktop in German asks for none of the ten, even if LANG would.
-    Locale env("de_DE.UTF-8", nullptr, "ja_JP.UTF-8");
-    EXPECT_EQ(LanguageSetting::SystemLanguage(), "");
+TEST(LanguageSettingTest, TheLocaleVariablesDecideInTheDesktopsOrder) {
+  const struct {
+    const char *all, *messages, *lang, *language;
+    const char* expected;
+  } cases[] = {
+      {"ko_KR.UTF-8", "fr_FR.UTF-8", "ja_JP.UTF-8", nullptr, "Korean"},
+      {"", "fr_FR.UTF-8", "ja_JP.UTF-8", nullptr, "French"},  // empty counts as unset
+      {nullptr, nullptr, "ja_JP.UTF-8", nullptr, "Japanese"},
+      // A desktop in German asks for none of the ten, even if LANG would.
+      {"de_DE.UTF-8", nullptr, "ja_JP.UTF-8", nullptr, ""},
+      // LANGUAGE is a list by priority: its first language of the ten wins over the locale.
+      {nullptr, nullptr, "de_DE.UTF-8", "pt_BR", "Portuguese"},
+      {nullptr, "en_US.UTF-8", nullptr, "de:nl:ru_RU:fr", "Russian"},
+      {nullptr, nullptr, "ja_JP.UTF-8", "de:nl", "Japanese"},
+      {nullptr, nullptr, "ja_JP.UTF-8", "", "Japanese"},
+      // LC_ALL still decides first; with the "C" locale (or none) LANGUAGE is ignored.
+      {"ko_KR.UTF-8", nullptr, nullptr, "fr", "Korean"},
+      {nullptr, "C", "ja_JP.UTF-8", "fr", ""},
+      {nullptr, nullptr, nullptr, "fr", ""},
+  };
+  for (const auto& c : cases) {
+    Locale env(c.all, c.messages, c.lang, c.language);
+    EXPECT_EQ(LanguageSetting::SystemLanguage(), c.expected)
+        << (c.language != nullptr ? c.language : "(no LANGUAGE)");
   }
 }
 
