@@ -95,7 +95,7 @@ int MyData::GetBallDiameter(int index) {
 
 int MyData::GetBallPrice(int index) {
   if (!IsBallIndex(index)) return 0;
-  return prices[index % static_cast<int>(std::size(nums))];
+  return economy::kSkinPrices[index % economy::kSkinPrices.size()];
 }
 
 ProfileLinks& MyData::Links() {

@@ -15,6 +15,7 @@
 #include "gui/transition.h"
 #include "gui/widgets.h"
 #include "progress/cheng_jiu_data.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
@@ -249,7 +250,6 @@ void GameWnd::ApplyTool(Input input) {
       AddBall(30, true, false);
       _SubBallNum += 30;
       Links().UseTool("開局看廣告加30個球", 1, 100);
-      TaskMgr::LookAds();
       UseTool(TaskType::Add50Tip);
       Game_Start(1);
       break;
@@ -313,7 +313,7 @@ void GameWnd::OnAdsBtn() {
     return;
   }
   std::weak_ptr<const int> alive = LifeToken();
-  Links().OnShowVideos([this, alive](bool watched) {
+  WatchVideo([this, alive](bool watched) {
     if (alive.expired()) return;
     if (watched && gameStartPage == 0) {
       ApplyTool(Input::AdsBtn);
@@ -418,7 +418,7 @@ void GameWnd::RenewTarget() {
       const Vector2 to = button.LocalToGlobal({button.width() * 0.5f, button.height() * 0.5f});
       links.flyTarget(*this, UIBase::offxy, to);
     } else {
-      MyData::Set_OpenTarget(MyData::_OpenTarget() + 50);
+      MyData::Set_OpenTarget(MyData::_OpenTarget() + economy::kGoldenAimCharges);
     }
   } else {
     MyData::Set_OpenTargetBtn(false);

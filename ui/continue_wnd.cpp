@@ -104,7 +104,7 @@ void ContinueWnd::CountdownOver() {
   countdownPaused_ = false;
   if (Links()._CanLookInterVideo()) {
     const std::weak_ptr<const int> alive = LifeToken();
-    Links().OnShowInterVideo([this, alive](bool watched) {
+    WatchInterVideo([this, alive](bool watched) {
       if (alive.expired()) return;
       if (watched) {
         Continue();

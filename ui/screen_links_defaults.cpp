@@ -1,11 +1,9 @@
 // The screens' links as the interface wires them: windows of the shell, the game screen's
 // sounds, the timed rewards. WireGame makes them the links in use.
-#include <algorithm>
 #include <memory>
 
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
-#include "progress/shop.h"
 #include "session/game_wnd.h"
 #include "ui/add_ball_reward.h"
 #include "ui/coin_wnd.h"
@@ -65,10 +63,6 @@ ScreenLinks ScreenLinks::Defaults() {
   links.Zhadao = [] {
     if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().Zhadao();
   };
-  // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
-  auto coinVideos = std::make_shared<int>(0);
-  links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
-  links.AddCoinVideo = [coinVideos] { *coinVideos = std::min(*coinVideos, 5) + 1; };
   links.WheelUpdateTime = [] { ZhuanPanWnd::UpdateTime(0); };
   links.WheelCanRotate = [] { return ZhuanPanWnd::_CanRotate; };
   links.AddBallOnReward = [] { AddBallReward::OnReward(); };

@@ -2,6 +2,7 @@
 
 #include "engine/context.h"
 #include "gui/ui_package.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "ui_framework/ui_base.h"
 
@@ -30,8 +31,6 @@ ScreenLinks ScreenLinks::None() {
   links.PlayOneShot = [](std::string_view) {};
   links.Dida = [](bool) {};
   links.Zhadao = [] {};
-  links.LeiJiaoCoin = [] { return 0; };
-  links.AddCoinVideo = [] {};
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};
@@ -66,4 +65,24 @@ std::string ScreenText(std::string_view key) {
   if (!text.empty()) return text;
   const std::string& english = pkg->GetString(key, "English");
   return english.empty() ? std::string(key) : english;
+}
+
+namespace {
+
+// `done`, told first of a video watched to the end.
+ScreenLinks::Done CountingWatched(ScreenLinks::Done done) {
+  return [done = std::move(done)](bool watched) {
+    if (watched) economy::VideoWatched();
+    if (done) done(watched);
+  };
+}
+
+}  // namespace
+
+void WatchVideo(ScreenLinks::Done done) {
+  ScreenLinks::inst().OnShowVideos(CountingWatched(std::move(done)));
+}
+
+void WatchInterVideo(ScreenLinks::Done done) {
+  ScreenLinks::inst().OnShowInterVideo(CountingWatched(std::move(done)));
 }

@@ -47,11 +47,6 @@ struct ScreenLinks {
   std::function<void(bool on)> Dida;
   std::function<void()> Zhadao;
 
-  // Timed rewards: coins of the next watched coin video (75 + 5 per earlier one, at most 100),
-  // and one more such video watched.
-  std::function<int()> LeiJiaoCoin;
-  std::function<void()> AddCoinVideo;
-
   // Games service: silent sign-in (answers success), interactive sign-in, the leaderboard
   // screen; the leaderboard panel's neighbour above and rank (0: unknown).
   std::function<void(Done)> Login_JinMo;
@@ -85,6 +80,12 @@ struct ScreenLinks {
   // The links in use (None until the game is wired); replaceable for tests.
   static ScreenLinks& inst();
 };
+
+// Shows a rewarded video (OnShowVideos) or a rewarded interstitial video (OnShowInterVideo); one
+// watched to the end counts for the video tasks before `done` pays its reward. Every window
+// shows its videos through these.
+void WatchVideo(ScreenLinks::Done done);
+void WatchInterVideo(ScreenLinks::Done done);
 
 // A text of the package "Game" in the current language (English when the language lacks it;
 // the key itself when the package has no such text).
