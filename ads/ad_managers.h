@@ -50,6 +50,8 @@ class InterstitialVideoMgr {
   bool IsLoaded() const { return _CanLookVideo(); }
   void Show();
   void CleanAds() { _PrimaryAds->CleanAds(true); }
+  // Whether the 0 just reported was an advert that failed to show.
+  bool TakeShowFailed() { return _PrimaryAds->TakeShowFailed(); }
 
   std::unique_ptr<InterstitialVideoAds> _PrimaryAds;
 };
@@ -64,6 +66,12 @@ class VideoMgr {
   int _CanLookVideoTime() const;
   void Show();
   void CleanAds() { _PrimaryAds->CleanAds(true); }
+  // Whether the 0 just reported was a video that failed to show.
+  bool TakeShowFailed() {
+    const bool primary = _PrimaryAds->TakeShowFailed();
+    const bool second = _SecondAds && _SecondAds->TakeShowFailed();
+    return primary || second;
+  }
 
   std::unique_ptr<VideoAds> _PrimaryAds;
   std::unique_ptr<SecondVideoAds> _SecondAds;

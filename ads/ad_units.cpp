@@ -1,5 +1,7 @@
 #include "ads/ad_units.h"
 
+#include <algorithm>
+
 #include "engine/clock.h"
 
 namespace TarnCommon {
@@ -75,12 +77,13 @@ void IAds::Forget(services::AdHandle& ad) {
   ad = 0;
 }
 
+// A stamp above 0 means "ready": an advert loaded within the first second stamps 1, not 0.
 int IAds::SecondsSinceStart() {
-  return static_cast<int>(engine::Clock::inst().RealTime());
+  return std::max(1, static_cast<int>(engine::Clock::inst().RealTime()));
 }
 
 int IAds::GameSeconds() {
-  return static_cast<int>(engine::Clock::inst().GameTime());
+  return std::max(1, static_cast<int>(engine::Clock::inst().GameTime()));
 }
 
 float IAds::FrameSeconds() {
@@ -296,12 +299,11 @@ services::AdEvents RewardedAds::Events() {
     _CanLookVideoTime = SecondsSinceStart();
   };
   events.loadFailed = [this](std::string_view) { NextId(); };
-  auto gone = [this] {
+  events.opened = [this] {
     _Status = ADS_STATUS::NONE;
     _CanLookVideoTime = -1;
   };
-  events.opened = gone;
-  events.showFailed = gone;
+  events.showFailed = [this] { OnShowFailed(); };
   // The network counts the impression when the video starts; only the reward (the video
   // watched to the end) pays.
   events.rewarded = [this] { OnReward(onScreen_); };
@@ -313,6 +315,29 @@ void RewardedAds::OnReward(services::AdHandle shown) {
   if (shown == 0 || paid_) return;
   paid_ = true;
   _Status = ADS_STATUS::SHOW;
+}
+
+void RewardedAds::OnShowFailed() {
+  _CanLookVideoTime = -1;
+  if (onScreen_ == 0) {
+    _Status = ADS_STATUS::NONE;
+    return;
+  }
+  // The advert the player asked for did not come: reported as 0 on the next update, so the
+  // request is answered.
+  _Status = ADS_STATUS::CLOSE;
+  _ShowFailed = true;
+  Release(onScreen_);
+}
+
+void RewardedAds::Release(services::AdHandle shown) {
+  OnShownGone(shown);
+}
+
+bool RewardedAds::TakeShowFailed() {
+  const bool failed = _ShowFailed;
+  _ShowFailed = false;
+  return failed;
 }
 
 void RewardedAds::OnShownGone(services::AdHandle shown) {
@@ -383,11 +408,13 @@ services::AdEvents SecondVideoAds::Events() {
     _CanLookVideoTime = GameSeconds();
   };
   // The same advert handle loads again after each show: it stays subscribed.
-  events.closed = [this] {
-    if (onScreen_ != 0 && rewardedAd_ == 0) rewardedAd_ = onScreen_;
-    onScreen_ = 0;
-  };
+  events.closed = [this] { Release(onScreen_); };
   return events;
+}
+
+void SecondVideoAds::Release(services::AdHandle shown) {
+  if (shown != 0 && shown == onScreen_ && rewardedAd_ == 0) rewardedAd_ = onScreen_;
+  if (shown == onScreen_) onScreen_ = 0;
 }
 
 }  // namespace TarnCommon

@@ -140,10 +140,16 @@ class RewardedAds : public IAds {
   void Show() override;
   // Drops an advert loaded more than 3000 s ago (unconditionally with isHandle).
   void CleanAds(bool isHandle);
+  // Whether the last result (0) was an advert that failed to show; asking clears it.
+  bool TakeShowFailed();
 
  protected:
   void Load() override;
   virtual services::AdEvents Events();
+  // The network could not show the advert: reports 0 when one was on its way to the screen.
+  void OnShowFailed();
+  // The shown advert is done with (closed or failed to show).
+  virtual void Release(services::AdHandle shown);
   // One shown advert pays once, however often the network reports its end.
   void OnReward(services::AdHandle shown);
   void OnShownGone(services::AdHandle shown);
@@ -152,6 +158,7 @@ class RewardedAds : public IAds {
   services::AdHandle rewardedAd_ = 0;  // loaded, not yet shown
   services::AdHandle onScreen_ = 0;    // shown; kept while a reload runs
   bool paid_ = false;                  // the advert on screen has paid
+  bool _ShowFailed = false;            // the last 0 reported a failed show
 };
 
 class VideoAds final : public RewardedAds {
@@ -179,6 +186,8 @@ class SecondVideoAds final : public RewardedAds {
  protected:
   void Load() override;
   services::AdEvents Events() override;
+  // The network's one video loads again by itself: kept, not destroyed.
+  void Release(services::AdHandle shown) override;
 };
 
 }  // namespace TarnCommon

@@ -5,6 +5,7 @@
 AdsLinks AdsLinks::Defaults() {
   AdsLinks links;
   links.LaunchCount = [] { return 0; };
+  links.VideoNotShown = [] {};
   return links;
 }
 

@@ -81,14 +81,23 @@ void TarnUtilsAds::Update() {
     if (services_.native != nullptr) services_.native->ReLoadOpenAds();
   }
 
-  // Each manager's result goes to the pending callback as it comes.
-  auto report = [this](int result) {
-    if (result != -1) Deliver(result == 1);
+  // Each manager's result goes to the pending callback as it comes. A video that the network
+  // could not show answers "not shown", and the player is told why nothing came.
+  auto report = [this](int result, auto& manager) {
+    if (result == -1) return;
+    if (result == 0 && manager.TakeShowFailed()) {
+      engine::Log::Warning("ads: the video could not be shown");
+      if (AdsLinks::inst().VideoNotShown) AdsLinks::inst().VideoNotShown();
+    }
+    Deliver(result == 1);
   };
-  if (_VideoAds1) report(_VideoAds1->Update());
-  if (_VideoAds2) report(_VideoAds2->Update());
-  if (_InterAds) report(_InterAds->Update());
-  if (_InterVideoAds) report(_InterVideoAds->Update());
+  if (_VideoAds1) report(_VideoAds1->Update(), *_VideoAds1);
+  if (_VideoAds2) report(_VideoAds2->Update(), *_VideoAds2);
+  if (_InterAds) {
+    const int result = _InterAds->Update();
+    if (result != -1) Deliver(result == 1);
+  }
+  if (_InterVideoAds) report(_InterVideoAds->Update(), *_InterVideoAds);
 
   if (_TopAds) _TopAds->Update();
   if (_BtmAds) _BtmAds->Update();
@@ -167,7 +176,19 @@ bool TarnUtilsAds::OpenAdAvailable() const {
 }
 
 void TarnUtilsAds::ShowOpenAd() {
-  if (services_.native != nullptr) services_.native->ShowOpenAd();
+  if (services_.native == nullptr) return;
+  MarkFullScreen();
+  services_.native->ShowOpenAd();
+}
+
+bool TarnUtilsAds::UnaskedAdvertAllowed() const {
+  if (services_.quietFirstLaunch && AdsLinks::inst().LaunchCount() <= 1) return false;
+  return services_.minGapSeconds <= 0.0 || lastFullScreen_ < 0.0 ||
+         Now() - lastFullScreen_ >= services_.minGapSeconds;
+}
+
+void TarnUtilsAds::MarkFullScreen() {
+  lastFullScreen_ = Now();
 }
 
 void TarnUtilsAds::SendEvent(std::string_view event, std::string_view label) {
@@ -178,7 +199,7 @@ void TarnUtilsAds::SendEvent(std::string_view event, std::string_view label) {
 
 void TarnUtilsAds::OnShowVideos(Action action) {
   if (inst != nullptr && CanLookVideo() && Now() > CompanionThreshold() &&
-      inst->OpenAdAvailable()) {
+      inst->OpenAdAvailable() && inst->UnaskedAdvertAllowed()) {
     inst->ShowOpenAd();
     ++_AddOpenAd;
     inst->SendEvent("AddOpenAd_Video", "LogIn:" + std::to_string(AdsLinks::inst().LaunchCount()) +
@@ -202,6 +223,7 @@ void TarnUtilsAds::OnShowVideo(Action action) {
   }
   // The video that loaded earlier; the first slot when both loaded at the same second.
   const bool useSecond = second > 0 && (first <= 0 || second < first);
+  inst->MarkFullScreen();
   if (useSecond) {
     inst->_VideoAds2->Show();
   } else {
@@ -210,6 +232,13 @@ void TarnUtilsAds::OnShowVideo(Action action) {
 }
 
 void TarnUtilsAds::OnShowInterstitials(Action action) {
+  _ShowInterstitalsAndVideoTime = 0.0f;
+  if (inst != nullptr && !inst->UnaskedAdvertAllowed()) {
+    // Too soon after another full-screen advert: none now, the caller goes on.
+    inst->Store(std::move(action));
+    inst->Deliver(false);
+    return;
+  }
   if (inst != nullptr) {
     if (InterAdsIsLoaded()) {
       if (Now() > CompanionThreshold() && inst->OpenAdAvailable()) {
@@ -222,8 +251,11 @@ void TarnUtilsAds::OnShowInterstitials(Action action) {
       inst->SendEvent("SwitchInterAds", "OpenAds");
     }
   }
-  OnShowInterstitial(std::move(action));
-  _ShowInterstitalsAndVideoTime = 0.0f;
+  if (inst == nullptr) {
+    OnShowInterstitial(std::move(action));
+  } else {
+    inst->ShowInterstitialNow(std::move(action));
+  }
 }
 
 void TarnUtilsAds::OnShowInterstitial(Action action) {
@@ -231,11 +263,21 @@ void TarnUtilsAds::OnShowInterstitial(Action action) {
     if (action) action(false);
     return;
   }
-  inst->Store(std::move(action));
-  if (inst->_InterAds && inst->_InterAds->IsLoaded()) {
-    inst->_InterAds->Show();
-  } else {
+  if (!inst->UnaskedAdvertAllowed()) {
+    inst->Store(std::move(action));
     inst->Deliver(false);
+    return;
+  }
+  inst->ShowInterstitialNow(std::move(action));
+}
+
+void TarnUtilsAds::ShowInterstitialNow(Action action) {
+  Store(std::move(action));
+  if (_InterAds && _InterAds->IsLoaded()) {
+    MarkFullScreen();
+    _InterAds->Show();
+  } else {
+    Deliver(false);
   }
 }
 
@@ -246,6 +288,7 @@ void TarnUtilsAds::OnShowInterVideo(Action action) {
   }
   inst->Store(std::move(action));
   if (inst->_InterVideoAds && inst->_InterVideoAds->IsLoaded()) {
+    inst->MarkFullScreen();
     inst->_InterVideoAds->Show();
   } else {
     inst->Deliver(false);
@@ -306,9 +349,11 @@ void TarnUtilsAds::OnApplicationFocus(bool focus) {
     return;
   }
   if (_CallBack || _CallbackTime >= 0.0f || !services_.enabled) return;
+  if (!UnaskedAdvertAllowed()) return;
   if (now - t > 20.0 && now - other_t > 20.0 && engine::Clock::inst().GameTime() > 60.0) {
     t = now;
     if (_InterAds && _InterAds->IsOnPrimaryLoaded()) {
+      MarkFullScreen();
       _InterAds->Show();
     } else if (OpenAdAvailable()) {
       ShowOpenAd();

@@ -32,6 +32,11 @@ struct AdServices {
   bool enabled = true;
   std::string publisherId;
   std::string privacyPage;
+  // The frequency cap of the adverts the player did not ask for (interstitials and app-open
+  // adverts): none within this many real seconds of another full-screen advert (0: no cap),
+  // and none during the very first launch.
+  double minGapSeconds = 0.0;
+  bool quietFirstLaunch = false;
 };
 
 class TarnUtilsAds : public engine::Component {
@@ -97,8 +102,14 @@ class TarnUtilsAds : public engine::Component {
   double other_t = 0.0;
 
   bool Enabled() const { return services_.enabled; }
+  // Whether the frequency cap lets an advert the player did not ask for show now.
+  bool UnaskedAdvertAllowed() const;
 
  private:
+  // The interstitial without the cap's check.
+  void ShowInterstitialNow(Action action);
+  // A full-screen advert is on its way to the screen: the cap's gap starts again.
+  void MarkFullScreen();
   void InitAds();
   void OnSecondInitialised();
   void Deliver(bool result);
@@ -111,4 +122,5 @@ class TarnUtilsAds : public engine::Component {
 
   AdServices services_;
   bool secondInitPending_ = false;
+  double lastFullScreen_ = -1.0;  // real time of the last full-screen advert; -1: none yet
 };

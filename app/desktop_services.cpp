@@ -1,5 +1,7 @@
 #include "app/desktop_services.h"
 
+#include <algorithm>
+
 #include "ads/ads_status.h"
 #include "ads/tarn_utils_ads.h"
 #include "app/wiring.h"
@@ -106,6 +108,9 @@ void DesktopServices::Attach(DesktopUtils& bridge, engine::GameObject& main,
   ads.enabled = options_.adsEnabled;
   ads.publisherId = AdsData::_PublisherId;
   ads.privacyPage = engine::Config::inst().PrivacyPage();
+  // No advert the player did not ask for within a minute of another, none on the first launch.
+  ads.minGapSeconds = std::max(0, engine::Config::inst().GetInt("ad_min_gap_seconds", 60));
+  ads.quietFirstLaunch = true;
   main.AddComponent<TarnUtilsAds>(std::move(ads));
 
   WireDesktopServices();

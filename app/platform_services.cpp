@@ -56,8 +56,7 @@ void AddPlatformServices(engine::GameObject& main, const engine::Config& config)
   VersionNotice& notice = main.AddComponent<VersionNotice>();
   LogCollectSetup crash;
   crash.endpoint = config.CrashLogEndpoint();
-  crash.storeHost = config.StorePage();
-  crash.packageName = config.PackageName();
+  crash.storePage = config.StorePage();
   if (!engine::DataFolder::Path().empty())
     crash.queueFolder = engine::DataFolder::Path() + "/crashlog";
   crash.catchFatalSignals = kOwnFatalSignalReports;

@@ -28,6 +28,7 @@
 #include "ui/interface_start.h"
 #include "ui/main_wnd.h"
 #include "ui/score_video_offer.h"
+#include "ui/screen_note.h"
 #include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/tip_wnd.h"
@@ -156,6 +157,7 @@ void WireGame() {
   MainScript::links.interfaceStart = &interface_start::Start;
   WirePlatform();
   AdsLinks::inst().LaunchCount = [] { return MainScript::_LogIn; };
+  AdsLinks::inst().VideoNotShown = [] { ScreenNote::Tell(ScreenText("VideoNotShown")); };
   MyData::Links().SetGlobalData = [] {
     if (MainScript::inst) MainScript::inst->SetGlobalData();
   };

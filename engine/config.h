@@ -19,7 +19,7 @@ inline constexpr std::string_view kPlatformVersion = "platform_version";     // 
 inline constexpr std::string_view kNotchHeight = "notch_height";             // int px, 0
 inline constexpr std::string_view kSupportMail = "support_mail";             // string, ""
 inline constexpr std::string_view kPrivacyPage = "privacy_page";             // string, ""
-inline constexpr std::string_view kStorePage = "store_page";      // string, "": the store's address
+inline constexpr std::string_view kStorePage = "store_page";      // string, "": the game's page
 inline constexpr std::string_view kPackageName = "package_name";  // string, "com.ninefold.game"
 }  // namespace config_keys
 
@@ -58,7 +58,8 @@ class Config {
   int NotchHeight() const { return GetInt(config_keys::kNotchHeight, 0); }
   std::string SupportMail() const { return GetString(config_keys::kSupportMail); }
   std::string PrivacyPage() const { return GetString(config_keys::kPrivacyPage); }
-  // The application store's address, for the version check (empty: no check).
+  // The game's own page in the application store: "Rate us" opens it and the version check
+  // reads it (empty: neither).
   std::string StorePage() const { return GetString(config_keys::kStorePage); }
   // The application's id on the store.
   std::string PackageName() const {

@@ -1,5 +1,6 @@
 #pragma once
 // The log: info, warning and error lines, printed to stderr and handed to subscribers.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ class Log {
 
   // Lines at or above this level are echoed to stderr (Info by default; tests may raise it).
   static void SetEchoLevel(LogLevel level);
+
+  // Text from outside made fit for a log line: control bytes (a terminal's escape sequences,
+  // line breaks) written as \xNN, and cut after `maxBytes` (on a character boundary) with a
+  // note of the whole length.
+  static std::string Quote(std::string_view text, std::size_t maxBytes = 200);
 };
 
 }  // namespace engine

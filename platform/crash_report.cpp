@@ -1,6 +1,9 @@
 #include "platform/crash_report.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +72,13 @@ std::string Build(const DeviceInfo& device, std::string_view text, std::string_v
 
 }  // namespace crash_report
 
+int CrashQueue::Prune() {
+  const std::vector<std::string> names = Names();
+  int removed = 0;
+  for (std::size_t i = 0; i + kMaxQueued < names.size(); ++i, ++removed) Remove(names[i]);
+  return removed;
+}
+
 std::string CrashQueue::Add(const std::string& report) {
   if (!engine::CreateFolders(folder_)) return {};
   std::vector<std::string> names = Names();
@@ -89,18 +99,45 @@ std::vector<std::string> CrashQueue::Names() const {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
     const std::string name = entry.path().filename().string();
-    // Whole reports only: the writer's temporary files end otherwise.
-    if (entry.is_regular_file() && name.ends_with(".txt") && engine::IsSafeFileName(name))
+    // Whole reports only: the writer's temporary files end otherwise. The entry's own type,
+    // not its target's: a link is not a report.
+    if (entry.symlink_status(ec).type() == std::filesystem::file_type::regular &&
+        name.ends_with(".txt") && engine::IsSafeFileName(name))
       names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::optional<std::string> CrashQueue::Read(const std::string& name) const {
+std::optional<std::string> CrashQueue::Read(const std::string& name, bool* tooLong) const {
+  if (tooLong) *tooLong = false;
   std::optional<std::string> path = engine::JoinSafe(folder_, name);
   if (!path) return std::nullopt;
-  return engine::ReadFile(*path);
+  // O_NOFOLLOW: a link put in place of a report is refused, never read through.
+  const int fd = ::open(path->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<unsigned long long>(st.st_size) > kMaxReportBytes) {
+      if (tooLong) *tooLong = true;
+    } else {
+      // Read at most one byte past the limit: a file that grew meanwhile is still bounded.
+      std::string bytes(kMaxReportBytes + 1, '\0');
+      std::size_t got = 0;
+      ssize_t n;
+      while (got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0)
+        got += static_cast<std::size_t>(n);
+      if (got > kMaxReportBytes) {
+        if (tooLong) *tooLong = true;
+      } else {
+        bytes.resize(got);
+        text = std::move(bytes);
+      }
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
 void CrashQueue::Remove(const std::string& name) {

@@ -41,22 +41,29 @@ std::string WithoutHome(std::string_view text, std::string_view home);
 }  // namespace crash_report
 
 // Reports waiting to be sent: one file per report in a folder of the data folder, oldest
-// first. At most kMaxQueued are kept; a new report beyond that drops the oldest.
+// first. At most kMaxQueued are kept; a new report beyond that drops the oldest. Only plain
+// files are reports: a symbolic link in the folder is never followed.
 class CrashQueue {
  public:
   static constexpr int kMaxQueued = 50;
+  // The longest report file read (a report is a few kilobytes; the fatal signal's too).
+  static constexpr std::size_t kMaxReportBytes = 64u << 10;
 
   explicit CrashQueue(std::string folder) : folder_(std::move(folder)) {}
 
   const std::string& Folder() const { return folder_; }
   // Stores `report` as a new file; its name, or empty when it could not be written.
   std::string Add(const std::string& report);
-  // The names of the stored reports, oldest first (files being written are not listed).
+  // The names of the stored reports, oldest first (files being written, links and anything
+  // else that is not a plain file are not listed).
   std::vector<std::string> Names() const;
-  // The text of a stored report.
-  std::optional<std::string> Read(const std::string& name) const;
+  // The text of a stored report; nullopt when it is not a plain file or it is longer than
+  // kMaxReportBytes (`tooLong` then tells which).
+  std::optional<std::string> Read(const std::string& name, bool* tooLong = nullptr) const;
   // Removes a report once it was delivered.
   void Remove(const std::string& name);
+  // Removes the oldest reports beyond kMaxQueued; answers how many went.
+  int Prune();
 
  private:
   std::string folder_;

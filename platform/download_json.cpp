@@ -28,17 +28,25 @@ class EngineTransport : public DownloadTransport {
  public:
   EngineTransport(engine::Http& http, std::size_t maxBytes) : http_(http), maxBytes_(maxBytes) {}
   void Get(const std::string& url, std::function<void(HttpAnswer)> done) override {
+    Start(url, std::move(done), engine::Http::Redirects::Follow);
+  }
+  void Deliver(const std::string& url, std::function<void(HttpAnswer)> done) override {
+    Start(url, std::move(done), engine::Http::Redirects::Refuse);
+  }
+  void Pump() override { http_.DeliverFinished(); }
+
+ private:
+  void Start(const std::string& url, std::function<void(HttpAnswer)> done,
+             engine::Http::Redirects redirects) {
     http_.GetText(
         url,
         [done = std::move(done)](const engine::HttpResponse& response) {
           done(
               HttpAnswer{response.ok, response.ok ? response.body : std::string(), response.error});
         },
-        maxBytes_);
+        maxBytes_, redirects);
   }
-  void Pump() override { http_.DeliverFinished(); }
 
- private:
   engine::Http& http_;
   std::size_t maxBytes_;
 };
@@ -162,19 +170,24 @@ void DownloadJson::Finish(std::function<void()> call) {
   ready_.push_back(std::move(call));
 }
 
-void DownloadJson::StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer) {
+void DownloadJson::StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer,
+                                bool deliver) {
   ++pending_;
   std::weak_ptr<bool> alive = alive_;
   auto answered = std::make_shared<bool>(false);
-  transport_->Get(
-      url, [this, alive, answered, onAnswer = std::move(onAnswer)](HttpAnswer answer) mutable {
-        auto token = alive.lock();
-        if (!token || !*token || *answered) return;  // gone, or a second answer: ignored
-        *answered = true;
-        Finish([onAnswer = std::move(onAnswer), answer = std::move(answer)]() mutable {
-          onAnswer(std::move(answer));
-        });
-      });
+  auto done = [this, alive, answered, onAnswer = std::move(onAnswer)](HttpAnswer answer) mutable {
+    auto token = alive.lock();
+    if (!token || !*token || *answered) return;  // gone, or a second answer: ignored
+    *answered = true;
+    Finish([onAnswer = std::move(onAnswer), answer = std::move(answer)]() mutable {
+      onAnswer(std::move(answer));
+    });
+  };
+  if (deliver) {
+    transport_->Deliver(url, std::move(done));
+  } else {
+    transport_->Get(url, std::move(done));
+  }
 }
 
 void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std::string& name,
@@ -245,7 +258,8 @@ void DownloadJson::Send(const std::string& url, std::function<void(bool)> done) 
     self->Finish([done = std::move(done)] { done(false); });
     return;
   }
-  self->StartRequest(absolute, [done = std::move(done)](HttpAnswer answer) { done(answer.ok); });
+  self->StartRequest(
+      absolute, [done = std::move(done)](HttpAnswer answer) { done(answer.ok); }, true);
 }
 
 void DownloadJson::LoadABJson(const std::string& url, TextCallback fun, const std::string&) {

@@ -40,6 +40,11 @@ class DownloadTransport {
   virtual ~DownloadTransport() = default;
   // Starts a GET of `url`; `done` is called once with the answer.
   virtual void Get(const std::string& url, std::function<void(HttpAnswer)> done) = 0;
+  // A GET that delivers data in its address: a redirect is not followed and is no success
+  // (the redirected request would reach another address, often without the data).
+  virtual void Deliver(const std::string& url, std::function<void(HttpAnswer)> done) {
+    Get(url, std::move(done));
+  }
   // Lets finished requests call their `done` (main thread, once per frame).
   virtual void Pump() {}
 };
@@ -93,8 +98,9 @@ class DownloadJson : public engine::Component {
   // downloaded. A packed asset file answers its first text asset (a damaged one the empty text,
   // with one error line); any other file answers its whole text. `name` is not used.
   static void LoadABJson(const std::string& url, TextCallback fun, const std::string& name = {});
-  // A GET whose answer only tells whether it arrived with a 2xx status (a report sent to a
-  // server); the address is escaped as for a text. Nothing is logged either way.
+  // A GET whose answer only tells whether the address itself answered 2xx (a report sent to
+  // a server; a redirect is not followed and counts as not delivered); the address is escaped
+  // as for a text. Nothing is logged either way.
   static void Send(const std::string& url, std::function<void(bool delivered)> done);
   // A PNG picture from a remote address or a local file path; null when it cannot be had or is
   // not a PNG of at most kMaxPictureSide pixels a side.
@@ -120,7 +126,8 @@ class DownloadJson : public engine::Component {
   void Finish(std::function<void()> call);
   // Answers `fun` with `text` on the next Update, without a request.
   void Answer(TextCallback fun, std::string text);
-  void StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer);
+  void StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer,
+                    bool deliver = false);
 
   std::string dataFolder_;
   std::unique_ptr<DownloadTransport> transport_;

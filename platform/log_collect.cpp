@@ -51,7 +51,7 @@ void LogCollect::Start() {
   _LastVersion = engine::SettingsStore::inst().GetFloat(_Key, 0.0f);
   TellIfNewer();
 
-  const std::string page = store_version::PageAddress(setup_.storeHost, setup_.packageName);
+  const std::string page = store_version::PageAddress(setup_.storePage);
   if (!page.empty()) {
     std::weak_ptr<bool> alive = alive_;
     DownloadJson::DownJson(page, [this, alive](const std::string& text) {
@@ -60,10 +60,24 @@ void LogCollect::Start() {
   }
 
   if (!setup_.queueFolder.empty()) {
-    // What a killed writer left, then the reports of earlier runs (a fatal signal's included).
+    // What a killed writer left, then the reports of earlier runs (a fatal signal's included):
+    // at most the queue's bound, kept also when there is no endpoint to send them to.
     engine::RemoveStaleTemporaries(setup_.queueFolder);
+    if (const int dropped = queue_.Prune(); dropped > 0) {
+      engine::Log::Warning("crash reports: " + std::to_string(dropped) +
+                           " oldest report(s) dropped (the queue keeps " +
+                           std::to_string(CrashQueue::kMaxQueued) + ")");
+    }
     if (!setup_.endpoint.empty()) {
-      for (const std::string& name : queue_.Names()) SendQueued(name);
+      int tooLong = 0;
+      for (const std::string& name : queue_.Names()) {
+        if (!SendQueued(name)) ++tooLong;
+      }
+      if (tooLong > 0) {
+        engine::Log::Warning("crash reports: " + std::to_string(tooLong) +
+                             " report(s) longer than " +
+                             std::to_string(CrashQueue::kMaxReportBytes) + " bytes dropped");
+      }
     }
     if (setup_.catchFatalSignals) {
       engine::CreateFolders(setup_.queueFolder);
@@ -123,13 +137,20 @@ void LogCollect::Handle(const std::string& text, const std::string& trace, LogTy
   handling_ = false;
 }
 
-void LogCollect::SendQueued(const std::string& name) {
-  std::optional<std::string> report = queue_.Read(name);
-  if (!report) return;
+bool LogCollect::SendQueued(const std::string& name) {
+  bool tooLong = false;
+  std::optional<std::string> report = queue_.Read(name, &tooLong);
+  if (tooLong) {
+    // No endpoint takes it and it would be read again at every start.
+    queue_.Remove(name);
+    return false;
+  }
+  if (!report) return true;
   std::weak_ptr<bool> alive = alive_;
   DownloadJson::Send(ReportAddress(*report), [this, alive, name](bool delivered) {
     if (delivered && alive.lock()) queue_.Remove(name);
   });
+  return true;
 }
 
 std::string LogCollect::ReportAddress(const std::string& report) const {
@@ -139,6 +160,11 @@ std::string LogCollect::ReportAddress(const std::string& report) const {
 
 void LogCollect::OnStorePage(const std::string& page) {
   if (page.empty()) return;
+  if (page.size() > store_version::kMaxPageBytes) {
+    engine::Log::Warning("version check: the store page is longer than " +
+                         std::to_string(store_version::kMaxPageBytes) + " bytes; not read");
+    return;
+  }
   std::optional<float> version = store_version::Parse(page);
   if (!version) return;
   _LastVersion = *version;

@@ -18,9 +18,8 @@
 inline constexpr const char* kAppVersion = "1.0";
 
 struct LogCollectSetup {
-  std::string endpoint;     // crash-log endpoint (empty: no reports are made)
-  std::string storeHost;    // the store's address (empty: no version check)
-  std::string packageName;  // the application's id on the store
+  std::string endpoint;   // crash-log endpoint (empty: no reports are made)
+  std::string storePage;  // the game's own page in the store (empty: no version check)
   std::string appVersion = kAppVersion;
   std::string queueFolder;  // where reports wait (empty: nothing is kept on disk)
   DeviceInfo device = DeviceInfo::OfThisMachine();
@@ -67,7 +66,8 @@ class LogCollect : public engine::Component {
 
  private:
   void Handle(const std::string& text, const std::string& trace, LogType type);
-  void SendQueued(const std::string& name);
+  // Sends a stored report; false when it was too long to send and has been dropped.
+  bool SendQueued(const std::string& name);
   std::string ReportAddress(const std::string& report) const;
   void TellIfNewer();
 

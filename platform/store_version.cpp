@@ -28,34 +28,54 @@ std::size_t VersionRunAt(std::string_view s, std::size_t at) {
 
 }  // namespace
 
-std::string PageAddress(std::string_view storeHost, std::string_view packageName) {
-  if (storeHost.empty()) return {};
-  std::string host(storeHost);
-  while (!host.empty() && host.back() == '/') host.pop_back();
-  return host + "/store/apps/details?id=" + DownloadJson::EncodeQueryValue(packageName) +
-         "&hl=zh_HK";
+std::string PageAddress(std::string_view storePage) {
+  if (storePage.empty()) return {};
+  std::string_view page = storePage.substr(0, storePage.find('#'));
+  const std::size_t q = page.find('?');
+  std::string address(page.substr(0, q));
+  std::string query;
+  if (q != std::string_view::npos) {
+    std::string_view rest = page.substr(q + 1);
+    while (!rest.empty()) {
+      const std::size_t amp = rest.find('&');
+      const std::string_view pair = rest.substr(0, amp);
+      if (!pair.empty() && pair != "hl" && !pair.starts_with("hl=")) {
+        query += pair;
+        query += '&';
+      }
+      if (amp == std::string_view::npos) break;
+      rest.remove_prefix(amp + 1);
+    }
+  }
+  return address + "?" + query + "hl=zh_HK";
 }
 
 std::optional<float> Parse(std::string_view page) {
   constexpr std::string_view kOpen = "AF_initDataCallback(";
-  for (std::size_t at = page.find(kOpen); at != std::string_view::npos;
-       at = page.find(kOpen, at + 1)) {
-    // The block's text up to the first ')' of the same line (a lazy match).
+  std::size_t at = page.find(kOpen);
+  while (at != std::string_view::npos) {
+    // The block's text up to the first ')' of the same line (a lazy match that stops at the
+    // line's end).
     const std::size_t start = at + kOpen.size();
-    const std::size_t close = page.find(')', start);
-    if (close == std::string_view::npos) break;
-    const std::string_view group = page.substr(start, close - start);
-    if (group.find('\n') != std::string_view::npos || group.find('\r') != std::string_view::npos)
+    const std::size_t end = page.find_first_of(")\n\r", start);
+    if (end == std::string_view::npos) break;
+    if (page[end] != ')') {
+      // Every other block opened before this line break ends at it too: none matches.
+      at = page.find(kOpen, end + 1);
       continue;
-    if (group.find("包含廣告") == std::string_view::npos) continue;
-    for (std::size_t i = group.find("[[[\""); i != std::string_view::npos;
-         i = group.find("[[[\"", i + 1)) {
-      const std::size_t length = VersionRunAt(group, i);
-      if (length == 0) continue;
-      // Brackets, quotes and the comma become blanks; what remains is the number.
-      const std::string_view run = group.substr(i + 4, length - 8);
-      return ToNumber(run);
     }
+    const std::string_view group = page.substr(start, end - start);
+    if (group.find("包含廣告") != std::string_view::npos) {
+      for (std::size_t i = group.find("[[[\""); i != std::string_view::npos;
+           i = group.find("[[[\"", i + 1)) {
+        const std::size_t length = VersionRunAt(group, i);
+        if (length == 0) continue;
+        // Brackets, quotes and the comma become blanks; what remains is the number.
+        return ToNumber(group.substr(i + 4, length - 8));
+      }
+    }
+    // The next block starts after this one's end, as matches of a pattern do.
+    at = page.find(kOpen, end + 1);
   }
   return std::nullopt;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The analytics service on a desktop: every event goes to a queue on disk (one JSON object a
 // line, each with an id of its own) and, when an endpoint is configured, is sent there in
-// batches over HTTP. A batch leaves the queue only when the server has answered 2xx; a failed
-// or unanswered batch is sent again after a growing wait. So an event is delivered at least
+// batches over HTTP. A batch leaves the queue only when the endpoint itself has answered 2xx
+// (a redirect is not followed: it is no delivery); a failed or unanswered batch is sent again
+// after a growing wait. So an event is delivered at least
 // once, also across a killed process; the server drops repeats by the event's id.
 //
 // The queue is bounded: when it is full the oldest events go, and each such burst is counted

@@ -143,7 +143,8 @@ void LvData::OnHelp(const std::string& text) {
   std::string error;
   std::optional<JsHelp> parsed = JsHelp::Parse(text, error);
   if (!parsed) {
-    engine::Log::Error("异常：" + error + "\n" + text);
+    // The record came from a server: only its start goes to the log, made printable.
+    engine::Log::Error("异常：" + engine::Log::Quote(error) + "\n" + engine::Log::Quote(text));
     parsed = JsHelp::BuiltIn(server_);
   }
   help = std::move(parsed);

@@ -3,6 +3,7 @@
 // callback at a time, and the choice between the two video slots.
 #include <gtest/gtest.h>
 
+#include "ads/ads_links.h"
 #include "ads/tarn_utils_ads.h"
 #include "engine/config.h"
 #include "engine/scene.h"
@@ -284,4 +285,131 @@ TEST_F(Orchestrator, ReturningAfterALongAbsenceShowsTheInterstitialThenOnlyAppOp
   EXPECT_EQ(primary.PanelFormat(), services::AdFormat::AppOpen);
   const double heldBack = ads.other_t - engine::Clock::inst().RealTime();
   EXPECT_NEAR(heldBack, 30.0, 0.1);  // the long-absence rule waits 30 + 20 s from now
+}
+
+// An advert that finished loading within the first second is ready like any other.
+TEST_F(Orchestrator, AdvertsLoadedInTheFirstSecondAreReady) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  ScriptedNetwork net;
+  Start(&net, nullptr);
+  Frames(0.3);
+  for (auto& [handle, ad] : net.ads) {
+    if (ad.format != services::AdFormat::Banner && ad.format != services::AdFormat::MediumRectangle)
+      net.Loaded(handle);
+  }
+  ASSERT_LT(engine::Clock::inst().RealTime(), 1.0);
+  EXPECT_TRUE(TarnUtilsAds::CanLookVideo());
+  EXPECT_TRUE(TarnUtilsAds::_CanLookInter());
+  EXPECT_TRUE(TarnUtilsAds::_CanLookInterVideo());
+  scene.reset();  // the units go before their network
+}
+
+// A video the network cannot show (it dropped the loaded advert) answers false, tells the
+// player, and leaves no callback pending to hold back the rule for a long absence.
+TEST_F(Orchestrator, AVideoThatFailsToShowAnswersNotShownAndSaysSo) {
+  struct Case {
+    const char* name;
+    services::AdFormat format;
+    void (*request)(TarnUtilsAds::Action);
+  };
+  const Case cases[] = {
+      {"rewarded video", services::AdFormat::Rewarded, &TarnUtilsAds::OnShowVideos},
+      {"rewarded interstitial", services::AdFormat::RewardedInterstitial,
+       &TarnUtilsAds::OnShowInterVideo},
+  };
+  const AdsLinks saved = AdsLinks::inst();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    scene = std::make_unique<engine::Scene>();
+    engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+    int told = 0;
+    AdsLinks::inst().VideoNotShown = [&told] { ++told; };
+    services::LocalAdNetwork network{services::LocalAdSettings{}};
+    network.SetBehaviour(c.format, {services::AdBehaviour::Outcome::Fill, 0.5, 1.0, 5.0});
+    TarnUtilsAds& ads =
+        scene->CreateObject("ads").AddComponent<TarnUtilsAds>(Services(&network, nullptr, &native));
+    auto frames = [&](double seconds) {
+      for (double t = 0; t < seconds - 1e-9; t += 0.05) {
+        Step(0.05);
+        native.Deliver();
+        network.Update(0.05);
+        scene->Frame();
+      }
+    };
+    frames(3.0);  // loaded at about 0.6 s, dropped by the network a second later
+    std::vector<bool> answers;
+    c.request([&answers](bool ok) { answers.push_back(ok); });
+    frames(0.5);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(ads._CallBack);
+    EXPECT_FALSE(network.PanelOpen());
+    scene.reset();
+  }
+  AdsLinks::inst() = saved;
+}
+
+// The frequency cap: no interstitial or app-open advert within the gap after another
+// full-screen advert (requested, or on a return to the window), none on the very first
+// launch; a video the player asks for still shows.
+TEST_F(Orchestrator, AdvertsThePlayerDidNotAskForKeepTheirGap) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  native.SetAdNetwork(&primary);
+  for (int i = 0; i < 70 * 63; ++i) engine::Clock::inst().OnTick();  // 70 s of game time
+  auto start = [&](int launch) -> TarnUtilsAds& {
+    MainScript::_LogIn = launch;
+    scene = std::make_unique<engine::Scene>();
+    AdServices s = Services(&primary, nullptr, &native, &events);
+    s.minGapSeconds = 60.0;
+    s.quietFirstLaunch = true;
+    return scene->CreateObject("ads").AddComponent<TarnUtilsAds>(std::move(s));
+  };
+  std::vector<bool> answers;
+  auto interstitial = [&answers] {
+    TarnUtilsAds::OnShowInterstitials([&answers](bool ok) { answers.push_back(ok); });
+  };
+  auto closeAfter = [&](double seconds) {
+    Frames(seconds);
+    primary.ClosePanel();
+    Frames(1.5);  // the callback is delivered and the interstitial loads again
+  };
+
+  TarnUtilsAds& ads = start(5);
+  native.ReLoadOpenAds();
+  Frames(3.0);
+  interstitial();
+  ASSERT_TRUE(primary.PanelOpen());
+  closeAfter(4.0);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+
+  interstitial();  // at once after the first: none, and the caller goes on
+  EXPECT_FALSE(primary.PanelOpen());
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  ads.OnApplicationFocus(false);
+  Frames(25.0, false);
+  ads.OnApplicationFocus(true);  // away 25 s, but the last advert was 30 s ago
+  EXPECT_FALSE(primary.PanelOpen());
+
+  Frames(30.0);
+  interstitial();  // a minute after the first
+  EXPECT_TRUE(primary.PanelOpen());
+  closeAfter(4.0);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, true}));
+
+  // The very first launch: nothing unasked, at any time; an asked-for video plays.
+  start(1);
+  native.ReLoadOpenAds();
+  Frames(70.0);
+  interstitial();
+  EXPECT_FALSE(primary.PanelOpen());
+  TarnUtilsAds::inst->OnApplicationFocus(false);
+  Frames(25.0, false);
+  TarnUtilsAds::inst->OnApplicationFocus(true);
+  EXPECT_FALSE(primary.PanelOpen());
+  ASSERT_TRUE(TarnUtilsAds::CanLookVideo());
+  TarnUtilsAds::OnShowVideos([](bool) {});
+  EXPECT_TRUE(primary.PanelOpen());
+  EXPECT_EQ(primary.PanelFormat(), services::AdFormat::Rewarded);
+  scene.reset();
 }

@@ -209,3 +209,64 @@ TEST(Http, TestServerScriptsFaultsAndRecordsRequests) {
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.status, 0);
 }
+
+// A POST is never redirected (301-303 would turn it into a body-less GET, 307/308 would send
+// the body to an address nobody configured), so a 3xx is not ok; a GET follows unless refused.
+TEST(Http, RedirectsAreFollowedOnlyByGetsThatAllowThem) {
+  HttpTestServer server;
+  server.Set("/new", {.body = "moved"});
+  for (int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    server.Set("/old", {.status = status, .location = server.Url("/new")});
+    Http http;
+    HttpResponse post, follow, refuse;
+    http.PostText(server.Url("/old"), "batch", "text/plain",
+                  [&](const HttpResponse& r) { post = r; });
+    http.GetText(server.Url("/old"), [&](const HttpResponse& r) { follow = r; });
+    http.GetText(
+        server.Url("/old"), [&](const HttpResponse& r) { refuse = r; }, 0, Http::Redirects::Refuse);
+    PumpUntilDone(http);
+    EXPECT_FALSE(post.ok);
+    EXPECT_EQ(post.status, status);
+    EXPECT_TRUE(follow.ok);
+    EXPECT_EQ(follow.body, "moved");
+    EXPECT_FALSE(refuse.ok);
+    EXPECT_EQ(refuse.status, status);
+  }
+  // Only the followed GETs reached the new address, never with a body.
+  EXPECT_EQ(server.Count("/new"), 5);
+  for (const auto& request : server.Requests()) {
+    if (request.path == "/new") {
+      EXPECT_EQ(request.method, "GET");
+    }
+  }
+}
+
+// Requests run side by side: a server that trickles its answer a byte at a time holds up no
+// other request, and still ends within the total time limit.
+TEST(Http, ASlowServerHoldsUpNoOtherRequest) {
+  HttpTestServer server(
+      {{"/drip", {.body = std::string(200, 'x'), .dripMs = 50}}, {"/fast", {.body = "fast"}}});
+  Http::Options options;
+  options.totalTimeoutMs = 1500;
+  Http http(options);
+  HttpResponse drip, fast;
+  bool dripDone = false, fastDone = false, dripDoneFirst = false;
+  http.GetText(server.Url("/drip"), [&](const HttpResponse& r) {
+    drip = r;
+    dripDone = true;
+  });
+  ASSERT_TRUE(server.WaitForRequests(1));  // the slow one is on its way first
+  http.GetText(server.Url("/fast"), [&](const HttpResponse& r) {
+    fast = r;
+    fastDone = true;
+    dripDoneFirst = dripDone;
+  });
+  PumpUntilDone(http);
+  ASSERT_TRUE(fastDone);
+  ASSERT_TRUE(dripDone);
+  EXPECT_FALSE(dripDoneFirst);
+  EXPECT_TRUE(fast.ok);
+  EXPECT_FALSE(drip.ok);  // 200 bytes at 20 a second do not fit in 1.5 s
+  EXPECT_FALSE(drip.error.empty());
+}

@@ -147,10 +147,17 @@ TEST_F(LevelData, FailedOrRefusedDownloadsKeepTheDataAndTheCount) {
 
 TEST_F(LevelData, BrokenHelpRecordFallsBackToTheBuiltInOne) {
   testsupport::ErrorLines errors;
-  ASSERT_EQ(StartWithHelp("<html>oops</html>"), 2);
+  // A server's page with a terminal escape sequence and a long tail: the log gets its start,
+  // printable, and its length.
+  const std::string page = "<html>\x1b]0;pwned\x07oops\n</html>" + std::string(5000, 'x');
+  ASSERT_EQ(StartWithHelp(page), 2);
   ASSERT_EQ(errors.lines.size(), 1u);
-  EXPECT_EQ(errors.lines[0].rfind("异常：", 0), 0u) << errors.lines[0];
-  EXPECT_NE(errors.lines[0].find("\n<html>oops</html>"), std::string::npos);
+  const std::string& line = errors.lines[0];
+  EXPECT_EQ(line.rfind("异常：", 0), 0u) << line;
+  EXPECT_NE(line.find("\n<html>\\x1b]0;pwned\\x07oops\\x0a</html>xxx"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  EXPECT_LT(line.size(), 600u);
+  EXPECT_NE(line.find("(" + std::to_string(page.size()) + " bytes)"), std::string::npos) << line;
   ASSERT_TRUE(data.help);
   EXPECT_EQ(data.help->time, 1112);
   data.Tick(541.0);

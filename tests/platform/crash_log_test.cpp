@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
+#include "engine/data_folder.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -76,7 +80,8 @@ class CrashLog : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  // The "log" values the endpoint received, in order.
+  // The "log" values the endpoint received, in order of arrival (reports sent together may
+  // arrive in any order).
   std::vector<std::string> Received() const {
     std::vector<std::string> logs;
     for (const auto& r : server.Requests()) {
@@ -100,6 +105,11 @@ class CrashLog : public ::testing::Test {
 const std::string kErrorReport =
     "deviceName: desktop\ndeviceModel: x86_64\noperatingSystem:Linux 6.1\n"
     "graphicsDeviceName: cairo\n\n Error:%s\nstack trace: ";
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
 
 std::string ErrorReport(const std::string& text) {
   std::string r = kErrorReport;
@@ -125,7 +135,7 @@ TEST_F(CrashLog, WhichMessagesAreSent) {
       ErrorReport("board lost a ball"), ErrorReport("board lost a ball"),
       "device: deviceName: desktop\ndeviceModel: x86_64\noperatingSystem:Linux 6.1\n"
       "graphicsDeviceName: cairo\n\nException: thrown\nstack trace: at Board::Tick"};
-  EXPECT_EQ(Received(), expected);
+  EXPECT_EQ(Sorted(Received()), Sorted(expected));
 }
 
 TEST_F(CrashLog, SentOnceAndNotAgain) {
@@ -143,7 +153,7 @@ TEST_F(CrashLog, QueuedOfflineAndSentOnTheNextStart) {
   });
   EXPECT_EQ(CrashQueue(folder.File("crashlog")).Names().size(), 2u);
   Run(SetupFor(server.Url()));
-  EXPECT_EQ(Received(), (std::vector<std::string>{ErrorReport("first"), ErrorReport("second")}));
+  EXPECT_EQ(Sorted(Received()), Sorted({ErrorReport("first"), ErrorReport("second")}));
   EXPECT_TRUE(CrashQueue(folder.File("crashlog")).Names().empty());
   // An endpoint that answers with an error keeps the report for later.
   server.Set(kLogs, {.status = 503});
@@ -224,7 +234,9 @@ TEST_F(CrashLog, ReportsHoldNoPersonalDataAndTheLogNoSecrets) {
 
   const std::vector<std::string> got = Received();
   ASSERT_FALSE(got.empty());
-  EXPECT_EQ(got[0], ErrorReport("cannot read ~/.local/share/ninefold/settings.db"));
+  EXPECT_NE(std::find(got.begin(), got.end(),
+                      ErrorReport("cannot read ~/.local/share/ninefold/settings.db")),
+            got.end());
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
   for (const std::string& report : got) {
@@ -244,13 +256,58 @@ TEST_F(CrashLog, ReportsHoldNoPersonalDataAndTheLogNoSecrets) {
   }
 }
 
+// The queue's folder is not trusted: a link there is never followed or sent, a report too long
+// to send is dropped (one line), at most the queue's bound is kept and sent, also without an
+// endpoint; and a redirected report is not delivered.
+TEST_F(CrashLog, TheQueueSendsOnlyItsOwnBoundedReports) {
+  const std::string queueFolder = folder.File("crashlog");
+  ASSERT_TRUE(engine::CreateFolders(queueFolder));
+  const std::string secret = folder.File("secret.txt");
+  ASSERT_TRUE(engine::WriteFileAtomic(secret, "private"));
+  ASSERT_EQ(::symlink(secret.c_str(), (queueFolder + "/r-0000000000001-0000.txt").c_str()), 0);
+  ASSERT_TRUE(engine::WriteFileAtomic(queueFolder + "/r-9999999999999-0000.txt",
+                                      std::string(CrashQueue::kMaxReportBytes + 1, 'x')));
+  for (int i = 0; i < CrashQueue::kMaxQueued + 10; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/r-%013d-0000.txt", 100 + i);
+    ASSERT_TRUE(engine::WriteFileAtomic(queueFolder + name, "report " + std::to_string(i)));
+  }
+  // Without an endpoint the oldest beyond the bound go.
+  {
+    testsupport::LogCapture log;
+    Run(SetupFor(""));
+    EXPECT_EQ(CrashQueue(queueFolder).Names().size(), std::size_t(CrashQueue::kMaxQueued));
+  }
+  testsupport::LogCapture log;
+  Run(SetupFor(server.Url()));
+  const std::vector<std::string> received = Received();
+  const std::set<std::string> got(received.begin(), received.end());
+  ASSERT_EQ(got.size(), std::size_t(CrashQueue::kMaxQueued - 1));  // the long one is dropped
+  EXPECT_EQ(received.size(), got.size());
+  EXPECT_TRUE(got.count("report " + std::to_string(CrashQueue::kMaxQueued + 9)));
+  EXPECT_FALSE(got.count("report 10"));  // among the oldest, pruned
+  for (const std::string& report : got) EXPECT_EQ(report.find("private"), std::string::npos);
+  EXPECT_TRUE(CrashQueue(queueFolder).Names().empty());
+  EXPECT_EQ(engine::ReadFile(secret), "private");
+  int dropLines = 0;
+  for (const auto& line : log.Lines()) dropLines += line.text.find("dropped") != std::string::npos;
+  EXPECT_EQ(dropLines, 1);
+
+  // A redirect is not the endpoint taking the report.
+  server.Set("/moved", {.body = "ok"});
+  server.Set(kLogs, {.status = 302, .location = server.Url("/moved")});
+  Run(SetupFor(server.Url()), [](LogCollect&) { engine::Log::Error("redirected"); });
+  EXPECT_EQ(server.Count("/moved"), 0);
+  EXPECT_EQ(CrashQueue(queueFolder).Names().size(), 1u);
+}
+
 TEST_F(CrashLog, StorePageSetsTheNewestVersion) {
   const std::string page =
       "<script>AF_initDataCallback({key: 'ds:4', data:[[[\"1.7\"]],[\"包含廣告\"]]});</script>";
   server.Set("/store/apps/details", {.body = page});
   LogCollectSetup s = SetupFor(server.Url());
-  s.storeHost = server.Url();
-  s.packageName = "com.ninefold.game";
+  // The game's own page, as "Rate us" opens it; the check reads it in Hong Kong Chinese.
+  s.storePage = server.Url("/store/apps/details?id=com.ninefold.game&hl=en");
   float told = 0;
   s.onNewerVersion = [&told](float v) { told = v; };
   Run(s);
@@ -277,6 +334,11 @@ TEST(StoreVersion, PagesAndVersions) {
       {"AF_initDataCallback(包含廣告 [[[\"1.\"]], [[[\"17\"]],)", std::nullopt},
       {"AF_initDataCallback(包含廣告 [[[\"1.7\"]]", std::nullopt},  // never closed
       {"", std::nullopt},
+      // Blocks cut by a line break match nothing; the next line's block still counts.
+      {"AF_initDataCallback(AF_initDataCallback(x\nAF_initDataCallback(包含廣告 [[[\"4.2\"]],)",
+       4.2f},
+      // A block opened inside another belongs to it: the outer one ends at the first ')'.
+      {"AF_initDataCallback(包含廣告 AF_initDataCallback( [[[\"5.1\"]],)[[[\"6.0\"]],)", 5.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -284,7 +346,13 @@ TEST(StoreVersion, PagesAndVersions) {
   }
   EXPECT_FLOAT_EQ(store_version::ToNumber("1.5"), 1.5f);
   EXPECT_EQ(store_version::ToNumber("1.5 beta"), 0.0f);
-  EXPECT_EQ(store_version::PageAddress("", "x"), "");
+  const std::pair<const char*, const char*> pages[] = {
+      {"", ""},
+      {"https://s.example/d?id=a", "https://s.example/d?id=a&hl=zh_HK"},
+      {"https://s.example/d?hl=en&id=a#reviews", "https://s.example/d?id=a&hl=zh_HK"},
+      {"https://s.example/d", "https://s.example/d?hl=zh_HK"},
+  };
+  for (const auto& [page, address] : pages) EXPECT_EQ(store_version::PageAddress(page), address);
 }
 
 }  // namespace

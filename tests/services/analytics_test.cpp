@@ -212,3 +212,19 @@ TEST_F(AnalyticsTest, AProcessKilledBeforeTheAnswerSendsTheSameEventsAgainAndNoM
       later, [] { return false; }, 0.5, 300);
   EXPECT_EQ(server.Count("/collect"), 2);
 }
+
+// A redirect is not the endpoint taking the batch: it stays queued and nothing reaches the
+// other address.
+TEST_F(AnalyticsTest, ARedirectedBatchStaysQueued) {
+  server.Set("/elsewhere", {.status = 200});
+  for (int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    server.Set("/collect", {.status = status, .location = server.Url("/elsewhere")});
+    services::Analytics analytics(Settings("", server.Url("/collect")), services::EnginePost());
+    analytics.Start("k", "c");
+    analytics.Event("lv", "1");
+    ASSERT_TRUE(Pump(analytics, [&] { return analytics.RetryIn() > 0.0; }));
+    EXPECT_EQ(analytics.Queued().size(), 1u);
+  }
+  EXPECT_EQ(server.Count("/elsewhere"), 0);
+}

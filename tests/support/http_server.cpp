@@ -25,6 +25,12 @@ const char* Reason(int status) {
       return "Moved Permanently";
     case 302:
       return "Found";
+    case 303:
+      return "See Other";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
     case 400:
       return "Bad Request";
     case 403:
@@ -252,6 +258,7 @@ void HttpTestServer::Serve(int fd) {
   std::string reply = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) +
                       "\r\nContent-Type: " + route.contentType +
                       "\r\nContent-Length: " + std::to_string(route.body.size()) +
+                      (route.location.empty() ? "" : "\r\nLocation: " + route.location) +
                       "\r\nConnection: close\r\n\r\n";
   const std::size_t bodyBytes =
       route.truncateAt < 0
@@ -262,9 +269,11 @@ void HttpTestServer::Serve(int fd) {
   while (sent < reply.size() && !stopping_) {
     pollfd p{fd, POLLOUT, 0};
     if (::poll(&p, 1, kPollMs) <= 0) continue;
-    const ssize_t n = ::send(fd, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+    const std::size_t chunk = route.dripMs > 0 ? 1 : reply.size() - sent;
+    const ssize_t n = ::send(fd, reply.data() + sent, chunk, MSG_NOSIGNAL);
     if (n <= 0) break;  // the client went away
     sent += static_cast<std::size_t>(n);
+    if (route.dripMs > 0) Pause(route.dripMs);
   }
   ::shutdown(fd, SHUT_WR);
   // Let the client read to the end before the socket goes (a reset could drop unread bytes).

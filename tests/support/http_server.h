@@ -5,6 +5,8 @@
 //   server.Set("/help.json", {.body = R"({"time":3})"});
 //   server.Set("/slow", {.body = "late", .delayMs = 200});
 //   server.Set("/hang", {.stall = true});                 // never answers
+//   server.Set("/drip", {.body = "slow", .dripMs = 1000}); // one byte a second
+//   server.Set("/old", {.status = 302, .location = server.Url("/new")});
 //   client.Get(server.Url("/help.json"));
 //   server.WaitForRequests(1);                            // bounded wait
 //   server.Requests()[0].query                            // what the client sent
@@ -47,6 +49,10 @@ class HttpTestServer {
     // Announces the whole body's length but sends only its first `truncateAt` bytes, then
     // closes: a download cut off in the middle. Negative: the whole body.
     long truncateAt = -1;
+    // Sends a "Location" header with this address (for a 3xx status).
+    std::string location = {};
+    // Sends the answer one byte every `dripMs` (a server that trickles); 0: all at once.
+    int dripMs = 0;
   };
 
   // One request as it arrived.
