@@ -18,7 +18,7 @@ constexpr bool IsVideoSkin(int index) {
 }
 // Coin price of skin `index` 0..74 (0 for a video skin or one outside the catalogue).
 int SkinPrice(int index);
-inline constexpr int kGiftSkinPrice = 100;  // the skin offered as a gift at a level's start
+inline constexpr int kGiftSkinPrice = 100;       // the skin offered as a gift at a level's start
 inline constexpr int kSkinAnalyticsValue = 150;  // a skin purchase's value sent to analytics
 
 // Tools used without stock.
@@ -26,10 +26,10 @@ inline constexpr int kScreenBombPrice = 60;
 inline constexpr int kMoreBallsPrice = 75;
 inline constexpr int kShieldPrice = 60;
 inline constexpr int kClearRowPrice = 75;
-inline constexpr int kUndoPrice = 100;           // undoing a round
-inline constexpr int kGoldenAimPrice = 10;       // one purchase of golden aim charges
-inline constexpr int kGoldenAimCharges = 50;     // the charges one purchase gives
-inline constexpr int kExtraBallBonusPrice = 75;  // the 30-minute extra-ball bonus
+inline constexpr int kUndoPrice = 100;            // undoing a round
+inline constexpr int kGoldenAimPrice = 10;        // one purchase of golden aim charges
+inline constexpr int kGoldenAimCharges = 50;      // the charges one purchase gives
+inline constexpr int kExtraBallBonusPrice = 75;   // the 30-minute extra-ball bonus
 inline constexpr int kContinuePricePerRow = 100;  // the continue rescue, per row cleared
 inline constexpr int kBuyBackPrice = 75;          // the endless buy-back
 
@@ -49,9 +49,9 @@ void CoinVideoWatched();
 // showing a rewarded video calls this before the video's reward is paid.
 void VideoWatched();
 
-inline constexpr int kOfflineCoins = 200;            // the reward for time away, doubled by a video
-inline constexpr int kOfflineBonusSeconds = 7200;    // its extra-ball bonus, doubled too
-inline constexpr int kTeaTimeCoins = 30;             // the reward of a long game's break
+inline constexpr int kOfflineCoins = 200;          // the reward for time away, doubled by a video
+inline constexpr int kOfflineBonusSeconds = 7200;  // its extra-ball bonus, doubled too
+inline constexpr int kTeaTimeCoins = 30;           // the reward of a long game's break
 // The result screen's bar: coins when it passes 50, and when it passes 100.
 inline constexpr int kResultBarCoins1 = 5;
 inline constexpr int kResultBarCoins2 = 10;
