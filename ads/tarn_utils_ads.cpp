@@ -107,6 +107,7 @@ void TarnUtilsAds::Update() {
 }
 
 void TarnUtilsAds::OkBack(const std::string& status) {
+  const int before = _IsChildAds;
   if (status == "NON_PERSONALIZED") {
     _IsChildAds = 1;
   } else if (status == "PERSONALIZED") {
@@ -114,7 +115,24 @@ void TarnUtilsAds::OkBack(const std::string& status) {
   } else if (_IsChildAds == 0) {
     return;
   }
+  if (isLinkAdsed && _IsChildAds != before) {
+    engine::Log::Info(std::string("ads: consent changed (") +
+                      (_IsChildAds == 2 ? "personalised" : "not personalised") + ")");
+    TellNetworksConsent();
+  }
   InitAds();
+}
+
+bool TarnUtilsAds::ChangeConsent() {
+  if (inst == nullptr || !inst->services_.enabled || inst->services_.native == nullptr)
+    return false;
+  return inst->services_.native->ShowPrivacyOptionsForm(kObjectName, inst->services_.privacyPage);
+}
+
+void TarnUtilsAds::TellNetworksConsent() {
+  const bool personalised = _IsChildAds == 2;
+  if (services_.primary != nullptr) services_.primary->SetPersonalised(personalised);
+  if (services_.secondary != nullptr) services_.secondary->SetPersonalised(personalised);
 }
 
 void TarnUtilsAds::InitAds() {
@@ -123,6 +141,7 @@ void TarnUtilsAds::InitAds() {
   engine::Log::Info(std::string("ads: consent known (") +
                     (_IsChildAds == 2 ? "personalised" : "not personalised") +
                     "); starting the networks");
+  TellNetworksConsent();
   if (services_.primary == nullptr) return;
   services::AdNetwork& primary = *services_.primary;
   // The secondary network reports its initialisation on the next frame.

@@ -82,8 +82,13 @@ class TarnUtilsAds : public engine::Component {
   static void BigBannerDestory();
   static void OnUpdateGame();
 
-  // The consent answer ("PERSONALIZED" or "NON_PERSONALIZED"), sent by the native layer.
+  // The consent answer ("PERSONALIZED" or "NON_PERSONALIZED"), sent by the native layer; a
+  // later answer (the player changed it) reaches both networks at once.
   void OkBack(const std::string& status);
+  // Lets the player change the consent (the settings' privacy entry): the native layer's form
+  // opens and its answer comes back through OkBack. False when adverts are off or there is no
+  // form: nothing opened.
+  static bool ChangeConsent();
   // The window lost or regained the player's focus.
   void OnApplicationFocus(bool focus);
   void OnApplicationPause(bool pause);
@@ -111,6 +116,8 @@ class TarnUtilsAds : public engine::Component {
   // A full-screen advert is on its way to the screen: the cap's gap starts again.
   void MarkFullScreen();
   void InitAds();
+  // Tells both networks the consent now recorded.
+  void TellNetworksConsent();
   void OnSecondInitialised();
   void Deliver(bool result);
   void Store(Action action);

@@ -13,6 +13,8 @@ enum class ValueKind { None, Count, Seed, Text };
 // The largest value of a count that the game holds in an int (levels, rounds).
 constexpr std::uint64_t kIntMax = 2147483647;
 constexpr std::uint64_t kInt64Max = static_cast<std::uint64_t>(INT64_MAX);
+// The last second of the year 9999: the device clock's sums and calendar stay in range.
+constexpr std::uint64_t kNowMax = 253402300799;
 
 struct FlagRow {
   std::string_view name;
@@ -63,18 +65,23 @@ const std::vector<FlagRow>& Flags() {
        "tasks and other wall-clock rules read it",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.now = static_cast<std::int64_t>(n);
-       }},
+       },
+       kNowMax},
       {"--window", ValueKind::Text, "NAME",
-       "show only the window NAME of the interface package (with --screenshot: a picture of it)",
+       "show only the window NAME of the interface package (with --screenshot: a picture of it); "
+       "a preview never writes the store",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.window = t; }},
-      {"--level", ValueKind::Count, "N", "play level N (from 1) and print its result line",
+      {"--level", ValueKind::Count, "N",
+       "play level N (from 1) and print its result line; a win the player plays is kept as on "
+       "the level map (stars, coins, next level, tasks) before the line",
        [](AppOptions& o, std::uint64_t n, const std::string&) {
          o.level = static_cast<std::int64_t>(n);
        },
        kIntMax},
       {"--endless", ValueKind::None, "", "play the endless mode and print its result line",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.endless = true; }},
-      {"--autoplay", ValueKind::None, "", "let the bot aim every round",
+      {"--autoplay", ValueKind::None, "",
+       "let the bot aim every round; the bot's win keeps no stars, coins or next level",
        [](AppOptions& o, std::uint64_t, const std::string&) { o.autoplay = true; }},
       {"--rounds", ValueKind::Count, "N", "stop the game after N rounds",
        [](AppOptions& o, std::uint64_t n, const std::string&) {

@@ -218,6 +218,10 @@ void GRoot::TouchEnd(int touchId, engine::Vector2 pos) {
   Dispatch(target, EventType::Click, touch, pos);
 }
 
+void GRoot::CancelClick(int touchId) {
+  if (Touch* t = FindTouch(touchId)) t->clickCancelled = true;
+}
+
 void GRoot::CancelTouches() {
   for (auto& t : touches_) {
     for (GObject* o = t.target; o != nullptr; o = o->parent()) {

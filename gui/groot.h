@@ -47,6 +47,8 @@ class GRoot : public GComponent {
   bool Wheel(engine::Vector2 pos, float steps);
   // Cancels every touch in progress (no click).
   void CancelTouches();
+  // The touch `touchId` goes on, but its lift clicks nothing (a long press that acted).
+  void CancelClick(int touchId);
   // The object a touch is pressing, or null.
   GObject* TouchTarget(int touchId) const;
   // The topmost touchable object at a point, or null.

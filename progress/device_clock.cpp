@@ -39,3 +39,14 @@ DeviceClock::LocalDay DeviceClock::LocalDayOf(std::int64_t unixSeconds) {
   if (localtime_r(&t, &local) == nullptr) return {};
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
+
+std::int64_t DeviceClock::LocalDay::DayCount() const {
+  // The civil-from-days inverse over eras of 400 years, in 64 bits for every int year.
+  const std::int64_t m = month;
+  const std::int64_t y = static_cast<std::int64_t>(year) - (m <= 2 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yearOfEra = y - era * 400;
+  const std::int64_t dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + dayOfMonth - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}

@@ -286,7 +286,15 @@ bool TaskMgr::ResetDaily() {
   const DeviceClock::LocalDay today = DeviceClock::Today();
   todayOfMonth_ = today.dayOfMonth;
   const std::int32_t day = today.Ordinal();
-  if (lastDay_ != 0 && day <= lastDay_) return false;
+  if (lastDay_ != 0 && day == lastDay_) return false;
+  if (lastDay_ != 0 && day < lastDay_) {
+    const std::int64_t ahead =
+        DeviceClock::LocalDay::FromOrdinal(lastDay_).DayCount() - today.DayCount();
+    if (ahead <= DeviceClock::kDaysBackTolerated) return false;
+    engine::Log::Error("tasks: the stored day " + std::to_string(lastDay_) + " lies after today " +
+                       std::to_string(day) +
+                       " (the clock was set forward); it counts as yesterday");
+  }
   for (const TaskData& d : data_) {
     if (d.IsDaily != 1) continue;
     TaskStatus& s = GetStatus(d._ID);
@@ -386,6 +394,12 @@ void TaskMgr::FirstTask() {
 
 void TaskMgr::FirstName() {
   _FirstName = _FirstTask != nullptr ? Title(*_FirstTask) : std::string();
+}
+
+void TaskMgr::LanguageChanged() {
+  if (inst == nullptr) return;
+  inst->FirstName();
+  inst->_OldID = -1;  // the cached line holds the old language's title
 }
 
 std::string TaskMgr::TitleKey(const TaskData& data) {

@@ -119,6 +119,8 @@ class TaskMgr : public engine::Component {
   void FirstName();
   // "title progress/target" of that task (e.g. "Bomb 3/10"); empty when none.
   const std::string& GetTitle();
+  // The interface language changed: the game screen's task line is worded again.
+  static void LanguageChanged();
   // The title of a task in the current language (its key when the package has none).
   std::string Title(const TaskData& data) const;
   // The text key of a task's title.

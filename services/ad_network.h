@@ -56,6 +56,9 @@ class AdNetwork {
   virtual void Destroy(AdHandle ad) = 0;
   // Lets time pass: `realSeconds` of the last drawn frame.
   virtual void Update(double realSeconds) = 0;
+  // The player's consent: whether adverts may be chosen with data about the device. Applies
+  // to the adverts requested from then on.
+  virtual void SetPersonalised(bool personalised) = 0;
 };
 
 }  // namespace services

@@ -27,6 +27,17 @@ void ConsentForm::Request(const std::string& privacyPage, Answer answer) {
     if (answer) answer(stored);
     return;
   }
+  current_.clear();
+  Open(privacyPage, std::move(answer));
+}
+
+void ConsentForm::Change(const std::string& privacyPage, Answer answer) {
+  const std::string stored = store_.GetString(kStoreKey);
+  current_ = stored == kPersonalized || stored == kNonPersonalized ? stored : std::string();
+  Open(privacyPage, std::move(answer));
+}
+
+void ConsentForm::Open(const std::string& privacyPage, Answer answer) {
   privacyPage_ = privacyPage;
   answer_ = std::move(answer);
   if (!open_) engine::Log::Info("consent: asking the player");
@@ -96,6 +107,13 @@ void ConsentForm::Draw(engine::Canvas& canvas) {
     canvas.DrawText(t, b.x, b.y + (b.h - t.Size().height) * 0.5f, primary ? Color::White() : kInk);
   };
   canvas.DrawText(Text(0, "Your privacy", 38, true), 100, 340, kInk);
+  if (!details_ && !current_.empty()) {
+    canvas.DrawText(Text(8,
+                         current_ == kPersonalized ? "Now: adverts may be personalised"
+                                                   : "Now: adverts are not personalised",
+                         22, true),
+                    100, 600, kAccent);
+  }
   if (!details_) {
     canvas.DrawText(Text(1,
                          "Ninefold is free and shows adverts. May our advertising partners use "

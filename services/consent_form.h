@@ -1,7 +1,8 @@
 #pragma once
 // The consent form: on the first start a dialog asks whether adverts may be personalised
 // (accept, decline, or details with the address of the privacy page); the answer is stored,
-// and later requests answer with it at once without asking again.
+// and later requests answer with it at once without asking again. The player can change it
+// later (the settings' privacy entry): the same dialog, saying what the choice is now.
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ class ConsentForm final : public Overlay {
   // Answers with the stored status, or shows the dialog and answers when the player chooses.
   // A request while the dialog is open replaces the earlier answer callback.
   void Request(const std::string& privacyPage, Answer answer);
+  // Shows the dialog whatever is stored, so that the player can choose again; `answer` gets
+  // the new choice.
+  void Change(const std::string& privacyPage, Answer answer);
 
   // The dialog's buttons, for the player's touches and for tests.
   void Accept() { Choose(kPersonalized); }
@@ -52,7 +56,8 @@ class ConsentForm final : public Overlay {
   static constexpr Button kDecline{100, 760, 440, 70};
   static constexpr Button kDetails{100, 845, 440, 50};
   static constexpr Button kOpenPage{100, 660, 440, 80};
-  static constexpr Button kBack{100, 760, 440, 70};
+  // Below Accept and Decline: a second tap on Back lands on Details, never on a choice.
+  static constexpr Button kBack{100, 845, 440, 70};
 
   // Overlay
   void Draw(engine::Canvas& canvas) override;
@@ -62,6 +67,7 @@ class ConsentForm final : public Overlay {
 
  private:
   void Choose(const char* status);
+  void Open(const std::string& privacyPage, Answer answer);
   engine::TextLayout& Text(int slot, const std::string& text, float size, bool bold);
 
   engine::SettingsStore& store_;
@@ -70,7 +76,8 @@ class ConsentForm final : public Overlay {
   std::string privacyPage_;
   bool open_ = false;
   bool details_ = false;
-  std::unique_ptr<engine::TextLayout> texts_[8];
+  std::string current_;  // the stored choice when the dialog opened to change it
+  std::unique_ptr<engine::TextLayout> texts_[9];
 };
 
 }  // namespace services

@@ -292,7 +292,9 @@ void LocalAdNetwork::Draw(engine::Canvas& canvas) {
     view.finished = panel_.finished;
     view.canClose = CanClose();
     view.card = panel_.card;
+    // The panel says which consent the advert was chosen under.
     view.network = settings_.name;
+    if (personalised_) view.network += *personalised_ ? " · personalised" : " · not personalised";
     const Box close = CloseButton();
     view.closeX = close.x;
     view.closeY = close.y;

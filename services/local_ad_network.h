@@ -8,6 +8,7 @@
 // is away (SetFocus(false)) a running video stands still, as a phone pauses it.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class LocalAdNetwork final : public AdNetwork, public Overlay {
   void SetEdge(AdHandle ad, AdEdge edge) override;
   void Destroy(AdHandle ad) override;
   void Update(double realSeconds) override;
+  void SetPersonalised(bool personalised) override { personalised_ = personalised; }
+  // The consent last given; nullopt before any.
+  std::optional<bool> Personalised() const { return personalised_; }
 
   // Overlay: banners and the open full-screen panel.
   void Draw(engine::Canvas& canvas) override;
@@ -141,6 +145,7 @@ class LocalAdNetwork final : public AdNetwork, public Overlay {
   int nextCard_ = 0;
   int requests_ = 0;
   bool focused_ = true;
+  std::optional<bool> personalised_;
   float bottomTop_ = 1136.0f - kBannerHeight;
   float bottomHeight_ = kBannerHeight;
   std::unique_ptr<HouseAdPainter> painter_;

@@ -171,6 +171,14 @@ void NativeLayer::RequestConsentInfoUpdate(const std::string& replyTo,
       privacyPage, [this, replyTo](const std::string& answer) { Send(replyTo, "OkBack", answer); });
 }
 
+bool NativeLayer::ShowPrivacyOptionsForm(const std::string& replyTo,
+                                         const std::string& privacyPage) {
+  if (consent_ == nullptr) return false;
+  consent_->Change(privacyPage,
+                   [this, replyTo](const std::string& answer) { Send(replyTo, "OkBack", answer); });
+  return true;
+}
+
 std::string NativeLayer::GetCountryCode() const {
   return "";
 }

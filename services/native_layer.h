@@ -90,6 +90,9 @@ class NativeLayer final : public Overlay {
   // message "OkBack" to `replyTo` with "PERSONALIZED" or "NON_PERSONALIZED".
   void RequestConsentInfoUpdate(const std::string& replyTo, const std::string& publisherId,
                                 bool underAgeOfConsent, const std::string& privacyPage);
+  // Lets the player change the consent given earlier: the form again; the new answer is the
+  // message "OkBack" to `replyTo`. False when there is no form.
+  bool ShowPrivacyOptionsForm(const std::string& replyTo, const std::string& privacyPage);
 
   // -- "tarn.common.Utils"
   std::string GetCountryCode() const;

@@ -302,7 +302,12 @@ BoardView BoardView::Of(const GameWnd& wnd, double time, bool warning, const Gui
   return v;
 }
 
-BoardPainter::BoardPainter() : pics_(std::make_unique<Pictures>()) {}
+BoardPainter::BoardPainter() : pics_(std::make_unique<Pictures>()) {
+  // Every tile of the board and below it: a warm frame allocates nothing.
+  drawnBricks_.reserve(tiles_.size());
+  nextBricks_.reserve(tiles_.size());
+  changedCells_.reserve(2 * tiles_.size());
+}
 BoardPainter::~BoardPainter() = default;
 
 void BoardPainter::EnsureScale(float scale) {
@@ -317,6 +322,7 @@ void BoardPainter::EnsureScale(float scale) {
   field_.reset();
   bricks_.reset();
   frame_.reset();
+  bricksWhole_ = false;
   BuildField();
   bricks_ = MakePicture(kWidth, kHeight, scale);
   frame_ = MakePicture(kWidth, kHeight, scale);
@@ -370,7 +376,7 @@ BoardPainter::Signature BoardPainter::Sign(float scale, const BoardView& view) c
     MixF(b, block->box.pos.x);
     MixF(b, block->box.pos.y);
     for (char ch : block->box.Title()) Mix(b, static_cast<std::uint64_t>(ch));
-    Mix(b, static_cast<std::uint64_t>(std::lround(HitAlpha(*block, view.time) * 16.0f)));
+    Mix(b, static_cast<std::uint64_t>(std::lround(HitStep(*block, view.time) * 16.0f)));
   }
   s.bricks = b;
   std::uint64_t f = b;
@@ -493,14 +499,81 @@ void BoardPainter::Draw(Canvas& canvas, const BoardView& view) {
 }
 
 void BoardPainter::BuildBricks(const BoardView& view) {
-  ++stats_.brickBuilds;
-  if (!bricks_) return;
-  Canvas& c = bricks_->canvas();
-  c.Clear(Color::Transparent());
-  if (field_) c.DrawImage(*field_, kLeft, kTop, kWidth, kHeight);
+  nextBricks_.clear();
   for (const BlockBase* block : view.blocks) {
-    if (block != nullptr && block->box.visible) DrawBlock(c, *block);
+    if (block == nullptr || !block->box.visible || PictureIndex(block->_Type()) < 0) continue;
+    nextBricks_.push_back({block->box.pos - engine::Vector2{kPx, kPx}, BrickLook(*block), block});
   }
+  ++stats_.brickBuilds;
+  if (!bricksWhole_ || !RedrawChangedCells()) {
+    if (!bricks_) return;
+    Canvas& c = bricks_->canvas();
+    c.Clear(Color::Transparent());
+    if (field_) c.DrawImage(*field_, kLeft, kTop, kWidth, kHeight);
+    for (const DrawnBrick& brick : nextBricks_) DrawBlock(c, *brick.block);
+  }
+  bricksWhole_ = bricks_ != nullptr;
+  drawnBricks_.swap(nextBricks_);
+}
+
+bool BoardPainter::RedrawChangedCells() {
+  // A cell of one brick shows only the field's opaque tiles and that brick, so a changed cell is
+  // drawn over by the field and the bricks that reach into it, clipped to whole device pixels
+  // round it: the same pixels as a whole build. Past a handful of cells a whole build is cheaper.
+  constexpr std::size_t kMostCells = 12;
+  changedCells_.clear();
+  auto listChanges = [&](const std::vector<DrawnBrick>& from, const std::vector<DrawnBrick>& in) {
+    for (const DrawnBrick& brick : from) {
+      if (std::find(in.begin(), in.end(), brick) != in.end()) continue;
+      if (changedCells_.size() == kMostCells) return false;
+      changedCells_.push_back(brick.topLeft);
+    }
+    return true;
+  };
+  if (!listChanges(drawnBricks_, nextBricks_) || !listChanges(nextBricks_, drawnBricks_)) {
+    return false;
+  }
+  constexpr float kFieldLeft = GameLayout::offx;
+  constexpr float kFieldRight = GameLayout::offx + GameLayout::width;
+  constexpr float kFieldBottom = GameLayout::height;
+  for (engine::Vector2 at : changedCells_) {
+    if (at.x < kFieldLeft || at.x + kPx > kFieldRight || at.y < 0 || at.y + kPx > kFieldBottom) {
+      return false;  // off the field's opaque tiles
+    }
+  }
+  Canvas& c = bricks_->canvas();
+  const float s = scale_;
+  for (engine::Vector2 at : changedCells_) {
+    // The cell widened to the device pixels it touches.
+    const float x0 = std::floor((at.x - kLeft) * s) / s + kLeft;
+    const float y0 = std::floor((at.y - kTop) * s) / s + kTop;
+    const float x1 = std::ceil((at.x + kPx - kLeft) * s) / s + kLeft;
+    const float y1 = std::ceil((at.y + kPx - kTop) * s) / s + kTop;
+    c.Save();
+    c.ClipRect(x0, y0, x1 - x0, y1 - y0);
+    if (field_) c.DrawImage(*field_, kLeft, kTop, kWidth, kHeight);
+    for (const DrawnBrick& brick : nextBricks_) {
+      const bool reaches = brick.topLeft.x < x1 && brick.topLeft.x + kPx > x0 &&
+                           brick.topLeft.y < y1 && brick.topLeft.y + kPx > y0;
+      if (reaches) DrawBlock(c, *brick.block);
+    }
+    c.Restore();
+    ++stats_.cellRedraws;
+  }
+  return true;
+}
+
+std::uint64_t BoardPainter::BrickLook(const BlockBase& block) const {
+  std::uint64_t h = 1469598103934665603ull;
+  Mix(h, static_cast<std::uint64_t>(static_cast<int>(block._Type()) + 64));
+  Mix(h, static_cast<std::uint64_t>(block.box.colorPage));
+  for (char ch : block.box.Title()) Mix(h, static_cast<std::uint64_t>(ch));
+  Mix(h, static_cast<std::uint64_t>(std::lround(HitStep(block, now_) * 16.0f)));
+  return h;
+}
+
+float BoardPainter::HitStep(const BlockBase& block, double time) const {
+  return std::round(HitAlpha(block, time) * 16.0f) / 16.0f;
 }
 
 void BoardPainter::DrawBlock(Canvas& c, const BlockBase& block) {
@@ -513,7 +586,7 @@ void BoardPainter::DrawBlock(Canvas& c, const BlockBase& block) {
   if (const Image* pic = pics_->Block(row, colour)) {
     c.DrawImage(*pic, topLeft.x, topLeft.y, kPx, kPx);
   }
-  if (const float hit = HitAlpha(block, now_); hit > 0.0f) {
+  if (const float hit = HitStep(block, now_); hit > 0.0f) {
     c.FillRoundedRect(topLeft.x + 1, topLeft.y + 1, kPx - 2, kPx - 2, 12,
                       Color::White().WithAlpha(0.45f * hit));
   }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/vector2.h"
 
@@ -73,7 +74,8 @@ class BoardPainter {
   // Counters of the caches, for tests and benchmarks.
   struct Stats {
     int fieldBuilds = 0;  // the field layer was rasterised
-    int brickBuilds = 0;  // the brick layer was redrawn
+    int brickBuilds = 0;  // the brick layer was redrawn (whole, or only its changed cells)
+    int cellRedraws = 0;  // cells of the brick layer redrawn alone (a brick hit, one destroyed)
     int frameBuilds = 0;  // the frame was composed again
     int framesDrawn = 0;  // Draw calls
   };
@@ -91,6 +93,19 @@ class BoardPainter {
   void EnsureScale(float scale);
   void BuildField();
   void BuildBricks(const BoardView& view);
+  // Redraws only the cells whose brick changed since the last build; false when that cannot
+  // stand for a whole build (a first build, many changes, a brick off the field).
+  bool RedrawChangedCells();
+  // What one brick of the brick layer shows, to find the cells that changed.
+  struct DrawnBrick {
+    engine::Vector2 topLeft;
+    std::uint64_t look = 0;
+    const BlockBase* block = nullptr;  // valid only for the build it was listed in
+    bool operator==(const DrawnBrick& o) const { return topLeft == o.topLeft && look == o.look; }
+  };
+  std::uint64_t BrickLook(const BlockBase& block) const;
+  // A brick's hit light in the steps the brick layer is drawn in.
+  float HitStep(const BlockBase& block, double time) const;
   void BuildFrame(const BoardView& view);
   void DrawBlock(engine::Canvas& c, const BlockBase& block);
   void DrawEffects(engine::Canvas& c, const BoardEffects& effects, double now);
@@ -113,6 +128,10 @@ class BoardPainter {
   std::unique_ptr<Pictures> pics_;
   std::unique_ptr<engine::Image> field_;
   std::unique_ptr<engine::Image> bricks_;
+  bool bricksWhole_ = false;  // the brick layer shows drawnBricks_ (else it must be built whole)
+  std::vector<DrawnBrick> drawnBricks_;        // the bricks the brick layer shows
+  std::vector<DrawnBrick> nextBricks_;         // scratch: the bricks of the build being made
+  std::vector<engine::Vector2> changedCells_;  // scratch: top-left corners to redraw
   std::unique_ptr<engine::Image> frame_;
   float scale_ = 0.0f;
   Signature last_{};

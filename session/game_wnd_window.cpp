@@ -17,6 +17,7 @@
 #include "session/board_painter_host.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
+#include "session/tool_help.h"
 #include "ui_framework/screen_links.h"
 
 namespace {
@@ -107,6 +108,9 @@ void GameWnd::OpenTools() {
   on(ui_.overThis, [this] { Over(); });
   on(w.GetChild("Ads_Btn"), [this] { OnAdsBtn(); });
   on(ui_.targetBtn, [this] { OnShopPkg(); });
+  ToolHelp::Attach(ui_.preGroup, ToolHelp::kUndo);
+  ToolHelp::Attach(ui_.overThis, ToolHelp::kDropBalls);
+  ToolHelp::Attach(ui_.targetBtn, ToolHelp::kGoldenAim, false);
   on(w.GetChild("Pause_Btn"), [this] { OpenPause(); });
   on(ui_.gift, [this] {
     if (taskWnd_ == nullptr || !taskWnd_->IsOpen())
@@ -137,9 +141,10 @@ void GameWnd::SyncTools() {
   // The tool buttons follow coins, stocks and free tools.
   if (MyData::inst != nullptr) {
     const MyData& p = *MyData::inst;
-    const long long shown = p._Coin() * 1000003LL + p.BomNum() * 1009 + p.AddBallNum() * 101 +
-                            p.OneLineNum() * 11 + p.TaotaoNum() + TaskMgr::_BomNum * 7919 +
-                            TaskMgr::_AddBallNum * 7907 + TaskMgr::_BomOneNum * 7901;
+    // Stored counts may be any int: every product is taken in 64 bits.
+    const long long shown = p._Coin() * 1000003LL + p.BomNum() * 1009LL + p.AddBallNum() * 101LL +
+                            p.OneLineNum() * 11LL + p.TaotaoNum() + TaskMgr::_BomNum * 7919LL +
+                            TaskMgr::_AddBallNum * 7907LL + TaskMgr::_BomOneNum * 7901LL;
     if (shown != ui_.toolsShown) {
       ui_.toolsShown = shown;
       SetGlobalData(0, 0);
@@ -158,6 +163,7 @@ void GameWnd::SyncTools() {
       label->SetText(timers[i] > 0 ? text : std::string());
     }
   }
+  if (ItemMgr* shield = items[3].get()) shield->ShowUp(ItemMgr::ShieldUp(_ballmgr));
   // The golden aims left.
   const int aims = MyData::_OpenTarget();
   if (ui_.targetBtn != nullptr && aims != ui_.shownTarget) {
@@ -166,6 +172,7 @@ void GameWnd::SyncTools() {
         gui::UIPackage::GetItemURL(PkgName, aims < 10000 ? "shop_miaoz_b" : "shop_miaoz_h"));
     ui_.targetBtn->SetText(aims < 10000 ? "x" + std::to_string(aims) : std::string("MAX"));
     ui_.targetBtn->SetGrayed(aims == 0);
+    ToolHelp::GoldenAimsLeft(ui_.targetBtn, aims, MyData::_OpenTargetBtn());
   }
   // The task line and its red mark.
   if (ui_.gift != nullptr) {

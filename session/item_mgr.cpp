@@ -1,7 +1,9 @@
 #include "session/item_mgr.h"
 
+#include <string>
 #include <utility>
 
+#include "board/ball_mgr.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
 #include "gui/timers.h"
@@ -9,6 +11,7 @@
 #include "gui/widgets.h"
 #include "progress/game_model.h"
 #include "progress/my_data.h"
+#include "session/tool_help.h"
 #include "ui_framework/screen_links.h"
 
 namespace {
@@ -35,6 +38,8 @@ ItemMgr::ItemMgr(gui::GButton* btn, int _lv, int _coin, int itemIndex, std::func
   _Btn->onClick.Add([cb = std::move(cb)](gui::EventContext&) {
     if (cb) cb();
   });
+  ToolHelp::Attach(_Btn, itemIndex);
+  upText_ = _Btn->GetChild("time");
   _Status = _Btn->GetController("lock");
   _Show = _Btn->GetTransition("show");
   _Light = _Btn->GetChild("light");
@@ -120,4 +125,23 @@ void ItemMgr::StopLight() {
   lightOn = false;
   if (_Show != nullptr) _Show->Stop();
   if (_Light != nullptr) _Light->SetVisible(false);
+}
+
+void ItemMgr::ShowUp(bool isUp) {
+  if (up == isUp) return;
+  up = isUp;
+  if (_Btn == nullptr) return;
+  // A highlight on show keeps its light.
+  if (_Light != nullptr && !lightOn) _Light->SetVisible(up);
+  if (upText_ != nullptr) upText_->SetText(up ? ScreenText("ShieldUp") : std::string());
+}
+
+bool ItemMgr::ShieldUp(const BallMgr& balls) {
+  for (const Ball* b : balls.balls) {
+    if (b != nullptr && b->_TaoTaoBuff > 0) return true;
+  }
+  for (std::size_t i = balls.lastsHead; i < balls.lasts.size(); ++i) {
+    if (balls.lasts[i] != nullptr && balls.lasts[i]->_TaoTaoBuff > 0) return true;
+  }
+  return false;
 }

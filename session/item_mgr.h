@@ -1,7 +1,8 @@
 #pragma once
 // One tool button of the game screen (screen bomb, more balls, clear one row, shield): its
 // lock level and price, the title and page that show how the next use is paid (free, owned,
-// coins, or locked), the highlight and the unlock announcement. Without a window the button's
+// coins, or locked), the highlight, the unlock announcement and what the tool does (a line on
+// its first use and on a long press). Without a window the button's
 // state is kept here all the same, so that the tools work and can be tested headless.
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@ class GObject;
 class GTextField;
 class Transition;
 }  // namespace gui
+
+class BallMgr;
 
 class ItemMgr {
  public:
@@ -33,6 +36,10 @@ class ItemMgr {
   // The highlight: the light shown and its transition playing (only while enabled).
   void PlayLight();
   void StopLight();
+  // The shield is up (some ball still holds its charges): the button glows and says so.
+  void ShowUp(bool isUp);
+  // Whether any ball of `balls` still holds shield charges.
+  static bool ShieldUp(const BallMgr& balls);
 
   // Green: the next use is free.
   static constexpr float kFreeColor[4] = {0.0f, 1.0f, 0.0f, 1.0f};
@@ -50,6 +57,7 @@ class ItemMgr {
   bool free = false;
   bool enabled = true;
   bool lightOn = false;
+  bool up = false;  // the shield is up (ShowUp)
 
  private:
   void Apply();
@@ -58,5 +66,6 @@ class ItemMgr {
   gui::GObject* _Light = nullptr;
   gui::GTextField* lock_font = nullptr;
   gui::GTextField* titleText_ = nullptr;
-  std::uint32_t closeTimer_ = 0;  // the announcement's close, 5.5 s after it opened
+  gui::GObject* upText_ = nullptr;  // the button's "time" text, which tells the shield is up
+  std::uint32_t closeTimer_ = 0;    // the announcement's close, 5.5 s after it opened
 };

@@ -362,7 +362,7 @@ void PlaySession::FixedUpdate() {
                            std::to_string(tick));
     }
   }
-  if (wnd.IsGameOver()) return EndGame("won");
+  if (wnd.IsGameOver()) return Won(tick);
   if (wnd.IsFail()) return Lost(wnd, tick);
   if (options_.rounds && wnd.Rounds() >= *options_.rounds && wnd.CanCtl())
     return EndGame("stopped");
@@ -461,6 +461,7 @@ void PlaySession::EndGame(const char* result, std::optional<std::int64_t> at) {
   GameWnd& wnd = *GameWnd::inst;
   const std::int64_t tick = at.value_or(engine::Clock::inst().Ticks());
   pendingLoss_ = false;
+  pendingWin_ = false;
   const bool won = std::string(result) == "won";
   const int stars = won && MyData::inst != nullptr ? MyData::inst->ShowStarNum() : 0;
   const int score = MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0;
@@ -486,7 +487,48 @@ void PlaySession::CloseGame() {
   ownedWnd_.reset();
 }
 
+bool PlaySession::KeepsResult() const {
+  return !options_.autoplay && options_.replayFile.empty() && !options_.endless;
+}
+
+void PlaySession::Won(std::int64_t tick) {
+  if (!KeepsResult()) return EndGame("won");
+  if (!pendingWin_) {
+    pendingWin_ = true;
+    winTick_ = tick;
+  }
+  // A window that keeps playing shows the result screen, which keeps the win as the level
+  // map's game does (the coins when it closes); the line follows once the win is kept.
+  // Otherwise the win is kept here, before the line.
+  if (!options_.stopAtGameEnd && !WinKept()) return;
+  if (options_.stopAtGameEnd) KeepWin();
+  EndGame("won", winTick_);
+}
+
+bool PlaySession::WinKept() const {
+  const MyData* profile = MyData::inst;
+  if (profile == nullptr) return true;
+  return profile->GetStar(profile->_Level) >= profile->ShowStarNum();
+}
+
+void PlaySession::KeepWin() {
+  MyData* profile = MyData::inst;
+  if (profile == nullptr) return;
+  if (!WinKept()) {
+    // The stars newly earned (with their task progress) are the coins of the win.
+    const int coins = profile->OverGame();
+    if (coins > 0) profile->SetReward(coins);
+  }
+  // The next level opens when this was the highest open one.
+  profile->UpdateLevel(profile->_Level);
+}
+
 void PlaySession::Finish() {
+  // A win whose result screen had not come yet when the run ended is kept all the same.
+  if (running_ && !done_ && pendingWin_) {
+    KeepWin();
+    EndGame("won", winTick_);
+  }
   if (running_ && !done_ && pendingLoss_) EndGame("lost", lossTick_);
   if (running_ && !done_) EndGame("stopped");
   done_ = true;

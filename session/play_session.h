@@ -134,6 +134,13 @@ class PlaySession : public engine::Component {
   // A lost game: ended, or (in a window that keeps playing) kept open for the player's choice;
   // a replay goes on as the recorded choice did.
   void Lost(GameWnd& wnd, std::int64_t tick);
+  // A cleared board: a game the player played keeps its result in the profile as a game
+  // started from the level map does (stars, their coins and task progress, the next level)
+  // before its line is written; the bot's games and replays keep none.
+  void Won(std::int64_t tick);
+  bool KeepsResult() const;
+  bool WinKept() const;
+  void KeepWin();
   void Aim(GameWnd& wnd, std::int64_t tick);
   void SendAim(GameWnd& wnd, engine::Vector2 boardTouch);
   bool WaitsForAim(const GameWnd& wnd) const;
@@ -150,6 +157,9 @@ class PlaySession : public engine::Component {
   // A lost game waits for the player's choice in a window (continue, buy back or leave it).
   bool pendingLoss_ = false;
   std::int64_t lossTick_ = 0;
+  // A won game waits until its result is kept (a window's result screen keeps it).
+  bool pendingWin_ = false;
+  std::int64_t winTick_ = 0;
   std::vector<std::string> lines_;
   std::string error_;
   int seenLaunches_ = 0;

@@ -6,6 +6,7 @@
 #include "gui/widgets.h"
 #include "platform/language_setting.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 
 LanguageWnd::LanguageWnd() {
   Init("LanguageWnd");
@@ -39,6 +40,7 @@ void LanguageWnd::Change(int index) {
   if (index < 0 || index >= static_cast<int>(LanguageSetting::Lge.size())) return;
   LanguageSetting::SetLanguage(LanguageSetting::Lge[index]);
   SelectButton(index);
+  TaskMgr::LanguageChanged();
   UIBase::InitLanguageAll();
 }
 

@@ -5,11 +5,13 @@
 
 #include "engine/clock.h"
 #include "engine/context.h"
+#include "engine/log.h"
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
 #include "gui/tween.h"
 #include "gui/widgets.h"
+#include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
@@ -318,15 +320,39 @@ void MainWnd::Hide() {
 
 void MainWnd::OnFirstLv() {
   engine::SettingsStore& store = engine::SettingsStore::inst();
-  const long long last = store.GetInt("LastTime", 0);
+  long long last = store.GetInt64("LastTime", 0);
   const long long now = Links().NowSeconds();
+  // A time stored in 32 bits past 2038 wrapped below zero: it is the same moment 2^32 s on.
+  if (last < 0) last += 4294967296LL;
+  // The absence runs from the latest start seen, so that a clock set back and then right
+  // again is no absence. While the clock stands far behind that start (it was set forward
+  // once, then corrected) the absence runs from the last start under the clock as it is now;
+  // the first such start counts the latest one as yesterday.
+  long long from = last;
+  long long behindSince = 0;
+  if (last - now > DeviceClock::kDaysBackTolerated * 86400) {
+    behindSince = store.GetInt64(kBehindKey, 0);
+    if (behindSince == 0) {
+      engine::Log::Error("main screen: the stored last start " + std::to_string(last) +
+                         " lies after now " + std::to_string(now) +
+                         " (the clock was set forward); it counts as yesterday");
+      from = now - 86400;
+    } else {
+      from = behindSince;
+    }
+    behindSince = std::max(behindSince, now);
+  }
   const bool firstRun = MyData::inst != nullptr && MyData::inst->IsFrist();
-  FirstScreen first = DecideFirstScreen(firstRun, last, now);
+  FirstScreen first = DecideFirstScreen(firstRun, from, now);
   {
-    // The latest start seen: a clock set back and then right again is no absence. An offline
-    // reward is due until claimed, also across a kill before the claim.
+    // An offline reward is due until claimed, also across a kill before the claim.
     engine::SettingsGroup group(store);
-    store.SetInt("LastTime", static_cast<int>(std::max(last, now)));
+    store.SetInt64("LastTime", std::max(last, now));
+    if (behindSince != 0) {
+      store.SetInt64(kBehindKey, behindSince);
+    } else if (store.HasKey(kBehindKey)) {
+      store.DeleteKey(kBehindKey);
+    }
     if (first == FirstScreen::OfflineReward) store.SetInt(OffLineWnd::kDueKey, 1);
   }
   if (!firstRun && store.GetInt(OffLineWnd::kDueKey, 0) == 1) first = FirstScreen::OfflineReward;

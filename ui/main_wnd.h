@@ -37,6 +37,9 @@ class MainWnd : public UIBase, public IMainWnd {
   static constexpr float kOffersDelay = 0.5f;
   // The glide of the level list to the current level.
   static constexpr float kScrollSeconds = 0.5f;
+  // The first start (Unix seconds) under a clock that stands far behind the stored
+  // "LastTime"; absent while the clock is not behind.
+  static constexpr const char* kBehindKey = "LastTimeBehind";
 
   // Creates the window, wires the tabs and the level list, shows it and runs the first-screen
   // flow. Tells links.Made first.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/tarn_utils_ads.h"
 #include "engine/config.h"
 #include "engine/context.h"
 #include "engine/log.h"
@@ -106,6 +107,9 @@ void SettingWnd::OnShare() {
 }
 
 void SettingWnd::OnPrivacy() {
+  // With adverts, the entry is where the player changes the consent; the form's details lead
+  // to the privacy page.
+  if (TarnUtilsAds::ChangeConsent()) return;
   const std::string page = engine::Config::inst().PrivacyPage();
   if (page.empty()) {
     engine::Log::Warning("settings: no privacy page is configured");

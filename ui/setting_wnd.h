@@ -27,7 +27,8 @@ class SettingWnd : public UIBase {
   // Copies the share text to the clipboard through the bridge (which counts the share for the
   // tasks and reports it) and tells the player it was copied.
   static void OnShare();
-  // Opens the privacy-policy page (a setting) in the system's browser.
+  // With adverts on: the consent form, to change the choice (its details open the
+  // privacy-policy page). Otherwise the privacy-policy page (a setting) in the browser.
   static void OnPrivacy();
   // A mail to the support address (a setting) in the user's mail application.
   static void OnContact();

@@ -51,12 +51,17 @@ void TipWnd::ShowTip(int lv, TaskType icon) {
   _Dic[icon] = lv;
   // Only the kinds that form achievements have a tip, under the achievement's own title.
   if (!ChengJiuWnd::HasName(icon) || Wnd == nullptr || com == nullptr) return;
-  const std::string name = ChengJiuWnd::Name(icon);
+  shown_ = icon;
   if (_Lv != nullptr && lv >= 0 && lv < _Lv->pageCount()) _Lv->SetSelectedIndex(lv);
-  com->SetTitle(name);
+  com->SetTitle(ChengJiuWnd::Name(icon));
   com->SetIcon("ui://Game/" + std::to_string(static_cast<int>(icon)));
   Show();
   if (_ShowTransition != nullptr && !_ShowTransition->playing()) _ShowTransition->Play();
+}
+
+void TipWnd::InitLanguage() {
+  UIBase::InitLanguage();
+  if (com != nullptr && ChengJiuWnd::HasName(shown_)) com->SetTitle(ChengJiuWnd::Name(shown_));
 }
 
 void TipWnd::OnClick() {

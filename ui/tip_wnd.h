@@ -28,6 +28,8 @@ class TipWnd : public UIBase {
   // this level or higher in this run.
   void ShowTip(int lv, TaskType icon);
   void OnClick();
+  // The tip shown names its achievement in the new language.
+  void InitLanguage() override;
 
   gui::GButton* com = nullptr;
   gui::Controller* _Lv = nullptr;
@@ -36,4 +38,5 @@ class TipWnd : public UIBase {
 
  private:
   std::unique_ptr<UIBase> taskWnd_;
+  TaskType shown_ = TaskType::None;  // the kind of the last tip shown
 };

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "gui/controller.h"
@@ -118,7 +119,14 @@ void ZhuanPanWnd::UpdateTime(int tick) {
   _UpdateTime = 0;
   InitDay();
   const std::int32_t d = Today();
-  if (_Day == 0 || _Day < d) {
+  // A stored day far ahead of today was stored under a clock set forward: it counts as
+  // yesterday, once (a day just ahead gives nothing until it comes).
+  const bool farAhead = static_cast<std::int64_t>(_Day) - d > DeviceClock::kDaysBackTolerated;
+  if (farAhead) {
+    engine::Log::Error("wheel: the stored day " + std::to_string(_Day) + " lies after today " +
+                       std::to_string(d) + " (the clock was set forward); it counts as yesterday");
+  }
+  if (_Day == 0 || _Day < d || farAhead) {
     _CanRotate = true;
     _Day = d;
     g_pendingDay = d;

@@ -46,6 +46,7 @@ class ScriptedNetwork final : public services::AdNetwork {
   void SetEdge(services::AdHandle, services::AdEdge) override {}
   void Destroy(services::AdHandle ad) override { ads.erase(ad); }
   void Update(double) override {}
+  void SetPersonalised(bool on) override { personalised.push_back(on); }
 
   // The newest advert (0 when none).
   services::AdHandle Last() const { return ads.empty() ? 0 : ads.rbegin()->first; }
@@ -69,6 +70,7 @@ class ScriptedNetwork final : public services::AdNetwork {
 
   std::map<services::AdHandle, Ad> ads;
   std::vector<std::string> loads;
+  std::vector<bool> personalised;  // each consent the network was told, in order
 
  private:
   services::AdHandle next_ = 1;

@@ -413,3 +413,33 @@ TEST_F(Orchestrator, AdvertsThePlayerDidNotAskForKeepTheirGap) {
   EXPECT_EQ(primary.PanelFormat(), services::AdFormat::Rewarded);
   scene.reset();
 }
+
+// The consent reaches both networks when it is first known and again when the player changes
+// it from the settings; with adverts off there is no form to open.
+TEST_F(Orchestrator, AConsentChangedLaterReachesBothNetworks) {
+  engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
+  ScriptedNetwork first, second;
+  TarnUtilsAds& ads = Start(&first, &second);
+  Frames(1.0);
+  EXPECT_EQ(first.personalised, std::vector<bool>{true});
+  EXPECT_EQ(second.personalised, std::vector<bool>{true});
+
+  ASSERT_TRUE(TarnUtilsAds::ChangeConsent());
+  ASSERT_TRUE(consentForm->Open());
+  consentForm->Decline();
+  Frames(0.2);
+  EXPECT_EQ(ads._IsChildAds, 1);
+  EXPECT_EQ(first.personalised, (std::vector<bool>{true, false}));
+  EXPECT_EQ(second.personalised, (std::vector<bool>{true, false}));
+  EXPECT_EQ(engine::SettingsStore::inst().GetString(services::ConsentForm::kStoreKey),
+            "NON_PERSONALIZED");
+  scene.reset();
+
+  scene = std::make_unique<engine::Scene>();
+  AdServices off = Services(&first, &second, &native);
+  off.enabled = false;
+  scene->CreateObject("ads").AddComponent<TarnUtilsAds>(std::move(off));
+  EXPECT_FALSE(TarnUtilsAds::ChangeConsent());
+  EXPECT_FALSE(consentForm->Open());
+  scene.reset();
+}

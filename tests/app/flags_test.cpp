@@ -75,6 +75,8 @@ TEST(Flags, BadCommandLinesGiveOneLineNamingTheProblem) {
       {{"--seed", "-3"}, "-3"},
       {{"--seed", "0x10"}, "0x10"},
       {{"--now", "-5"}, "-5"},
+      {{"--now", "9223372036854775807"}, "from 0 to 253402300799"},
+      {{"--now", "253402300800"}, "from 0 to 253402300799"},
       {{"--screenshot"}, "--screenshot"},
       {{"--screenshot="}, "--screenshot"},
       {{"--data-dir"}, "--data-dir"},

@@ -314,3 +314,54 @@ TEST_F(PainterTest, AHitBrickLightsUpBrieflyAndADescentDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hit or a broken brick redraws only its cell, and the picture is the one a whole build makes,
+// at the design's scale and at a scale whose cells fall between pixels.
+TEST_F(PainterTest, AChangedBrickRedrawsItsCellAsAWholeBuildWould) {
+  for (const float scale : {1.0f, 0.83f}) {
+    SCOPED_TRACE(scale);
+    Layout("12 7 . 30 5 . 8 9 40\n3 . 20 6 . 11 4 . 2", 1);
+    GameWnd& wnd = harness.wnd();
+    auto canvasAt = [&] {
+      auto c = engine::Canvas::Create(static_cast<int>(std::ceil(640 * scale)),
+                                      static_cast<int>(std::ceil(828 * scale)));
+      c->Scale(scale, scale);
+      c->Translate(0, 20);
+      return c;
+    };
+    auto bytes = [](engine::Canvas& c) {
+      return std::vector<std::uint8_t>(c.Pixels(), c.Pixels() + c.Stride() * c.Height());
+    };
+    BoardPainter kept;
+    auto keptCanvas = canvasAt();
+    double time = 0.0;
+    kept.Draw(*keptCanvas, View(time));
+    const int wholeBuilds = kept.stats().brickBuilds;
+
+    std::vector<HPBlock*> bricks;
+    for (BlockBase* block : wnd.blocks.blocks_list) {
+      if (HPBlock* hp = BlockMgr::AsHP(block)) bricks.push_back(hp);
+    }
+    ASSERT_GE(bricks.size(), 4u);
+    // Hits on bricks of both rows and neighbours, then one brick broken.
+    const std::pair<std::size_t, int> hits[] = {{0, 1}, {3, 2}, {4, 1}, {bricks.size() - 1, 2}};
+    for (const auto& [which, damage] : hits) {
+      bricks[which]->SubHP(damage, false);
+      wnd.blocks.Update();
+      kept.Draw(*keptCanvas, View(time += 0.016));  // the hit lights up
+      keptCanvas->Clear(engine::Color::Transparent());
+      kept.Draw(*keptCanvas, View(time += 1.0));  // and goes out
+      BoardPainter whole;
+      auto wholeCanvas = canvasAt();
+      whole.Draw(*wholeCanvas, View(time));
+      EXPECT_EQ(bytes(*keptCanvas), bytes(*wholeCanvas)) << "after the hit on brick " << which;
+    }
+    EXPECT_GT(kept.stats().cellRedraws, 0);
+    EXPECT_EQ(kept.stats().fieldBuilds, 1);
+    EXPECT_GE(kept.stats().brickBuilds, wholeBuilds + 8) << "each hit and its light redrawn";
+  }
+}
+
+}  // namespace

@@ -36,6 +36,9 @@ TEST(StoredValues, OutOfRangeValuesAreClampedAndCountersSaturate) {
       {"_Login", INT_MAX, "", INT_MAX},
       {"OpenScreenNum", INT_MAX, "", INT_MAX},
       {"_LV", -3, "stored level -3", -3},
+      // Tool counts at the top of int reach the game screen's buttons without overflowing.
+      {"BomNum", INT_MAX, "", INT_MAX},
+      {"onelineNum", INT_MAX, "", INT_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));

@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/settings_store.h"
 #include "gui/gcomponent.h"
@@ -14,6 +17,7 @@
 #include "platform/language_setting.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
+#include "session/tool_help.h"
 #include "tests/support/every_window.h"
 #include "tests/support/game_interface.h"
 #include "ui/fix_wnd.h"
@@ -119,6 +123,76 @@ TEST(WindowTexts, EveryQuestionFitsTheQuestionWindowInEveryLanguage) {
     FixWnd::Reap(true);
     gui::GRoot::inst().Reset();
   }
+  testsupport::UnloadPackages();
+}
+
+// One thing is named alike in every window, and no language keeps an English text that has
+// a word of its own: the result screen's level word is the game screen's, and "Sound Off" or
+// an achievement title reads in the player's language.
+TEST(WindowTexts, EveryLanguageNamesTheLevelAlikeAndLeavesNoEnglishBehind) {
+  gui::UIPackage* package = testsupport::StartGameInterface();
+  ASSERT_NE(package, nullptr);
+  // Texts that rightly read as in English: the same word in that language, or a name.
+  const std::set<std::pair<std::string, std::string>> sameWord = {
+      {"Score", "French"},          {"Pause", "French"},           {"TaskTitle_视频", "Spanish"},
+      {"TaskTitle_土豪", "French"}, {"TaskTitle_土豪", "Spanish"}, {"TaskTitle_土豪", "Portuguese"},
+      {"TaskTitle_飞弹", "French"}, {"CjName_7", "Spanish"},       {"CjName_7", "Portuguese"},
+      {"CjName_17", "Portuguese"}};
+  for (std::string_view language : LanguageSetting::Lge) {
+    if (language == "English") continue;
+    const std::string lang(language);
+    EXPECT_EQ(package->GetString("LEVEL", lang), package->GetString("Lv", lang)) << lang;
+    for (const std::string& key : package->StringKeys()) {
+      const std::string& english = package->GetString(key, "English");
+      // Names and figures without letters of a language ("PVP") stay as they are.
+      if (english.empty() || key == "TaskTitle_PVP" || sameWord.contains({key, lang})) continue;
+      EXPECT_NE(package->GetString(key, lang), english) << key << " in " << lang;
+    }
+  }
+  testsupport::UnloadPackages();
+}
+
+// Each tool's line fits the game screen's field for it in every language.
+TEST(WindowTexts, EveryToolLineFitsItsFieldInEveryLanguage) {
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+  std::unique_ptr<gui::GObject> game = gui::UIPackage::CreateObject("Game", "GameWnd");
+  ASSERT_NE(game, nullptr);
+  auto* field = game->AsCom()->GetChild("toolHelp")->AsTextField();
+  ASSERT_NE(field, nullptr);
+  for (std::string_view language : LanguageSetting::Lge) {
+    LanguageSetting::UseForRun(language);
+    for (int tool = 0; tool < ToolHelp::kLineCount; ++tool) {
+      field->SetText(ScreenText(ToolHelp::TextKey(tool)));
+      const std::string where = std::string(language) + ": " + field->text();
+      EXPECT_FALSE(field->text().empty() || field->text().starts_with("ToolHelp")) << where;
+      EXPECT_FALSE(field->layout().IsEllipsized()) << "cut: " << where;
+      EXPECT_FALSE(field->layout().BreaksInsideWords()) << "word broken: " << where;
+      EXPECT_LE(field->textSize().height, field->height() + 2.0f) << "overflows: " << where;
+      EXPECT_EQ(field->UnknownGlyphs(), 0) << where;
+    }
+  }
+  LanguageSetting::UseForRun("English");
+  testsupport::UnloadPackages();
+}
+
+// The main screen's gift label keeps inside its button in every language.
+TEST(WindowTexts, TheMainScreenGiftLabelStaysInsideItsButton) {
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+  std::unique_ptr<gui::GObject> made = gui::UIPackage::CreateObject("Game", "MainGiftBtn");
+  gui::GButton* button = made != nullptr ? made->AsButton() : nullptr;
+  ASSERT_NE(button, nullptr);
+  auto* label = button->GetChild("title")->AsTextField();
+  ASSERT_NE(label, nullptr);
+  for (std::string_view language : LanguageSetting::Lge) {
+    LanguageSetting::UseForRun(language);
+    label->SetText(ScreenText("Claim"));
+    const std::string where = std::string(language) + ": " + label->text();
+    EXPECT_GE(label->x(), 0.0f) << where;
+    EXPECT_LE(label->x() + label->width(), button->width()) << where;
+    EXPECT_LE(label->textSize().width, label->width()) << where;
+    EXPECT_FALSE(label->layout().IsEllipsized()) << "cut: " << where;
+  }
+  LanguageSetting::UseForRun("English");
   testsupport::UnloadPackages();
 }
 

@@ -12,6 +12,7 @@
 #include "gui/widgets.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
+#include "session/tool_help.h"
 #include "tests/play/play_fixture.h"
 #include "tests/support/interface_util.h"
 #include "ui/ui_utils.h"
@@ -147,6 +148,66 @@ TEST_F(ToolsWindow, RenewedGoldenAimsFlyFromTheMiddleOfTheScreenToTheGoldenAimBu
   EXPECT_NEAR(flying->y(), to.y, 4.0f);
   testsupport::RunInterface(0.2f);
   EXPECT_EQ(FlyingIcon("shop_miaoz_b"), nullptr) << "gone once it has landed";
+}
+
+// What a tool does is said in one line: on the first tap of each tool (which also uses it), and
+// on a press held on its button, which then does not use the tool. A player is told once.
+TEST_F(ToolsWindow, AToolSaysWhatItDoesOnItsFirstUseAndOnALongPress) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 9 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  profile->SetBomNum(3);
+  wnd->DrawUpdate(16);
+  gui::GObject* line = wnd->Wnd->GetChild("toolHelp");
+  ASSERT_NE(line, nullptr);
+  gui::GButton* bomb = wnd->Wnd->GetButton("ScreenBom_Btn");
+  EXPECT_FALSE(line->visible());
+  Tap(*bomb);
+  EXPECT_EQ(profile->BomNum(), 2) << "the first tap uses the tool";
+  EXPECT_TRUE(line->visible());
+  EXPECT_EQ(line->text(), ScreenText(ToolHelp::TextKey(ToolHelp::kScreenBomb)));
+  EXPECT_TRUE(ToolHelp::Seen(ToolHelp::kScreenBomb));
+  testsupport::RunInterface(ToolHelp::kShowSeconds + 0.1f);
+  EXPECT_FALSE(line->visible());
+  Tap(*bomb);
+  EXPECT_FALSE(line->visible()) << "told once";
+
+  // A press held on the shield explains it and uses nothing.
+  gui::GButton* shield = wnd->Wnd->GetButton("TanTan_Btn");
+  const int shields = profile->TaotaoNum();
+  const Vector2 at = shield->LocalToGlobal({shield->width() * 0.5f, shield->height() * 0.5f});
+  gui::GRoot::inst().TouchBegin(0, at);
+  testsupport::RunInterface(ToolHelp::kHoldSeconds + 0.1f);
+  gui::GRoot::inst().TouchEnd(0, at);
+  EXPECT_TRUE(line->visible());
+  EXPECT_EQ(line->text(), ScreenText(ToolHelp::TextKey(ToolHelp::kShield)));
+  EXPECT_EQ(profile->TaotaoNum(), shields);
+  // A short tap still uses it, and the button says the shield is up until its charges are gone.
+  for (int i = 0; i < 60; ++i) Tick();  // the bomb's pause before the next tool has passed
+  Tap(*shield);
+  EXPECT_EQ(profile->TaotaoNum(), shields - 1);
+  wnd->DrawUpdate(16);
+  EXPECT_EQ(shield->GetChild("time")->text(), ScreenText("ShieldUp"));
+  EXPECT_TRUE(shield->GetChild("light")->visible());
+}
+
+// With the renewal on, the player is told what it buys and for how much a few golden aims
+// before the first purchase, once.
+TEST_F(ToolsWindow, TheGoldenAimRenewalSaysItsPriceBeforeItFirstBuys) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 9 . . . ."})}, {3});
+  ASSERT_TRUE(StartLevel(1));
+  gui::GObject* line = wnd->Wnd->GetChild("toolHelp");
+  ToolHelp::MarkSeen(ToolHelp::kGoldenAim);
+  MyData::Set_OpenTargetBtn(true);
+  MyData::Set_OpenTarget(20);
+  wnd->DrawUpdate(16);
+  EXPECT_FALSE(line->visible());
+  MyData::Set_OpenTarget(5);
+  wnd->DrawUpdate(16);
+  EXPECT_TRUE(line->visible());
+  EXPECT_EQ(line->text(), ScreenText(ToolHelp::TextKey(ToolHelp::kRenewal)));
+  EXPECT_TRUE(ToolHelp::Seen(ToolHelp::kRenewal));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/settings_store.h"
 #include "gui/gcomponent.h"
@@ -14,6 +15,7 @@
 #include "gui/widgets.h"
 #include "platform/language_setting.h"
 #include "progress/my_data.h"
+#include "progress/task_mgr.h"
 #include "session/game_wnd.h"
 #include "tests/support/game_interface.h"
 #include "tests/support/test_util.h"
@@ -21,6 +23,7 @@
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
 #include "ui/setting_wnd.h"
+#include "ui/tip_wnd.h"
 #include "ui_framework/screen_links.h"
 
 namespace {
@@ -236,6 +239,36 @@ TEST_F(LiveLanguageTest, PickingALanguageRelabelsEveryWindowAtOnce) {
   LanguageSetting::Forget();
   EXPECT_EQ(MyData::GetLanguage(), "ChineseSimplified");
   EXPECT_TRUE(gui::UIPackage::MissingNames().empty());
+}
+
+// Texts the game wrote before a switch follow it too: the game screen's task line under the
+// gift button and an achievement tip on show.
+TEST_F(LiveLanguageTest, TheTaskLineAndTheAchievementTipFollowASwitch) {
+  TaskData bombs;
+  bombs._ID = 1;
+  bombs._Name = "炸弹";
+  bombs.bType = TaskType::BomTip;
+  bombs.IntParams = 10;
+  TaskMgr::links = {};
+  TaskMgr::links.Text = [](std::string_view key) { return ScreenText(key); };
+  TaskMgr tasks({bombs});
+  tasks.FirstTask();
+  TipWnd* tip = TipWnd::inst();
+  tip->ShowTip(1, TaskType::AtkBox);
+  main->LvClick(1);
+  GameWnd::inst->DrawUpdate(16);
+  gui::GObject* line = GameWnd::inst->Wnd->GetChild("libao_btn")->AsCom()->GetChild("tip");
+  EXPECT_EQ(line->text(), Text("TaskTitle_炸弹", "English") + " 0/10");
+  main->BackFromGame();
+  LanguageWnd language;
+  language.Change(8);  // Korean
+  main->LvClick(1);
+  GameWnd::inst->DrawUpdate(16);
+  EXPECT_EQ(line->text(), Text("TaskTitle_炸弹", "Korean") + " 0/10");
+  EXPECT_EQ(tip->com->title(), Text("CjName_13", "Korean"));
+  main->BackFromGame();
+  TipWnd::Drop();
+  TaskMgr::links = {};
 }
 
 TEST_F(LiveLanguageTest, ClosingTheSettingsPageGoesBackToTheHomePage) {

@@ -145,6 +145,56 @@ TEST_F(MainWndTest, FirstRunStartsLevelOneAfterOneSecondAndNothingElse) {
   EXPECT_EQ(engine::SettingsStore::inst().GetInt("LastTime", 0), now);
 }
 
+// The last start is kept in 64 bits: past 2038 an absence is measured as before, a value that
+// an older game wrapped below zero reads as the moment it was, and a last start stored under
+// a clock set far forward counts as yesterday (one error line) instead of blocking the reward
+// until that date.
+TEST_F(MainWndTest, TheLastStartIsMeasuredPast2038AndNeverFromTheFuture) {
+  const long long past2038 = 2'200'000'000LL;
+  const struct {
+    long long now, stored;
+    const char* first;  // what the start opens first
+    int errors;
+    long long storedAfter;
+  } cases[] = {
+      {past2038, past2038 - 100, "AddBallOnReward", 0, past2038},
+      {past2038, past2038 - 259'201, "OffLineWnd", 0, past2038},
+      {past2038, past2038 - 100 - 4294967296LL, "AddBallOnReward", 0, past2038},
+      {1'700'000'000, 1'700'000'000 + 3600, "AddBallOnReward", 0, 1'700'003'600},
+      {1'700'000'000, 1'700'000'000 + 40 * 86400LL, "AddBallOnReward", 1,
+       1'700'000'000 + 40 * 86400LL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
+    now = c.now;
+    Returning(0);
+    engine::SettingsStore::inst().SetInt64("LastTime", c.stored);
+    testsupport::ErrorLines errors;
+    Open();
+    Run(0.6f);
+    EXPECT_EQ(opened, std::vector<std::string>{c.first});
+    EXPECT_EQ(static_cast<int>(errors.lines.size()), c.errors);
+    EXPECT_EQ(engine::SettingsStore::inst().GetInt64("LastTime", 0), c.storedAfter);
+    main.reset();
+    opened.clear();
+  }
+  // After the clock set far forward was corrected, absences run on the corrected clock.
+  const long long corrected = now;
+  now += 259'201;
+  Open();
+  Run(0.6f);
+  EXPECT_EQ(opened, std::vector<std::string>{"OffLineWnd"});
+  main.reset();
+  opened.clear();
+  engine::SettingsStore::inst().DeleteKey(OffLineWnd::kDueKey);
+  now = corrected + 40 * 86400LL + 60;  // the clock reaches the stored start: no absence
+  Open();
+  Run(0.6f);
+  EXPECT_EQ(opened, std::vector<std::string>{"AddBallOnReward"});
+  EXPECT_FALSE(engine::SettingsStore::inst().HasKey(MainWnd::kBehindKey));
+}
+
 TEST_F(MainWndTest, OfflineRewardOnlyAfterMoreThanThreeDays) {
   Returning(259'200);
   Open();

@@ -116,6 +116,19 @@ TEST_F(Wheel, OnceADayAcrossRestartsAndNotAgainWithTheClockSetBack) {
   EXPECT_TRUE(Check()) << "next local day";
 }
 
+// A wheel day stored under a clock set far forward counts as yesterday once (with one error
+// line), instead of hiding the wheel until that date comes.
+TEST_F(Wheel, ADayStoredFarAheadCountsAsYesterdayOnce) {
+  engine::SettingsStore::inst().SetInt(ZhuanPanWnd::kDayKey, ZhuanPanWnd::Today() + 400);
+  testsupport::ErrorLines errors;
+  EXPECT_TRUE(Check());
+  Click(Button("SpinBtn"));
+  EXPECT_EQ(engine::SettingsStore::inst().GetInt(ZhuanPanWnd::kDayKey, 0), ZhuanPanWnd::Today());
+  Restart();
+  EXPECT_FALSE(Check()) << "the same day again";
+  EXPECT_EQ(errors.lines.size(), 1u);
+}
+
 TEST_F(Wheel, OnceTheFreeSpinIsSpentTheWheelCountsDownToTheNextOne) {
   ASSERT_TRUE(Check());
   gui::GObject* line = Button("nextTime");

@@ -115,6 +115,43 @@ TEST(ConsentForm, AsksOnceStoresTheAnswerAndThenAnswersAtOnce) {
   EXPECT_EQ(answers.back(), "PERSONALIZED");
 }
 
+// Pages change under the finger: a second tap on Back or Details must never be a choice; and
+// a choice given earlier can be changed, the form saying what it is now.
+TEST(ConsentForm, OnlyAChoiceIsStoredAndItCanBeChangedLater) {
+  auto store = engine::SettingsStore::InMemory();
+  std::vector<std::string> answers;
+  services::ConsentForm form(*store, nullptr);
+  auto answer = [&](const std::string& a) { answers.push_back(a); };
+  auto tap = [&](services::ConsentForm::Button b) {
+    const engine::Vector2 at{b.x + b.w / 2, b.y + b.h / 2};
+    form.OnTouch({0, engine::TouchPhase::Began, at});
+    form.OnTouch({0, engine::TouchPhase::Ended, at});
+  };
+  form.Request("https://ninefold.example/privacy", answer);
+  tap(services::ConsentForm::kDetails);
+  ASSERT_TRUE(form.DetailsShown());
+  tap(services::ConsentForm::kBack);
+  tap(services::ConsentForm::kBack);  // a double tap on Back
+  tap(services::ConsentForm::kDetails);
+  tap(services::ConsentForm::kDetails);  // and on Details
+  EXPECT_TRUE(form.Open());
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(store->GetString(services::ConsentForm::kStoreKey), "");
+  if (form.DetailsShown()) tap(services::ConsentForm::kBack);
+  tap(services::ConsentForm::kAccept);
+  EXPECT_EQ(answers, std::vector<std::string>{"PERSONALIZED"});
+
+  // Later, from the settings: the form again although a choice is stored.
+  form.Change("https://ninefold.example/privacy", answer);
+  ASSERT_TRUE(form.Open());
+  auto canvas = engine::Canvas::Create(640, 1136);
+  form.Draw(*canvas);  // draws the current choice
+  tap(services::ConsentForm::kDecline);
+  EXPECT_FALSE(form.Open());
+  EXPECT_EQ(answers, (std::vector<std::string>{"PERSONALIZED", "NON_PERSONALIZED"}));
+  EXPECT_EQ(store->GetString(services::ConsentForm::kStoreKey), "NON_PERSONALIZED");
+}
+
 TEST(ConsentForm, DetailsOfferThePrivacyPageButtonOnlyWhenThereIsAPageToOpen) {
   struct Case {
     const char* page;

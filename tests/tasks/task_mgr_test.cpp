@@ -247,6 +247,51 @@ TEST_F(Tasks, ProgressOnANewDayCountsForThatDayFromItsFirstMoment) {
   EXPECT_EQ(Progress(2), 6);
 }
 
+// A day stored under a clock set far forward counts as yesterday once, with one error line:
+// the daily tasks start again today and not again on this day. A day past the calendar the
+// stored number holds (year 300000) is its last day.
+TEST_F(Tasks, AStoredDayFarAheadCountsAsYesterdayOnce) {
+  const std::vector<TaskData> defs = {Task(1, TaskType::DownBall, 5, 1)};
+  const struct {
+    std::int32_t storedDay;
+    std::int64_t now;  // 0: noon of 5 December 2026
+    int progressAfter;
+    int errors;
+  } cases[] = {
+      {20990101, 0, 0, 1},
+      {20261206, 0, 4, 0},  // a day ahead: the clock set back a little,
+                            // nothing given
+      {20261205, 0, 4, 0},
+      {20261204, 0, 0, 0},
+      {20261205, 9'500'000'000'000LL, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.storedDay);
+    mgr.reset();
+    if (c.now != 0) {
+      now = c.now;
+    } else {
+      SetDay(2026, 12, 5);
+    }
+    engine::SettingsStore& store = engine::SettingsStore::inst();
+    store.SetInt("TaskDay", c.storedDay);
+    store.SetString("Task", R"({"keys":[1],"values":[{"_ID":1,"_Parms":4,"_Sum":0,)"
+                            R"("_Claimed":false,"_Time":5}]})");
+    testsupport::ErrorLines errors;
+    Start(defs);
+    Seconds(11);
+    EXPECT_EQ(Progress(1), c.progressAfter);
+    TaskMgr::UseTip(TaskType::DownBall);
+    // A restart on the same day neither resets again nor says it again.
+    Start(defs);
+    Seconds(11);
+    EXPECT_EQ(Progress(1), c.progressAfter + 1);
+    EXPECT_EQ(static_cast<int>(errors.lines.size()), c.errors);
+    const DeviceClock::LocalDay lastHeld{214748, 12, 31};
+    EXPECT_LE(store.GetInt("TaskDay", 0), lastHeld.Ordinal());
+  }
+}
+
 TEST_F(Tasks, ProgressStoredWithoutItsDayIsJudgedByTheDayOfTheMonth) {
   // A store written before the last day was kept: task 1 advanced on the 5th, task 2 on the 4th.
   engine::SettingsStore::inst().SetString(
