@@ -1,10 +1,12 @@
 // ninefold: the game. See --help for the flags.
 #include <cstdio>
+#include <string>
 
 #include "app/flags.h"
 #include "app/game_context.h"
 #include "app/run.h"
 #include "engine/quit_request.h"
+#include "ui/key_input.h"
 
 int main(int argc, char** argv) {
   FlagResult flags = ParseFlags(argc, argv);
@@ -14,6 +16,13 @@ int main(int argc, char** argv) {
   }
   if (flags.options.help) {
     std::fputs(UsageText().c_str(), stdout);
+    // The keys of the window, as its settings list them.
+    std::string keys = "\nKeys in the window:\n  ";
+    for (const char* c = key_input::KeyList(); *c != '\0'; ++c) {
+      keys += *c;
+      if (*c == '\n') keys += "  ";
+    }
+    std::fputs((keys + "\n").c_str(), stdout);
     return 0;
   }
   // A signal ends the run as closing the window does: a running endless game is stored.

@@ -46,6 +46,7 @@
 #include "ui/back_key.h"
 #include "ui/good_wnd.h"
 #include "ui/interface_start.h"
+#include "ui/key_input.h"
 #include "ui/send_ball_wnd.h"
 #include "ui/shop_wnd.h"
 #include "ui/tip_wnd.h"
@@ -95,6 +96,12 @@ class PanelsFirst final : public engine::TouchListener {
   services::OverlayStack& panels_;
   engine::TouchListener* next_;
 };
+// Key presses go to the window that has the keys.
+class InterfaceKeys final : public engine::KeyListener {
+ public:
+  void OnKey(const engine::KeyPress& press) override { key_input::OnKey(press); }
+};
+
 // Everything a run sets up, torn down in reverse order when it ends.
 class Session {
  public:
@@ -213,6 +220,7 @@ class Session {
   // One logic tick: touches first, then the tick.
   void Tick() {
     if (!DispatchTouches()) return;
+    if (interface_start::Started()) key_input::Tick(engine::Input::inst().AimAxis());
     engine::Clock::inst().OnTick();
     scene_->Tick();
   }
@@ -221,9 +229,15 @@ class Session {
   // the consent form covers the game (it takes the touches and the game waits). A stopped
   // game (time scale 0) runs no ticks, but its windows still take touches every frame.
   bool DispatchTouches() {
+    engine::Input& input = engine::Input::inst();
     if (services_->Blocking()) {
-      engine::Input::inst().Dispatch(&services_->Touches());
+      input.Dispatch(&services_->Touches());
+      input.DispatchKeys(nullptr);
       return false;
+    }
+    // A touch hides the keys' focus ring.
+    for (const engine::Touch& touch : input.Pending()) {
+      if (touch.phase == engine::TouchPhase::Began) key_input::OnTouch();
     }
     // The interface root receives the touches once it exists; until then they only move the
     // finger marker of the board picture.
@@ -239,6 +253,9 @@ class Session {
       PanelsFirst touches(services_->Overlays(), root);
       engine::Input::inst().Dispatch(&touches);
     }
+    // Keys after the touches, before the tick; nothing takes them before the interface is up.
+    InterfaceKeys keys;
+    input.DispatchKeys(interface_start::Started() ? &keys : nullptr);
     return true;
   }
 
@@ -268,7 +285,7 @@ class Session {
   // (adverts, the consent form), and over everything the notice that progress is not saved.
   void DrawFrame(engine::Canvas& canvas) const {
     DrawBoardFrame(canvas, engine::Screen::inst(), engine::Input::inst());
-    interface_start::Draw(canvas);
+    if (interface_start::Draw(canvas)) key_input::Draw(canvas);
     services_->Draw(canvas);
     saveNotice_.Draw(canvas, engine::Screen::inst());
   }

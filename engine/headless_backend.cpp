@@ -20,6 +20,8 @@ bool HeadlessBackend::PollEvents(Input& input, Screen& screen) {
   if (screen.Width() != width_ || screen.Height() != height_) screen.SetSize(width_, height_);
   for (const Touch& t : injected_) input.Push(t);
   injected_.clear();
+  for (const KeyPress& k : injectedKeys_) input.PushKey(k);
+  injectedKeys_.clear();
   return open_ && !closeRequested_;
 }
 

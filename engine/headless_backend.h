@@ -23,6 +23,8 @@ class HeadlessBackend : public Backend {
 
   // Queues a touch for the next PollEvents.
   void InjectTouch(const Touch& touch);
+  // Queues a key press for the next PollEvents.
+  void InjectKey(const KeyPress& press) { injectedKeys_.push_back(press); }
   // Makes the next PollEvents report that the window was asked to close.
   void RequestClose() { closeRequested_ = true; }
   // Changes the offscreen frame size in pixels (a resized window).
@@ -38,6 +40,7 @@ class HeadlessBackend : public Backend {
   bool open_ = false;
   bool closeRequested_ = false;
   std::vector<Touch> injected_;
+  std::vector<KeyPress> injectedKeys_;
   std::unique_ptr<Canvas> frame_;
 };
 

@@ -37,6 +37,22 @@ void Input::Dispatch(TouchListener* listener) {
   count_ = later;
 }
 
+void Input::PushKey(const KeyPress& press) {
+  NoteActivity();
+  if (keyCount_ < keys_.size()) keys_[keyCount_++] = press;
+}
+
+void Input::DispatchKeys(KeyListener* listener) {
+  // Presses a listener queues while it runs wait for the next dispatch.
+  const std::size_t n = keyCount_;
+  if (listener != nullptr) {
+    for (std::size_t i = 0; i < n; ++i) listener->OnKey(keys_[i]);
+  }
+  const std::size_t later = keyCount_ - n;
+  for (std::size_t i = 0; i < later; ++i) keys_[i] = keys_[n + i];
+  keyCount_ = later;
+}
+
 void Input::Reset() {
   count_ = 0;
   dropped_ = 0;
@@ -44,6 +60,8 @@ void Input::Reset() {
   touchedSince_ = false;
   position_ = {};
   backPresses_ = 0;
+  keyCount_ = 0;
+  aimAxis_ = 0.0f;
 }
 
 namespace {

@@ -1,11 +1,12 @@
 #pragma once
-// Touch input as data: begin, move and end records in design units, queued by the backend
-// and handed to the game before the next tick. The queue has a fixed capacity, so that
-// taking and dispatching touches never allocates.
+// Input as data: touch begin, move and end records in design units and key presses, queued by
+// the backend and handed to the game before the next tick, and the gamepad stick's aim as it
+// stands. The queues have a fixed capacity, so that taking and dispatching never allocates.
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "engine/keys.h"
 #include "engine/vector2.h"
 
 namespace engine {
@@ -85,6 +86,21 @@ class Input {
     return turned;
   }
 
+  // Key presses (a held key's repeats included: each is one more step). Presses beyond the
+  // queue's capacity are dropped.
+  static constexpr int kKeyCapacity = 32;
+  void PushKey(const KeyPress& press);
+  std::span<const KeyPress> PendingKeys() const { return {keys_.data(), keyCount_}; }
+  // Hands every queued press to `listener` (none: they are discarded) and empties the queue.
+  void DispatchKeys(KeyListener* listener);
+
+  // The gamepad stick's sideways position, -1 (left) to 1 (right), 0 inside its dead zone.
+  void SetAimAxis(float axis) {
+    if (axis != 0.0f) NoteActivity();
+    aimAxis_ = axis;
+  }
+  float AimAxis() const { return aimAxis_; }
+
   void Reset();
 
   static Input& inst();
@@ -98,6 +114,9 @@ class Input {
   Vector2 position_;
   int backPresses_ = 0;
   Wheel wheel_;
+  std::array<KeyPress, kKeyCapacity> keys_{};
+  std::size_t keyCount_ = 0;
+  float aimAxis_ = 0.0f;
 };
 
 }  // namespace engine

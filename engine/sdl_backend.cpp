@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +25,99 @@ SDL_Renderer* Ren(void* p) {
 }
 SDL_Texture* Tex(void* p) {
   return static_cast<SDL_Texture*>(p);
+}
+
+// The game's key for a keyboard key; false for keys the game does not use.
+bool GameKey(SDL_Keycode code, Key& key) {
+  switch (code) {
+    case SDLK_LEFT:
+    case SDLK_a:
+      key = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      key = Key::Right;
+      return true;
+    case SDLK_UP:
+      key = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      key = Key::Down;
+      return true;
+    case SDLK_TAB:
+      key = Key::Tab;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      key = Key::Enter;
+      return true;
+    case SDLK_SPACE:
+      key = Key::Space;
+      return true;
+    case SDLK_p:
+      key = Key::Pause;
+      return true;
+    case SDLK_m:
+      key = Key::Mute;
+      return true;
+    default:
+      break;
+  }
+  if (code >= SDLK_1 && code <= SDLK_6) {
+    key = static_cast<Key>(static_cast<int>(Key::Tool1) + (code - SDLK_1));
+    return true;
+  }
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_6) {
+    key = static_cast<Key>(static_cast<int>(Key::Tool1) + (code - SDLK_KP_1));
+    return true;
+  }
+  return false;
+}
+
+// Keys whose held repeats are further presses: the aim turns on while an arrow is held.
+bool Repeats(Key key) {
+  return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+}
+
+// The game's key for a gamepad button; false for buttons the game does not use (B and Back
+// are the back key, handled apart).
+bool PadKey(std::uint8_t button, Key& key) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      key = Key::PadA;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      key = Key::PadStart;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      key = Key::PadLeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      key = Key::PadRightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      key = Key::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      key = Key::Right;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      key = Key::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      key = Key::Down;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A stick axis as -1..1 with a dead zone around the centre, rescaled to start at 0 past it.
+float StickValue(std::int16_t raw) {
+  constexpr float kDeadZone = 0.25f;
+  const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+  if (std::fabs(v) < kDeadZone) return 0.0f;
+  return (v > 0 ? v - kDeadZone : v + kDeadZone) / (1.0f - kDeadZone);
 }
 
 // A window size that shows the whole design on the first display, at most at design size.
@@ -70,6 +164,12 @@ bool SdlBackend::Open(const WindowOptions& window) {
     return false;
   }
   displayChanged_ = true;
+  // Gamepads are a bonus: without the subsystem the game plays with the mouse and keys. A pad
+  // plays even while the window lacks the keyboard focus: a couch set-up without a window
+  // manager (or a test's virtual pad) never gives it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsStarted_) Log::Warning(std::string("window: no gamepads: ") + SDL_GetError());
   int w = window.width;
   int h = window.height;
   if (w <= 0 || h <= 0) FitToDisplay(w, h);
@@ -195,12 +295,46 @@ bool SdlBackend::PollEvents(Input& input, Screen& screen) {
           input.Push({0, TouchPhase::Began, toDesign(e.button.x, e.button.y)});
         }
         break;
-      case SDL_KEYDOWN:
+      case SDL_KEYDOWN: {
         input.NoteActivity();
+        const SDL_Keycode code = e.key.keysym.sym;
         // Escape is the keyboard's back key; a held key's repeats are not new presses.
-        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) &&
-            e.key.repeat == 0) {
+        if ((code == SDLK_ESCAPE || code == SDLK_AC_BACK) && e.key.repeat == 0) {
           input.PressBack();
+        } else if (code == SDLK_F11 && e.key.repeat == 0) {
+          ToggleFullScreen();
+        } else if (Key key; GameKey(code, key) && (e.key.repeat == 0 || Repeats(key))) {
+          input.PushKey({key, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(e.cdevice.which, input);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        input.NoteActivity();
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+            e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+          input.PressBack();
+        } else if (Key key; PadKey(e.cbutton.button, key)) {
+          input.PushKey({key, false});
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+          input.SetAimAxis(StickValue(e.caxis.value));
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+          // Pushed up or down, the stick steps the focus as the pad's arrows do, once per push.
+          const float v = StickValue(e.caxis.value);
+          if (stickStep_ == 0 && std::fabs(v) > 0.6f) {
+            stickStep_ = v < 0 ? -1 : 1;
+            input.PushKey({stickStep_ < 0 ? Key::Up : Key::Down, false});
+          } else if (std::fabs(v) < 0.3f) {
+            stickStep_ = 0;
+          }
         }
         break;
       case SDL_MOUSEMOTION:
@@ -273,6 +407,48 @@ void SdlBackend::EndFrame() {
   SDL_RenderPresent(Ren(renderer_));
 }
 
+void SdlBackend::ToggleFullScreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(Win(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(Win(window_), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::Warning(std::string("window: cannot change to full screen: ") + SDL_GetError());
+  }
+  UpdateSize();
+}
+
+void SdlBackend::OpenPad(int deviceIndex) {
+  if (!padsStarted_ || !SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (pad == nullptr) {
+    Log::Warning(std::string("window: cannot open a gamepad: ") + SDL_GetError());
+    return;
+  }
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  for (void* open : pads_) {
+    if (SDL_JoystickInstanceID(
+            SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(open))) == id) {
+      SDL_GameControllerClose(pad);  // opened twice: SDL counts the references
+      return;
+    }
+  }
+  pads_.push_back(pad);
+  Log::Info(std::string("window: gamepad connected: ") + SDL_GameControllerName(pad));
+}
+
+void SdlBackend::ClosePad(int instanceId, Input& input) {
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    auto* pad = static_cast<SDL_GameController*>(*it);
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instanceId) continue;
+    SDL_GameControllerClose(pad);
+    pads_.erase(it);
+    // An unplugged stick aims no more.
+    input.SetAimAxis(0.0f);
+    stickStep_ = 0;
+    Log::Info("window: gamepad disconnected");
+    return;
+  }
+}
+
 void SdlBackend::SetTitle(const std::string& title) {
   if (window_ != nullptr) SDL_SetWindowTitle(Win(window_), title.c_str());
 }
@@ -289,6 +465,10 @@ void SdlBackend::Close() {
   if (window_ != nullptr) SDL_DestroyWindow(Win(window_));
   texture_ = renderer_ = window_ = nullptr;
   textureWidth_ = textureHeight_ = 0;
+  for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padsStarted_ = false;
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   sdlStarted_ = false;
   mouseDown_ = false;

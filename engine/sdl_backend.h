@@ -1,8 +1,13 @@
 #pragma once
 // The SDL2 window backend. A resizable window; the mouse is the finger (left button down,
-// move and up become touch begin, move and end in design units). Each frame is drawn by the
+// move and up become touch begin, move and end in design units). Keys and the buttons of
+// any gamepad (SDL's game controllers, plugged in or out while the game runs) become key
+// presses, the left stick the aim axis; Escape and the pad's B are the back key, and F11
+// switches full screen. Each frame is drawn by the
 // canvas straight into the pixels of a streaming texture; a software renderer stands in when
 // there is no accelerated one.
+#include <vector>
+
 #include "engine/backend.h"
 
 namespace engine {
@@ -26,12 +31,19 @@ class SdlBackend final : public Backend {
   bool GetPlacement(Placement& placement) const override;
   bool SetPlacement(const Placement& placement) override;
 
+  // Full screen on the window's display, or back to the window.
+  void ToggleFullScreen();
+  // Gamepads connected now.
+  int PadCount() const { return static_cast<int>(pads_.size()); }
+
   // Whether the renderer is SDL's software one.
   bool IsSoftware() const { return software_; }
 
  private:
   void UpdateSize();
   bool EnsureTexture();
+  void OpenPad(int deviceIndex);
+  void ClosePad(int instanceId, Input& input);
 
   void* window_ = nullptr;    // SDL_Window
   void* renderer_ = nullptr;  // SDL_Renderer
@@ -46,7 +58,11 @@ class SdlBackend final : public Backend {
   bool locked_ = false;
   bool mouseDown_ = false;
   bool focused_ = true;
-  bool displayChanged_ = true;  // the display's refresh rate is to be read (again)
+  bool displayChanged_ = true;
+  bool padsStarted_ = false;
+  std::vector<void*> pads_;  // SDL_GameController, the open gamepads
+  int stickStep_ = 0;  // the stick's last up (-1) or down (1) step, 0 once back  // the display's
+                       // refresh rate is to be read (again)
   // The canvas over the locked pixels, kept while SDL hands out the same buffer.
   std::unique_ptr<Canvas> frame_;
   void* framePixels_ = nullptr;

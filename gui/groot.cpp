@@ -6,6 +6,7 @@
 #include "engine/canvas.h"
 #include "engine/context.h"
 #include "engine/image.h"
+#include "gui/focus.h"
 #include "gui/timers.h"
 #include "gui/transition.h"
 #include "gui/tween.h"
@@ -80,6 +81,7 @@ GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
 }
 
 void GRoot::ForgetObject(const GObject* object) {
+  focus::Forget(object);
   rootSlot.ForEachMade([object](GRoot& root) {
     for (auto& t : root.touches_) {
       if (t.target == object) t.target = nullptr;
@@ -216,6 +218,26 @@ void GRoot::TouchEnd(int touchId, engine::Vector2 pos) {
     if (!pressed->sound().empty()) PlayOneShotSound(pressed->sound());
   }
   Dispatch(target, EventType::Click, touch, pos);
+}
+
+void GRoot::Press(GObject* target) {
+  if (target == nullptr) return;
+  const engine::Vector2 at = target->LocalToGlobal({target->width() / 2, target->height() / 2});
+  Touch touch{kKeyTouchId, target, at, at, false, false};
+  GButton* button = nullptr;
+  for (GObject* o = target; o != nullptr && button == nullptr; o = o->parent())
+    button = o->AsButton();
+  const std::uint64_t before = DisposalCount();
+  Dispatch(target, EventType::TouchBegin, touch, at);
+  if (DisposalCount() != before) return;
+  Dispatch(target, EventType::TouchEnd, touch, at);
+  if (DisposalCount() != before) return;
+  if (button != nullptr) {
+    if (button->mode() == GButton::Mode::Check) button->SetSelected(!button->selected());
+    if (button->mode() == GButton::Mode::Radio) button->SetSelected(true);
+    if (!button->sound().empty()) PlayOneShotSound(button->sound());
+  }
+  Dispatch(target, EventType::Click, touch, at);
 }
 
 void GRoot::CancelClick(int touchId) {

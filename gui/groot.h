@@ -45,6 +45,11 @@ class GRoot : public GComponent {
   // The mouse wheel turned `steps` over `pos`: scrolls the innermost list under the point
   // (positive steps towards its start). Answers whether a list took it.
   bool Wheel(engine::Vector2 pos, float steps);
+  // A tap on `target` that no finger made (a key, a gamepad): touch begin, touch end and click
+  // at its centre, as a finger lifting over it would give them.
+  void Press(GObject* target);
+  // The touch id of such taps.
+  static constexpr int kKeyTouchId = 90;
   // Cancels every touch in progress (no click).
   void CancelTouches();
   // The touch `touchId` goes on, but its lift clicks nothing (a long press that acted).

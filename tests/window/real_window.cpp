@@ -358,6 +358,13 @@ std::string Px(float v) {
 }
 }  // namespace
 
+void Game::Keys(const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"windowfocus", "--sync",  std::to_string(window_),
+                                   "key",         "--delay", "30"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  Xdo(args);
+}
+
 void Game::Press(Vector2 at) {
   mouse_ = at;
   Xdo({"mousemove", Px(at.x), Px(at.y), "mousedown", "1"});

@@ -107,6 +107,9 @@ class Game {
   void Press(Vector2 at);
   void MoveTo(Vector2 to, int steps = 4);
   void Release();
+  // Real key presses through XTest, to the window given the keyboard focus first (xdotool's
+  // key names: "Left", "space", "Tab", "1").
+  void Keys(const std::vector<std::string>& keys);
   // Moves the window to the screen's corner with a new size, as a desktop does (no window
   // manager runs: the size applies at once).
   void Resize(int width, int height);

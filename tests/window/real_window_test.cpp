@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -117,6 +118,39 @@ TEST_F(RealWindow, TheGuideFollowsTheDragAndTheReleaseLaunches) {
   EXPECT_TRUE(game->WaitPicture(
       [&](const Picture& p) { return p.Differences(flying, fx, fy, fw, fh) > 50; }, 15s))
       << "the balls do not move on the screen";
+}
+
+TEST_F(RealWindow, ALevelIsWonWithTheKeyboardAloneAndTheGuideShowsTheKeysAim) {
+  auto game = Start({"--level", "2", "--seed", "3"});
+  ASSERT_FALSE(HasFailure());
+  const Vector2 o = game->ScreenOf(Design({10.0f, 300.0f})) - Vector2(game->X(), game->Y());
+  const int fx = static_cast<int>(o.x), fy = static_cast<int>(o.y);
+  const int fw = static_cast<int>(620.0f * game->Scale()),
+            fh = static_cast<int>(420.0f * game->Scale());
+  const Picture before = game->Capture();
+  game->Keys({"Left", "Left", "Left"});
+  EXPECT_TRUE(game->WaitPicture(
+      [&](const Picture& p) { return p.Differences(before, fx, fy, fw, fh) > 50; }, 15s))
+      << "no guide on the screen while the keys aim";
+  // Aims a player might type, one a round; a level this low cannot be lost.
+  const int turns[] = {-3, 9, -14, 5, 12, -7, 2, -11};
+  std::optional<nlohmann::json> result;
+  for (int round = 0; round < 40 && !result; ++round) {
+    const int turn = turns[round % 8];
+    std::vector<std::string> keys(static_cast<std::size_t>(std::abs(turn)), turn < 0 ? "a" : "d");
+    keys.push_back("space");
+    game->Keys(keys);
+    ASSERT_TRUE(game->WaitEvent("launch", 20s).has_value()) << "Space did not launch";
+    result = game->WaitLine(
+        [](const nlohmann::json& j) {
+          return j.contains("result") || (j.contains("event") && j["event"] == "ready");
+        },
+        60s);
+    ASSERT_TRUE(result.has_value()) << "the round never ended";
+    if (!result->contains("result")) result.reset();
+  }
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ((*result)["result"], "won");
 }
 
 // Each button on a game of its own: what a button opens (a shop, a dialog) must not take the
