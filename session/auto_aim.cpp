@@ -125,6 +125,7 @@ class Simulation {
       if (landed) break;
     }
     out.ticks = t;
+    out.calledDown = wnd._ballmgr.CalledDown();
     int countAfter = 0;
     bool nearLine = false;
     const int hpAfter = HitPoints(wnd, &countAfter, &nearLine);
@@ -240,6 +241,8 @@ Vector2 AutoAim::Choose(const AimBoard& board) {
     double value;
   };
   std::vector<Candidate> tried;
+  // A volley that ran into the round's bound ends the search: each further one would too.
+  bool bounded = false;
   auto snap = [&board](Vector2 d) {
     if (board.tutorial && Degrees(d, *board.tutorial) < kSnapDegrees)
       return Allowed(*board.tutorial);
@@ -250,6 +253,7 @@ Vector2 AutoAim::Choose(const AimBoard& board) {
     const AimOutcome out = sim.Run(board, d, options_.seed);
     ++volleys_;
     ticks_ += out.ticks;
+    bounded = bounded || out.calledDown;
     tried.push_back({d, out.value});
     return tried.back();
   };
@@ -261,13 +265,13 @@ Vector2 AutoAim::Choose(const AimBoard& board) {
   auto at = [](float a) { return Vector2{std::cos(a), -std::sin(a)}; };
   std::vector<float> angles;
   if (board.tutorial) attempt(Allowed(*board.tutorial));
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !bounded; ++i) {
     const float a = lo + step * static_cast<float>(i);
     angles.push_back(a);
     if (attempt(at(a)).value >= 1e9 - 1e6) break;  // a clearing shot: no need to look further
   }
   // Look closer around the best two coarse angles.
-  if (options_.refine > 0 && tried.back().value < 1e9 - 1e6) {
+  if (options_.refine > 0 && !bounded && tried.back().value < 1e9 - 1e6) {
     const std::size_t offset = board.tutorial ? 1 : 0;
     std::vector<std::size_t> order(angles.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -277,10 +281,10 @@ Vector2 AutoAim::Choose(const AimBoard& board) {
     const int half = (options_.refine + 1) / 2;
     for (std::size_t k = 0; k < std::min<std::size_t>(2, order.size()); ++k) {
       const float base = angles[order[k]];
-      for (int j = 1; j <= half; ++j) {
+      for (int j = 1; j <= half && !bounded; ++j) {
         const float off = step * static_cast<float>(j) / static_cast<float>(half + 1);
         attempt(at(base - off));
-        attempt(at(base + off));
+        if (!bounded) attempt(at(base + off));
       }
     }
   }

@@ -10,7 +10,9 @@
 // own whose balls and blocks report only to it and come from pools of its own; the game screen
 // instance, the random generator, the game clock, the toolkit's delayed calls and the running
 // score are restored before Choose returns. The choice itself is deterministic: the same board
-// and options give the same direction.
+// and options give the same direction. Thinking is bounded as a round is: once a tried volley
+// runs into the round's bound (a board that keeps turning the balls), no further direction is
+// tried and the best so far is taken.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -53,13 +55,14 @@ struct AimBoard {
 
 // What one simulated volley did.
 struct AimOutcome {
-  bool cleared = false;  // no hit-point block and no waiting row left after the round
-  bool lost = false;     // the descent brought a hit-point block to the launch line
-  int destroyed = 0;     // hit-point blocks destroyed
-  int damage = 0;        // hit points taken
-  int ballsGained = 0;   // balls added by add-ball blocks
-  int ticks = 0;         // logic ticks until every ball had landed
-  double value = 0.0;    // the bot's score of the outcome (higher is better)
+  bool cleared = false;     // no hit-point block and no waiting row left after the round
+  bool lost = false;        // the descent brought a hit-point block to the launch line
+  int destroyed = 0;        // hit-point blocks destroyed
+  int damage = 0;           // hit points taken
+  int ballsGained = 0;      // balls added by add-ball blocks
+  int ticks = 0;            // logic ticks until every ball had landed
+  bool calledDown = false;  // the volley ran into the round's bound and was called down
+  double value = 0.0;       // the bot's score of the outcome (higher is better)
 };
 
 class AutoAim {

@@ -4,20 +4,25 @@
 
 #include "board/ball_mgr.h"
 #include "engine/clock.h"
+#include "session/auto_aim.h"
 #include "session/board_harness.h"
 #include "session/game_wnd.h"
 
 namespace {
 
-TEST(RoundBound, ABoardOfRandomDirectionBlocksStillEndsItsRound) {
-  BoardHarness h;
-  // Nine rows of random-direction blocks (code 24) around a brick.
+// Nine rows of random-direction blocks (code 24) around a brick.
+std::string RandomDirectionRows() {
   std::string rows;
   for (int r = 0; r < 9; ++r)
     rows +=
         r == 4 ? "#24 #24 #24 #24 9 #24 #24 #24 #24\n" : "#24 #24 #24 #24 #24 #24 #24 #24 #24\n";
   rows.pop_back();
-  ASSERT_TRUE(h.LayoutText(rows, 5));
+  return rows;
+}
+
+TEST(RoundBound, ABoardOfRandomDirectionBlocksStillEndsItsRound) {
+  BoardHarness h;
+  ASSERT_TRUE(h.LayoutText(RandomDirectionRows(), 5));
   h.Launch({0.3f, -0.95f});
   constexpr int kTickMs = 16;
   // Launch gaps, the bound, and time for the called-down balls to fall.
@@ -30,6 +35,18 @@ TEST(RoundBound, ABoardOfRandomDirectionBlocksStillEndsItsRound) {
   ASSERT_GT(landedAt, 0) << "the round never ended";
   EXPECT_LE(landedAt, bound);
   EXPECT_TRUE(h.wnd()._ballmgr.CalledDown());
+}
+
+// The bot thinks about such a board as long as one round may last, not once per direction it
+// could try.
+TEST(RoundBound, TheBotsThinkingOnSuchABoardIsBoundedAsARoundIs) {
+  BoardHarness h;
+  ASSERT_TRUE(h.LayoutText(RandomDirectionRows(), 5));
+  AutoAim bot;
+  bot.Choose(h.wnd());
+  constexpr int kTickMs = 16;
+  const int round = (5 * 48 + BallMgr::kFlightBoundMs) / kTickMs + 600;
+  EXPECT_LE(bot.ticks(), 2 * round) << bot.volleys() << " volleys";
 }
 
 }  // namespace
