@@ -205,7 +205,7 @@ void GameWnd::ApplyTool(Input input) {
       blocks.ScreenBom(0, false);
       GameOver();
       SetGlobalData(0, 0);
-      Links().Zhadao();
+      if (inst != nullptr) inst->Sounds().Zhadao();
       Links().UseTool(kTools[kBom].analytics, 1, kTools[kBom].price);
       UseTool(TaskType::FlyBomTip);
       break;
@@ -221,7 +221,7 @@ void GameWnd::ApplyTool(Input input) {
       Links().UseTool(kTools[kOneLine].analytics, 1, kTools[kOneLine].price);
       blocks.BomLine();
       _WarringMgr->CloseWarring();
-      Links().Zhadao();
+      if (inst != nullptr) inst->Sounds().Zhadao();
       GameOver();
       UseTool(TaskType::BomTip);
       SetGlobalData(0, 0);

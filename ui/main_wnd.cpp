@@ -23,6 +23,7 @@
 #include "ui/main_wnd_rules.h"
 #include "ui/off_line_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/zhuan_pan_wnd.h"
 #include "ui_framework/screen_links.h"
 #include "ui_framework/ui_effects.h"
 
@@ -369,10 +370,10 @@ void MainWnd::OnFirstLv() {
       offLineWnd_ = Links().OpenWnd("OffLineWnd", 0, 0);
       break;
     case FirstScreen::DailyOffers:
-      if (OpenMaxLv() >= kWheelFromLevel) Links().WheelUpdateTime();
+      if (OpenMaxLv() >= kWheelFromLevel) ZhuanPanWnd::UpdateTime(0);
       firstTimer_ = gui::Timers::CallLater(kOffersDelay, [this] {
         firstTimer_ = 0;
-        if (!Links().WheelCanRotate()) Links().AddBallOnReward();
+        if (!ZhuanPanWnd::_CanRotate) Links().AddBallOnReward();
       });
       break;
   }

@@ -29,8 +29,6 @@ ScreenLinks ScreenLinks::None() {
   links.UseTool = [](std::string_view, int, int) {};
   links.Clipboard = [](std::string_view, std::string_view) {};
   links.PlayOneShot = [](std::string_view) {};
-  links.Dida = [](bool) {};
-  links.Zhadao = [] {};
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};
@@ -38,8 +36,6 @@ ScreenLinks ScreenLinks::None() {
   links.GetRank = [] { return 0; };
   links.BackToMain = [] {};
   links.OnPHB = [] {};
-  links.WheelUpdateTime = [] {};
-  links.WheelCanRotate = [] { return false; };
   links.AddBallOnReward = [] {};
   links.NowSeconds = [] { return 0LL; };
   links.OnGameTick = [](int) {};

@@ -42,10 +42,8 @@ struct ScreenLinks {
   std::function<void(std::string_view name, int count, int coins)> UseTool;
   // The platform clipboard (title, text).
   std::function<void(std::string_view title, std::string_view text)> Clipboard;
-  // Sounds: a one-shot sound by name; the ticking of a countdown on or off; the explosion.
+  // Sounds: a one-shot sound by name.
   std::function<void(std::string_view name)> PlayOneShot;
-  std::function<void(bool on)> Dida;
-  std::function<void()> Zhadao;
 
   // Games service: silent sign-in (answers success), interactive sign-in, the leaderboard
   // screen; the leaderboard panel's neighbour above and rank (0: unknown).
@@ -59,10 +57,7 @@ struct ScreenLinks {
   std::function<void()> BackToMain;
   std::function<void()> OnPHB;
 
-  // Daily offers at start-up: the lucky wheel's timer, whether the wheel can be turned now,
-  // the extra-ball reward's offer.
-  std::function<void()> WheelUpdateTime;
-  std::function<bool()> WheelCanRotate;
+  // Daily offers at start-up: the extra-ball reward's offer.
   std::function<void()> AddBallOnReward;
 
   // Unix seconds of the device clock (the timer service's timestamp).
