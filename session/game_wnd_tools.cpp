@@ -21,6 +21,7 @@
 #include "session/game_wnd.h"
 #include "session/play_session.h"
 #include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 
