@@ -13,7 +13,6 @@
 #include "services/native_layer.h"
 #include "tests/ads/ads_fixture.h"
 #include "tests/support/test_util.h"
-#include "ui/setting_wnd.h"
 
 using adstest::ScriptedNetwork;
 using adstest::Step;
@@ -425,7 +424,8 @@ TEST_F(Orchestrator, AConsentChangedLaterReachesBothNetworks) {
   EXPECT_EQ(first.personalised, std::vector<bool>{true});
   EXPECT_EQ(second.personalised, std::vector<bool>{true});
 
-  SettingWnd::OnPrivacy();  // the settings' privacy entry
+  // What the settings' privacy entry asks of the adverts.
+  ASSERT_TRUE(TarnUtilsAds::ChangeConsent());
   ASSERT_TRUE(consentForm->Open());
   consentForm->Decline();
   Frames(0.2);
