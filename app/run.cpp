@@ -41,6 +41,7 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "session/player_model.h"
 #include "ui/add_ball_reward.h"
 #include "ui/auto_brightness.h"
 #include "ui/back_key.h"
@@ -184,7 +185,7 @@ class Session {
       // A player at the window: the screen dims when left alone, and the rating prompt is
       // offered after some won levels (never to the bot or a headless tool).
       main.AddComponent<AutoBrightness>();
-      if (!options.autoplay) WirePlayerOffers();
+      if (!options.autoplay && options.player.empty()) WirePlayerOffers();
     }
     AddPlatformServices(main, config);
     // The native layer's first answers (the notch, the OS version) arrive on the main thread
@@ -210,8 +211,15 @@ class Session {
       play.recordFile = options.recordFile;
       play.replayFile = options.replayFile;
       play.trace = options.trace;
+      if (options.player == "stdin") {
+        play.outsidePlayer = true;
+      } else if (!options.player.empty()) {
+        std::string why;
+        play.player = ParsePlayer(options.player, why);
+      }
       // A window without the bot keeps playing: the next level follows a cleared one.
-      play.stopAtGameEnd = options.headless || options.autoplay || !options.replayFile.empty();
+      play.stopAtGameEnd = options.headless || options.autoplay || !options.replayFile.empty() ||
+                           !options.player.empty();
       main.AddComponent<PlaySession>(std::move(play));
     }
     return true;
