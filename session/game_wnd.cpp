@@ -13,6 +13,8 @@ namespace {
 
 // Each context starts without a game screen; the one built in it sets the pointer.
 engine::PointerSlot<GameWnd> instSlot{GameWnd::inst};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<GameWndLinks> linksSlot{GameWnd::links};
 
 }  // namespace
 

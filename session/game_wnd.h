@@ -482,6 +482,10 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void AttackSingleBox(BlockBase* block, int SubNum);
   // Shows the screen's state on the window's controllers and labels (each frame).
   void SyncWindow();
+  // Shows or hides the panel that covers the board (and takes its touches) as the flag says.
+  void SyncBackPanel();
+  // The logic tick of Update, before the window follows it.
+  void UpdateRound(int tick);
   // Launches the volley along launch_dir (the release of an aim).
   void ScreenOnClick();
   // Back to aiming: queued special blocks removed, balls switched off, warning closed.

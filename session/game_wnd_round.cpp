@@ -24,6 +24,14 @@ bool GameWnd::IsTutorialLevel() const {
 }
 
 void GameWnd::Update(int tick) {
+  UpdateRound(tick);
+  // The panel that covers the board takes the touches of the next tick: it follows the tick,
+  // not the next drawn frame, so that a window (which may run two ticks in a frame) takes an
+  // aim at the same tick as a headless run.
+  SyncBackPanel();
+}
+
+void GameWnd::UpdateRound(int tick) {
   // An open continue window counts down on the game's tick.
   if (const auto& windows = ScreenLinks::inst().OnGameTick) windows(tick);
   // The intro and the wait before the result screen run on game time even while the board

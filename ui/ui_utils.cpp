@@ -3,12 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/context.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/timers.h"
 #include "gui/tween.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
+#include "progress/access_settings.h"
 #include "session/app_param.h"
 #include "session/main_script.h"
 #include "ui/common_utils.h"
@@ -16,7 +18,9 @@
 
 namespace {
 
+// Coins in flight that hold the screen's touches; each context starts with none.
 int g_actionCoins = 0;
+engine::ValueSlot<int> actionCoinsSlot{g_actionCoins};
 
 void AcceptTouchesUnlessPending() {
   if (g_actionCoins == 0) gui::GRoot::inst().SetTouchable(true);
@@ -98,6 +102,11 @@ void UIUtils::ShowCoins(std::function<void()> action, engine::Vector2 startPos,
 
 void UIUtils::MoveXPanel(gui::GObject* temp, float time, float startX, float endx) {
   if (temp == nullptr) return;
+  // Reduced motion: the panel is simply there.
+  if (AccessSettings::Get().reducedMotion()) {
+    temp->SetX(endx);
+    return;
+  }
   temp->SetX(startX);
   gui::GTween::To(startX, endx, 0.4f)
       .SetDelay(time)
