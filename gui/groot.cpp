@@ -26,10 +26,11 @@ GRoot& GRoot::inst() {
 }
 
 GRoot::~GRoot() {
-  // The windows go while the root is whole: their objects forget touches on it as they are
-  // freed.
+  // The windows (and the stand-ins for missing ones) go while the root is whole: their
+  // objects forget touches and caches on it as they are freed.
   CancelTouches();
   RemoveChildren();
+  standIns_.clear();
 }
 
 GRoot::GRoot() {
@@ -83,6 +84,8 @@ GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
 void GRoot::ForgetObject(const GObject* object) {
   focus::Forget(object);
   rootSlot.ForEachMade([object](GRoot& root) {
+    // A root being freed forgets nothing about itself (only its base is left by then).
+    if (static_cast<const void*>(&root) == static_cast<const void*>(object)) return;
     for (auto& t : root.touches_) {
       if (t.target == object) t.target = nullptr;
     }
