@@ -8,6 +8,7 @@
 #include "session/board_painter.h"
 #include "session/game_wnd.h"
 #include "session/warring_mgr.h"
+#include "ui/interface_start.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ void DrawBoard(engine::Canvas& canvas) {
   static BoardPainter painter;
   // An open game window paints its board itself.
   if (GameWnd::inst != nullptr && GameWnd::inst->IsOpen()) return;
+  // Under the interface's own screens the empty board would flash through the splash's fade
+  // before the main screen comes: it stands in only for a run without them.
+  if (GameWnd::inst == nullptr && interface_start::Started()) return;
   if (GameWnd::inst != nullptr) {
     GameWnd& wnd = *GameWnd::inst;
     const bool warning = wnd.Warning() != nullptr && wnd.Warning()->Showing();

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/language_setting.h"
+#include "session/player_model.h"
+#include "session/stdin_player.h"
 
 namespace {
 
@@ -93,6 +95,11 @@ const std::vector<FlagRow>& Flags() {
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.recordFile = t; }},
       {"--replay", ValueKind::Text, "FILE", "play a recorded game back from its inputs",
        [](AppOptions& o, std::uint64_t, const std::string& t) { o.replayFile = t; }},
+      {"--player", ValueKind::Text, "NAME[:OPTIONS]",
+       "a player aims every round through the same touches as a person: a model of a person "
+       "(person, casual, lowest; options below), or stdin, a program that answers on standard "
+       "input",
+       [](AppOptions& o, std::uint64_t, const std::string& t) { o.player = t; }},
       {"--trace", ValueKind::None, "",
        "with a game: print a JSON line each time it waits for an aim (the board, score, balls) "
        "and at each launch",
@@ -135,7 +142,7 @@ std::optional<std::int64_t> AppOptions::TickLimit() const {
   if (maxTicks) return maxTicks;
   // A game that aims by itself (bot or replay) runs to its end; anything else keeps the short
   // default, since no one aims.
-  const bool aimsItself = autoplay || !replayFile.empty();
+  const bool aimsItself = autoplay || !replayFile.empty() || !player.empty();
   if (headless) return aimsItself ? kDefaultPlayTicks : kDefaultHeadlessTicks;
   return std::nullopt;
 }
@@ -213,6 +220,14 @@ FlagResult ParseFlags(const std::vector<std::string>& args) {
   if (o.autoplay && !o.replayFile.empty()) {
     result.error = Fail("flags --autoplay and --replay exclude each other");
   }
+  if (!o.player.empty()) {
+    std::string why;
+    if (o.autoplay || !o.replayFile.empty()) {
+      result.error = Fail("flag --player excludes --autoplay and --replay");
+    } else if (o.player != "stdin" && !ParsePlayer(o.player, why)) {
+      result.error = Fail("flag --player: " + why);
+    }
+  }
   return result;
 }
 
@@ -232,6 +247,7 @@ std::string UsageText() {
     if (left.size() < 22) left.resize(22, ' ');
     text += left + " " + std::string(f.help) + "\n";
   }
+  text += "\nPlayers of --player:\n" + PlayerHelp() + StdinPlayerHelp();
   text += "\nExit status: 0 on success, 2 for a bad flag or value, 1 when the run fails.\n";
   return text;
 }

@@ -32,10 +32,12 @@ struct AppOptions {
   bool noAds = false;                  // --no-ads: play without adverts
   std::string language;                // --language NAME: a language name as the game spells it
   bool trace = false;                  // --trace: a JSON line at each wait for an aim and launch
+  std::string player;                  // --player NAME[:OPTIONS]: a player model, or "stdin"
 
   // A game is played from the command line (and its result line is written).
   bool Plays() const {
-    return level || endless || autoplay || rounds || !recordFile.empty() || !replayFile.empty();
+    return level || endless || autoplay || rounds || !recordFile.empty() || !replayFile.empty() ||
+           !player.empty();
   }
 
   // Ticks to run: --max-ticks, else kDefaultHeadlessTicks headless and unlimited in a window.

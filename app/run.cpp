@@ -32,6 +32,7 @@
 #include "gui/ui_package.h"
 #include "platform/language_setting.h"
 #include "platform/sdk_utils.h"
+#include "progress/access_settings.h"
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
@@ -41,6 +42,8 @@
 #include "session/lv_data.h"
 #include "session/main_script.h"
 #include "session/play_session.h"
+#include "session/player_model.h"
+#include "ui/access_wnd.h"
 #include "ui/add_ball_reward.h"
 #include "ui/auto_brightness.h"
 #include "ui/back_key.h"
@@ -133,6 +136,10 @@ class Session {
                                                    : engine::SettingsStore::InMemory());
     }
     LoadConfig(options);
+    // The settings for access of this store, followed by the interface from the start.
+    AccessSettings::Reload();
+    AccessSettings::OnChanged(&accessibility::Apply);
+    accessibility::Apply();
     // The language is resolved afresh for every run: the flag, else the stored choice, else
     // the desktop's locale.
     LanguageSetting::Forget();
@@ -184,7 +191,7 @@ class Session {
       // A player at the window: the screen dims when left alone, and the rating prompt is
       // offered after some won levels (never to the bot or a headless tool).
       main.AddComponent<AutoBrightness>();
-      if (!options.autoplay) WirePlayerOffers();
+      if (!options.autoplay && options.player.empty()) WirePlayerOffers();
     }
     AddPlatformServices(main, config);
     // The native layer's first answers (the notch, the OS version) arrive on the main thread
@@ -210,8 +217,15 @@ class Session {
       play.recordFile = options.recordFile;
       play.replayFile = options.replayFile;
       play.trace = options.trace;
+      if (options.player == "stdin") {
+        play.outsidePlayer = true;
+      } else if (!options.player.empty()) {
+        std::string why;
+        play.player = ParsePlayer(options.player, why);
+      }
       // A window without the bot keeps playing: the next level follows a cleared one.
-      play.stopAtGameEnd = options.headless || options.autoplay || !options.replayFile.empty();
+      play.stopAtGameEnd = options.headless || options.autoplay || !options.replayFile.empty() ||
+                           !options.player.empty();
       main.AddComponent<PlaySession>(std::move(play));
     }
     return true;

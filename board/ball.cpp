@@ -80,6 +80,10 @@ void Ball::_AtkNum(int value) {
 void Ball::Launch(Vector2 d, bool s) {
   status = BallStatus::On;
   flatContacts = 0;
+  orbitContacts = 0;
+  orbitTilts = 0;
+  orbitMs = 0;
+  orbitSlope = -1.0f;
   randomDirCell = -1;
   isShowbuff = s;
   _v = s ? BaseSpeed() * 0.5f : BaseSpeed();
@@ -111,6 +115,7 @@ bool Ball::Update(int tick) {
     const int s = near ? std::max(1, std::min(tick, _TickRadius)) : tick;
     useTime = s;
     endPos = _Pos + _dir * (_v * static_cast<float>(s));
+    orbitMs += s;
     if (near) CheckWarning();
     _Pos = endPos;
     isUpdateBall = true;
@@ -129,6 +134,7 @@ void Ball::CheckWarning() {
   }
   _dir = normal;
   endPos = hitPoint;
+  brokeBlock_ = false;
   // On the first level only the deepest contact counts.
   const bool firstLevel = host != nullptr && !host->IsEndless() && host->CurrentLevel() == 1;
   if (firstLevel) {
@@ -143,7 +149,38 @@ void Ball::CheckWarning() {
     _WallCount = 0;
   }
   BreakFlatLoop();
+  BreakOrbit();
   indexs.clear();
+}
+
+void Ball::BreakOrbit() {
+  const float ax = std::fabs(_dir.x);
+  const float ay = std::fabs(_dir.y);
+  const float slope = std::min(ax, ay);
+  // A flat ball is the flat rule's; a broken block or a new slope starts a new path.
+  if (brokeBlock_) {
+    orbitTilts = 0;
+    orbitMs = 0;
+  }
+  if (brokeBlock_ || slope < kFlat || std::fabs(slope - orbitSlope) > 1e-4f) {
+    orbitSlope = slope;
+    orbitContacts = 0;
+    return;
+  }
+  if (++orbitContacts < kOrbitContacts || orbitMs < kOrbitMs) return;
+  orbitContacts = 0;
+  // Steeper on the smaller component, away from the axis the ball flies nearest to, as the
+  // flat rule tilts a ball off its axis: the bounces then land elsewhere and the path opens.
+  // Each further tilt before a block breaks is one kTilt larger.
+  const float tilt = kTilt * static_cast<float>(++orbitTilts);
+  Vector2 d = _dir;
+  if (ay <= ax) {
+    d.y += d.y < 0.0f ? -tilt : tilt;
+  } else {
+    d.x += d.x < 0.0f ? -tilt : tilt;
+  }
+  _dir = NormalizeOrZero(d);
+  orbitSlope = std::min(std::fabs(_dir.x), std::fabs(_dir.y));
 }
 
 void Ball::BreakFlatLoop() {
@@ -166,6 +203,7 @@ void Ball::BreakFlatLoop() {
 void Ball::HitBlock(short index) {
   BlockBase* block = Attack(index);
   isShowbuff = false;
+  if (block != nullptr && block->_Release()) brokeBlock_ = true;
   if (index < 3 || (block != nullptr && block->Wudi())) {
     ++_WallCount;
   } else {

@@ -39,6 +39,13 @@ class Ball final : public Circle, public IPool {
   static constexpr int kFlatContacts = 4;
   // What a tilt adds to the smaller component of the direction.
   static constexpr float kTilt = 0.03f;
+  // Contacts in a row that keep the ball's slope and break nothing, after which it is tilted:
+  // bounces off axis-aligned faces keep |dx| and |dy|, so a ball can orbit the strip between
+  // the top wall and the bricks (or any closed path) on one slope for minutes.
+  static constexpr int kOrbitContacts = 8;
+  // ... once it has flown this long without breaking a block, ms: shorter runs of bounces on
+  // one slope are the ordinary grind of a volley through bricks.
+  static constexpr int kOrbitMs = 8000;
 
   // The radius; setting it also sets the longest sub-step near blocks.
   int radius() const override { return _radius; }
@@ -163,6 +170,12 @@ class Ball final : public Circle, public IPool {
   int _WallCount = 0;
   // Contacts in a row after which the ball flew flat (along an axis); see CheckWarning.
   int flatContacts = 0;
+  // Contacts in a row on one slope (the smaller of |dx| and |dy|, `orbitSlope`) in which the
+  // ball broke no block; see BreakOrbit.
+  int orbitContacts = 0;
+  int orbitTilts = 0;  // orbit tilts since the ball last broke a block
+  int orbitMs = 0;     // ms flown since the ball last broke a block
+  float orbitSlope = -1.0f;
   // The random-direction block whose cell the ball is in and that has redirected it on this
   // visit; -1 when none.
   short randomDirCell = -1;
@@ -179,6 +192,11 @@ class Ball final : public Circle, public IPool {
   void CheckWarning();
   // After a contact: counts flat contacts in a row and tilts the ball after kFlatContacts.
   void BreakFlatLoop();
+  // After a contact: counts contacts in a row that kept the slope and broke nothing, and
+  // steepens the ball after kOrbitContacts.
+  void BreakOrbit();
+  // A block hit by the last contact's reports was destroyed or spent.
+  bool brokeBlock_ = false;
   // The bootstrap's base speed (1 unit per ms without one).
   float BaseSpeed() const;
   // Diameter of the skin every player owns, used when no game hosts the ball.

@@ -313,6 +313,7 @@ void GRoot::SetSoundVolume(float v) {
 }
 
 void GRoot::PlayOneShotSound(std::string_view name, float volumeScale) {
+  if (!name.empty()) HearSound(name);
   float v = soundVolume_ * volumeScale;
   if (soundPlayer_ == nullptr || name.empty() || v <= 0.0f) return;
   soundPlayer_->PlayOneShot(name, v);

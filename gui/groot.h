@@ -3,6 +3,7 @@
 // interface units and hands them to the topmost touchable object under the finger, advances
 // tweens, transitions and delayed calls on game time, draws its layers onto a canvas, and plays
 // one-shot sounds at the global sound volume.
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,13 @@ class GRoot : public GComponent {
   float soundVolume() const { return soundVolume_; }
   void SetSoundVolume(float v);
   void PlayOneShotSound(std::string_view name, float volumeScale = 1.0f);
+  // Hears every sound the interface is asked to play, at any volume (sound off included): the
+  // captions for players who cannot hear them. Empty: none.
+  using SoundListener = std::function<void(std::string_view name)>;
+  void SetSoundListener(SoundListener listener) { soundListener_ = std::move(listener); }
+  void HearSound(std::string_view name) const {
+    if (soundListener_) soundListener_(name);
+  }
 
   // Called for every object as it is freed: a touch on it goes on with no target, on the
   // root of every context (an object may be freed while another context is current).
@@ -110,6 +118,7 @@ class GRoot : public GComponent {
   std::unique_ptr<engine::Image> cache_;
   engine::Color clearColor_ = engine::Color::Transparent();
   SoundPlayer* soundPlayer_ = nullptr;
+  SoundListener soundListener_;
   float soundVolume_ = 1.0f;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/canvas.h"
+#include "engine/context.h"
 #include "engine/image.h"
 #include "gui/groot.h"
 #include "gui/rich_text.h"
@@ -143,8 +144,42 @@ void GImage::DrawSelf(DrawContext& dc) {
 
 // GTextField --------------------------------------------------------------------------------
 
+namespace {
+
+struct TextScaleState {
+  float scale = 1.0f;
+};
+
+// Each context starts with texts as designed.
+engine::OwnedSlot<TextScaleState> textScaleSlot;
+
+void RelayoutTexts(GObject& o) {
+  if (GTextField* t = o.AsTextField()) t->SetFontSize(0);  // 0 keeps its designed size
+  if (GComponent* c = o.AsCom()) {
+    for (int i = 0; i < c->numChildren(); ++i) RelayoutTexts(*c->GetChildAt(i));
+  }
+}
+
+}  // namespace
+
+void GTextField::SetTextScale(float scale) {
+  if (!(scale > 0.0f)) scale = 1.0f;
+  if (scale == textScaleSlot.Get().scale) return;
+  textScaleSlot.Get().scale = scale;
+  RelayoutTexts(GRoot::inst());
+}
+
+float GTextField::TextScale() {
+  return textScaleSlot.Get().scale;
+}
+
+float GTextField::SmallestSize() const {
+  if (shrinkMin_ > 0) return std::min(shrinkMin_, fontSize_);
+  return TextScale() > 1.0f && autoSize_ == AutoSize::None ? fontSize_ : 0.0f;
+}
+
 GTextField::GTextField() {
-  layout_.SetFontSize(fontSize_);
+  layout_.SetFontSize(ScaledSize());
 }
 
 void GTextField::SetText(std::string_view t) {
@@ -167,7 +202,7 @@ void GTextField::SetColor(engine::Color c) {
 
 void GTextField::SetFontSize(float size) {
   if (size > 0) fontSize_ = size;
-  layout_.SetFontSize(fontSize_);
+  layout_.SetFontSize(ScaledSize());
   Relayout();
 }
 
@@ -215,26 +250,29 @@ void GTextField::SetStroke(float width, engine::Color color) {
 
 void GTextField::OnSizeChanged(float, float) {
   if (autoSize_ != AutoSize::Both) layout_.SetWidth(width());
-  if (shrinkMin_ > 0) ShrinkToFit();
+  if (SmallestSize() > 0) ShrinkToFit();
 }
 
 bool GTextField::TextFits() const {
   if (layout_.IsEllipsized()) return false;
-  if (singleLine_) return true;
+  // A single line fits in width by its ellipsis; made larger it must still fit in height.
+  if (singleLine_) return TextScale() <= 1.0f || layout_.Size().height <= height() + 0.5f;
   return layout_.Size().height <= height() + 0.5f && !layout_.BreaksInsideWords();
 }
 
 void GTextField::ShrinkToFit() {
   // Steps of half a unit from the field's own size down to the smallest allowed.
   layout_.SetMaxHeight(0);
-  float size = fontSize_;
+  float size = ScaledSize();
+  const float smallest = SmallestSize();
   layout_.SetFontSize(size);
-  while (!TextFits() && size > shrinkMin_) {
-    size = std::max(shrinkMin_, size - 0.5f);
+  while (!TextFits() && size > smallest) {
+    size = std::max(smallest, size - 0.5f);
     layout_.SetFontSize(size);
   }
-  // Still too long at the smallest size: the lines beyond the field are cut with an ellipsis.
-  if (!TextFits() && !singleLine_) layout_.SetMaxHeight(height());
+  // Still too long at the smallest size the field allows: the lines beyond it are cut with an
+  // ellipsis. Back at its designed size, a larger text is laid out as it always was.
+  if (shrinkMin_ > 0 && !TextFits() && !singleLine_) layout_.SetMaxHeight(height());
   MarkDirty();
 }
 
@@ -248,7 +286,7 @@ void GTextField::Relayout() {
     layout_.SetText(text_);
   }
   MarkDirty();
-  if (shrinkMin_ > 0 && autoSize_ == AutoSize::None) ShrinkToFit();
+  if (SmallestSize() > 0 && autoSize_ == AutoSize::None) ShrinkToFit();
   if (autoSize_ != AutoSize::None) {
     engine::TextSize s = layout_.Size();
     AutoSize keep = autoSize_;

@@ -106,6 +106,12 @@ class GTextField : public GObject {
   void SetShrinkToFit(float minFontSize);
   float shrinkToFit() const { return shrinkMin_; }
 
+  // Every text drawn larger by `scale` (1: as designed; a setting for players who need bigger
+  // text). A text too large for its field then shrinks back, never below its designed size, so
+  // that it fits wherever it fitted before. Texts already made are laid out again.
+  static void SetTextScale(float scale);
+  static float TextScale();
+
   // Size of the laid-out text.
   engine::TextSize textSize() const { return layout_.Size(); }
   int UnknownGlyphs() const { return layout_.UnknownGlyphs(); }
@@ -119,6 +125,10 @@ class GTextField : public GObject {
   void Relayout();
   void ShrinkToFit();
   bool TextFits() const;
+  // The size drawn (the designed size times the text scale) and the smallest a too-long text
+  // may shrink to (0: it never shrinks).
+  float ScaledSize() const { return fontSize_ * TextScale(); }
+  float SmallestSize() const;
 
   engine::TextLayout layout_;
   std::string text_;

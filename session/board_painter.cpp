@@ -16,6 +16,7 @@
 #include "engine/scatter.h"
 #include "engine/text_layout.h"
 #include "gui/ui_package.h"
+#include "progress/access_settings.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
 #include "session/board_effects.h"
@@ -48,6 +49,61 @@ constexpr std::array<std::uint32_t, kColours> kBrickFill = {0xff6b6b, 0xffa94d, 
                                                             0x38d9a9, 0x4dabf7, 0xb197fc};
 constexpr std::array<std::uint32_t, kColours> kBrickEdge = {0xb23b3b, 0xc26d1c, 0xc99a00, 0x2f9a45,
                                                             0x14997a, 0x1f73b8, 0x6e55c9};
+
+// The colour-blind scheme: the colour classes from dark to light (told apart by brightness
+// alone, on a blue-to-yellow ramp that the common kinds of colour blindness keep), each with a
+// pattern of its own.
+constexpr std::array<std::uint32_t, kColours> kBlindFill = {0x00224e, 0x263d6e, 0x545b6d, 0x7c7b76,
+                                                            0xa69d75, 0xd3c061, 0xfee838};
+constexpr std::array<std::uint32_t, kColours> kBlindEdge = {0x6f8fd0, 0x8aa6e0, 0xb6bdd0, 0x3b3b3b,
+                                                            0x4a4430, 0x5a5020, 0x6a6010};
+enum class Pattern { None, Slashes, Dots, Rows, Hatch, Columns, Checks };
+constexpr std::array<Pattern, kColours> kBlindPattern = {
+    Pattern::None,  Pattern::Slashes, Pattern::Dots,  Pattern::Rows,
+    Pattern::Hatch, Pattern::Columns, Pattern::Checks};
+
+// Draws `pattern` inside the square (x, y, size), light on a dark fill and dark on a light one.
+void DrawPattern(Canvas& c, Pattern pattern, float x, float y, float size, bool darkFill) {
+  if (pattern == Pattern::None) return;
+  const Color ink = darkFill ? Color::White().WithAlpha(0.3f) : Color::Black().WithAlpha(0.3f);
+  c.Save();
+  c.ClipRect(x, y, size, size);
+  constexpr float kGap = 11.0f;
+  const int n = static_cast<int>(size / kGap) + 2;
+  for (int i = -n; i <= n; ++i) {
+    const float o = static_cast<float>(i) * kGap;
+    switch (pattern) {
+      case Pattern::Slashes:
+        c.DrawLine({x + o, y + size}, {x + o + size, y}, 3.0f, ink);
+        break;
+      case Pattern::Hatch:
+        c.DrawLine({x + o, y + size}, {x + o + size, y}, 2.5f, ink);
+        c.DrawLine({x + o, y}, {x + o + size, y + size}, 2.5f, ink);
+        break;
+      case Pattern::Rows:
+        c.DrawLine({x, y + o}, {x + size, y + o}, 3.0f, ink);
+        break;
+      case Pattern::Columns:
+        c.DrawLine({x + o, y}, {x + o, y + size}, 3.0f, ink);
+        break;
+      case Pattern::Dots:
+      case Pattern::Checks:
+        for (int j = 0; j <= n; ++j) {
+          const float px = x + static_cast<float>(j) * kGap;
+          const float py = y + o;
+          if (pattern == Pattern::Dots) {
+            c.FillCircle(px + kGap / 2, py + kGap / 2, 2.5f, ink);
+          } else if ((i + j) % 2 == 0) {
+            c.FillRect(px + kGap / 4, py + kGap / 4, kGap / 2, kGap / 2, ink);
+          }
+        }
+        break;
+      case Pattern::None:
+        break;
+    }
+  }
+  c.Restore();
+}
 
 constexpr float kDigitFont = 30.0f;  // font size of the brick numbers, units
 constexpr float kNumberWidth = 60.0f;
@@ -117,6 +173,7 @@ struct BoardPainter::Pictures {
   };
   gui::UIPackage* package = nullptr;
   float scale = 1.0f;
+  bool colourBlind = false;  // the bricks in the colour-blind scheme
   std::array<std::array<Pic, kColours>, kBlockPictures.size()> blocks;
   std::array<std::unique_ptr<Image>, 10> digits;
   float digitW = 0.0f, digitH = 0.0f;  // units
@@ -146,7 +203,9 @@ struct BoardPainter::Pictures {
     Pic& pic = blocks[static_cast<std::size_t>(row)][static_cast<std::size_t>(colour)];
     if (!pic.resolved) {
       pic.resolved = true;
-      pic.own = FromPackage(PictureName(picture, colour), kPx, kPx);
+      // The package's pictures are in the hue scheme only.
+      if (!(colourBlind && picture.coloured))
+        pic.own = FromPackage(PictureName(picture, colour), kPx, kPx);
       if (!pic.own) pic.own = DrawBlock(picture.look, colour);
       pic.image = pic.own.get();
     }
@@ -157,16 +216,22 @@ struct BoardPainter::Pictures {
     auto img = MakePicture(kPx, kPx, scale);
     if (!img) return img;
     Canvas& c = img->canvas();
-    const Color fill = Color::Hex(kBrickFill[static_cast<std::size_t>(colour)]);
-    const Color edge = Color::Hex(kBrickEdge[static_cast<std::size_t>(colour)]);
+    const auto k = static_cast<std::size_t>(colour);
+    const Color fill = Color::Hex(colourBlind ? kBlindFill[k] : kBrickFill[k]);
+    const Color edge = Color::Hex(colourBlind ? kBlindEdge[k] : kBrickEdge[k]);
+    const Pattern pattern = colourBlind ? kBlindPattern[k] : Pattern::None;
+    const bool darkFill = k < 3;
     if (IsTriangle(look)) {
       const auto p = TriangleCorners(look);
       c.FillPolygon(p.data(), 3, fill);
+      const engine::Vector2 centroid = (p[0] + p[1] + p[2]) / 3.0f;
+      DrawPattern(c, pattern, centroid.x - 12, centroid.y - 12, 24, darkFill);
       c.StrokePolygon(p.data(), 3, 3.0f, edge);
     } else if (look == BlockLook::Fixed) {
       c.FillRoundedRect(1, 1, 66, 66, 6, Color::Hex(0x8a90b8));
       c.StrokeRoundedRect(1, 1, 66, 66, 6, 4, Color::Hex(0x4b5078));
       c.FillRoundedRect(8, 8, 52, 52, 4, fill);
+      DrawPattern(c, pattern, 8, 8, 52, darkFill);
     } else if (look == BlockLook::Bomb) {
       c.FillRoundedRect(1, 1, 66, 66, 12, Color::Hex(0x2b2f52));
       c.StrokeRoundedRect(2.5f, 2.5f, 63, 63, 11, 5, fill);
@@ -187,6 +252,7 @@ struct BoardPainter::Pictures {
       if (look == BlockLook::RingDot) c.FillCircle(34, 34, 7, Color::White());
     } else {
       c.FillRoundedRect(1, 1, 66, 66, 12, fill);
+      DrawPattern(c, pattern, 7, 7, 54, darkFill);
       const bool two = look == BlockLook::Double;
       c.StrokeRoundedRect(2.5f, 2.5f, 63, 63, 11, two ? 4.0f : 3.0f, two ? Color::White() : edge);
       if (two) c.StrokeRoundedRect(7, 7, 54, 54, 8, 3, edge);
@@ -312,11 +378,14 @@ BoardPainter::~BoardPainter() = default;
 
 void BoardPainter::EnsureScale(float scale) {
   gui::UIPackage* package = gui::UIPackage::GetByName("Game");
-  if (scale == scale_ && package == pics_->package && field_) return;
+  const bool colourBlind = AccessSettings::Get().colourBlind();
+  if (scale == scale_ && package == pics_->package && colourBlind == pics_->colourBlind && field_)
+    return;
   scale_ = scale;
   pics_ = std::make_unique<Pictures>();
   pics_->package = package;
   pics_->scale = scale;
+  pics_->colourBlind = colourBlind;
   pics_->MakeDigits();
   pics_->MakeDots();
   field_.reset();
@@ -408,6 +477,8 @@ BoardPainter::Signature BoardPainter::Sign(float scale, const BoardView& view) c
   }
   Mix(f, view.warning ? static_cast<std::uint64_t>(std::lround(WarningAlpha(view.time) * 32.0f)) + 1
                       : 0);
+  const AccessSettings& access = AccessSettings::Get();
+  Mix(f, (access.contrastAim() ? 1u : 0u) + (access.reducedMotion() ? 2u : 0u));
   s.frame = f;
   return s;
 }
@@ -472,6 +543,7 @@ float BoardPainter::HitAlpha(const BlockBase& block, double time) const {
 }
 
 float BoardPainter::WarningAlpha(double time) const {
+  if (AccessSettings::Get().reducedMotion()) return 0.5f;  // steady: no pulse
   // A slow pulse, once a second.
   const double phase = time - std::floor(time);
   return 0.35f + 0.25f * static_cast<float>(std::sin(phase * 2.0 * M_PI));
@@ -587,8 +659,14 @@ void BoardPainter::DrawBlock(Canvas& c, const BlockBase& block) {
     c.DrawImage(*pic, topLeft.x, topLeft.y, kPx, kPx);
   }
   if (const float hit = HitStep(block, now_); hit > 0.0f) {
-    c.FillRoundedRect(topLeft.x + 1, topLeft.y + 1, kPx - 2, kPx - 2, 12,
-                      Color::White().WithAlpha(0.45f * hit));
+    if (AccessSettings::Get().reducedMotion()) {
+      // The hit still shows, as a steady outline instead of a flash.
+      c.StrokeRoundedRect(topLeft.x + 3, topLeft.y + 3, kPx - 6, kPx - 6, 10, 4,
+                          Color::White().WithAlpha(0.9f));
+    } else {
+      c.FillRoundedRect(topLeft.x + 1, topLeft.y + 1, kPx - 2, kPx - 2, 12,
+                        Color::White().WithAlpha(0.45f * hit));
+    }
   }
   const std::string_view title = block.box.Title();
   if (title.empty()) return;
@@ -665,6 +743,22 @@ void BoardPainter::DrawBalls(Canvas& c, std::span<Ball* const> balls, int skin, 
 
 void BoardPainter::DrawGuide(Canvas& c, const Guidelines& guide, int skin) {
   const Image* dot = guide.golden() ? pics_->goldDot.get() : pics_->dot.get();
+  if (AccessSettings::Get().contrastAim()) {
+    // High contrast: a dark band joins the dots, each a large light disc with a dark rim.
+    const Guidelines::Dot* last = nullptr;
+    for (const Guidelines::Dot& d : guide.Dots()) {
+      if (!d.visible) continue;
+      if (last != nullptr) c.DrawLine(last->pos, d.pos, 8.0f, Color::Black().WithAlpha(0.85f));
+      last = &d;
+    }
+    const Color light = guide.golden() ? Color::Hex(0xffe066) : Color::White();
+    for (const Guidelines::Dot& d : guide.Dots()) {
+      if (!d.visible) continue;
+      c.FillCircle(d.pos.x, d.pos.y, 7.5f, light);
+      c.StrokeEllipse(d.pos.x, d.pos.y, 7.5f, 7.5f, 2.5f, Color::Black());
+    }
+    dot = nullptr;
+  }
   if (dot != nullptr) {
     for (const Guidelines::Dot& d : guide.Dots()) {
       if (d.visible) c.DrawImage(*dot, d.pos.x - 6, d.pos.y - 6, 12, 12);
@@ -680,6 +774,7 @@ void BoardPainter::DrawGuide(Canvas& c, const Guidelines& guide, int skin) {
 }
 
 void BoardPainter::DrawFlashes(Canvas& c, const BoardView& view) {
+  if (AccessSettings::Get().reducedMotion()) return;  // no flashing walls
   // The visible part of each wall: left, right, top, bottom.
   static constexpr std::array<std::array<float, 4>, 4> kRects = {{
       {0, 0, GameLayout::kLeftFace, GameLayout::height},
@@ -737,11 +832,14 @@ void BoardPainter::DrawEffects(Canvas& c, const BoardEffects& effects, double no
 void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
   const float u = age / e.life;  // 0 at the start, 1 at the end
   const float fade = 1.0f - u;
+  // Reduced motion: a third of the particles and no flashes; what happened still shows.
+  const bool calm = AccessSettings::Get().reducedMotion();
+  const int share = calm ? 3 : 1;
   switch (e.kind) {
     case PoolType::ZfxEffect:
     case PoolType::SjxEffect: {
       // Shards fly out of the broken block; a triangle's lean its way.
-      const int pieces = e.kind == PoolType::ZfxEffect ? 8 : 6;
+      const int pieces = (e.kind == PoolType::ZfxEffect ? 8 : 6) / share;
       c.StrokeEllipse(e.pos.x, e.pos.y, 20 + 30 * u, 20 + 30 * u, 3 * fade,
                       kShard.WithAlpha(0.5f * fade));
       for (int i = 0; i < pieces; ++i) {
@@ -775,10 +873,14 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
       const float half = 16 * fade + 3;
       if (e.dir.x != 0.0f) {
         c.FillRect(kLeft, e.pos.y - half, kWidth, 2 * half, kBeam.WithAlpha(0.55f * fade));
-        c.FillRect(kLeft, e.pos.y - half / 3, kWidth, 2 * half / 3, Color::White().WithAlpha(fade));
+        if (!calm)
+          c.FillRect(kLeft, e.pos.y - half / 3, kWidth, 2 * half / 3,
+                     Color::White().WithAlpha(fade));
       } else {
         c.FillRect(e.pos.x - half, kTop, 2 * half, kHeight, kBeam.WithAlpha(0.55f * fade));
-        c.FillRect(e.pos.x - half / 3, kTop, 2 * half / 3, kHeight, Color::White().WithAlpha(fade));
+        if (!calm)
+          c.FillRect(e.pos.x - half / 3, kTop, 2 * half / 3, kHeight,
+                     Color::White().WithAlpha(fade));
       }
       break;
     }
@@ -790,13 +892,14 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
     }
     case PoolType::BomEffect: {
       // The screen bomb: a flash and a ring over the whole board.
-      c.FillRect(kLeft, kTop, kWidth, kHeight, Color::White().WithAlpha(0.35f * fade * fade));
+      if (!calm)
+        c.FillRect(kLeft, kTop, kWidth, kHeight, Color::White().WithAlpha(0.35f * fade * fade));
       const float r = 60 + 460 * BackOut(std::min(1.0f, u * 1.2f));
       c.StrokeEllipse(e.pos.x, e.pos.y, r, r, 14 * fade, kBlast.WithAlpha(fade));
       break;
     }
     case PoolType::AddBallEffect: {
-      for (int i = 0; i < 6; ++i) {
+      for (int i = 0; i < 6 / share; ++i) {
         const float x = e.pos.x + (engine::Scatter(e.seed, i) - 0.5f) * 40;
         const float y = e.pos.y - 50 * u * (0.6f + engine::Scatter(e.seed, i + 9));
         c.FillCircle(x, y, 4 * fade + 1, Color::Hex(0x78FFA0).WithAlpha(fade));
@@ -805,7 +908,7 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
     }
     case PoolType::Lipao: {
       // Confetti bursts up from the top and falls over the board.
-      for (int i = 0; i < 48; ++i) {
+      for (int i = 0; i < 48 / share; ++i) {
         const float a = kTwoPi * engine::Scatter(e.seed, i);
         const float speed = 180 + 260 * engine::Scatter(e.seed, i + 50);
         const float x = e.pos.x + std::cos(a) * speed * age;
@@ -828,8 +931,9 @@ void BoardPainter::DrawEffect(Canvas& c, const BoardEffect& e, float age) {
         const engine::Vector2 centre{110 + 420 * engine::Scatter(e.seed, b),
                                      120 + 260 * engine::Scatter(e.seed, b + 7)};
         const Color colour = kConfetti[(static_cast<std::uint32_t>(b) + e.seed) % 5u];
-        for (int i = 0; i < 24; ++i) {
-          const float a = kTwoPi * static_cast<float>(i) / 24;
+        const int sparks = 24 / share;
+        for (int i = 0; i < sparks; ++i) {
+          const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(sparks);
           const float dist = 110 * BackOut(std::min(1.0f, v * 1.6f));
           const engine::Vector2 p = centre + engine::Vector2{std::cos(a), std::sin(a)} * dist +
                                     engine::Vector2{0, 60 * v * v};

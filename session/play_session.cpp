@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iostream>
 #include <sstream>
 
 #include "board/game_layout.h"
@@ -20,8 +21,12 @@
 #include "session/game_wnd.h"
 #include "session/lv_data.h"
 #include "session/main_script.h"
+#include "session/stdin_player.h"
 
 namespace {
+
+// Coins of a continue, times the number of the continue in the level (the continue window's).
+constexpr int kContinuePrice = 100;
 
 // Each context starts without a play session; the one built in it sets the pointer.
 engine::PointerSlot<PlaySession> instSlot{PlaySession::inst};
@@ -227,6 +232,16 @@ PlaySession::PlaySession(PlayOptions options) : options_(std::move(options)) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
   };
+  readLine = []() -> std::optional<std::string> {
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    return line;
+  };
+  errorLine = [](const std::string& line) {
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+  };
 }
 
 PlaySession::~PlaySession() {
@@ -274,6 +289,12 @@ void PlaySession::Start() {
   // leave the live game as it was, and thinking again keeps a replay exact even if one does
   // not.
   if (options_.autoplay || replay_.bot) bot_ = std::make_unique<AutoAim>();
+  if (options_.player && options_.replayFile.empty()) {
+    // Its aim errors follow the run's seed, so the same flags play the same game.
+    PlayerOptions p = *options_.player;
+    p.seed = p.seed * 1000003ull + options_.seed;
+    player_ = std::make_unique<PlayerModel>(p);
+  }
   if (GameWnd::inst == nullptr) ownedWnd_ = std::make_unique<GameWnd>();
   GameWnd::inst->OpenWindow();
   record_.endless = options_.endless;
@@ -385,24 +406,126 @@ void PlaySession::Trace(const GameWnd& wnd) {
     }
   }
   const bool waiting = WaitsForAim(wnd);
-  if (waiting && !tracedWait_) {
-    std::string line = "{\"event\":\"ready\",\"round\":" + std::to_string(wnd.Launches()) +
-                       ",\"rows\":" + std::to_string(wnd.DownCount()) + ",\"score\":" +
-                       std::to_string(MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0) +
-                       ",\"balls\":" + std::to_string(wnd._BallNum()) + ",\"board\":[";
-    bool first = true;
-    for (int tile = 0; tile < GameLayout::kTiles; ++tile) {
-      BlockBase* block = nullptr;
-      if (!wnd.GetBlock(static_cast<short>(tile), block)) continue;
-      const HPBlock* hp = BlockMgr::AsHP(block);
-      line += (first ? "[" : ",[") + std::to_string(tile) + "," +
-              std::to_string(static_cast<int>(block->_Type())) + "," +
-              std::to_string(hp != nullptr ? hp->HP() : 0) + "]";
-      first = false;
-    }
-    output(line + "]}");
-  }
+  if (waiting && !tracedWait_) output(ReadyLine(wnd));
   tracedWait_ = waiting;
+}
+
+std::string PlaySession::ReadyLine(const GameWnd& wnd) const {
+  std::string line = "{\"event\":\"ready\",\"round\":" + std::to_string(wnd.Launches()) +
+                     ",\"rows\":" + std::to_string(wnd.DownCount()) + ",\"score\":" +
+                     std::to_string(MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0) +
+                     ",\"balls\":" + std::to_string(wnd._BallNum()) + ",\"board\":[";
+  bool first = true;
+  for (int tile = 0; tile < GameLayout::kTiles; ++tile) {
+    BlockBase* block = nullptr;
+    if (!wnd.GetBlock(static_cast<short>(tile), block)) continue;
+    const HPBlock* hp = BlockMgr::AsHP(block);
+    line += (first ? "[" : ",[") + std::to_string(tile) + "," +
+            std::to_string(static_cast<int>(block->_Type())) + "," +
+            std::to_string(hp != nullptr ? hp->HP() : 0) + "]";
+    first = false;
+  }
+  return line + "]}";
+}
+
+bool PlaySession::PressTool(GameWnd& wnd, int input) {
+  const std::size_t before = record_.uses.size();
+  switch (static_cast<GameWnd::Input>(input)) {
+    case GameWnd::Input::ScreenBom:
+      wnd.ScreenBom();
+      break;
+    case GameWnd::Input::MoreBall:
+      wnd.MoreBall();
+      break;
+    case GameWnd::Input::ZhaOneLine:
+      wnd.ZhaOneLine();
+      break;
+    case GameWnd::Input::TanTan:
+      wnd.TanTan();
+      break;
+    case GameWnd::Input::PreGroup:
+      wnd.PreGroup();
+      break;
+    case GameWnd::Input::Over:
+      wnd.Over();
+      break;
+    case GameWnd::Input::AdsBtn:
+      break;
+  }
+  // A tool the game took is noted as an input of the game.
+  return record_.uses.size() > before;
+}
+
+int PlaySession::ContinuePrice(GameWnd& wnd) {
+  // The continue window counts the offer when the loss opens it; without one, count it here.
+  if (wnd.ClearLineNum() == 0) wnd.OfferContinue();
+  return kContinuePrice * wnd.ClearLineNum();
+}
+
+bool PlaySession::PayContinue(GameWnd& wnd) {
+  MyData* profile = MyData::inst;
+  const int price = ContinuePrice(wnd);
+  if (profile == nullptr || GameWnd::links.continueGame == nullptr || !profile->SetReward(-price)) {
+    return false;
+  }
+  if (GameWnd::links.closeWindows != nullptr) GameWnd::links.closeWindows();
+  GameWnd::links.continueGame(wnd);
+  pendingLoss_ = false;
+  return !wnd.IsFail();
+}
+
+void PlaySession::AskOutside(GameWnd& wnd) {
+  std::string line = ReadyLine(wnd);
+  line.pop_back();
+  output(line + "," + BoardGeometryJson(wnd.LaunchPoint(), wnd.BallDiameter() / 2) + "}");
+  while (true) {
+    const std::optional<std::string> answer = readLine();
+    if (!answer) return EndGame("stopped");
+    std::string error;
+    const std::optional<OutsideMove> move = ParseOutsideMove(*answer, error);
+    if (move && move->kind == OutsideMove::Kind::Choice) error = "no window waits for a choice";
+    if (move && move->kind == OutsideMove::Kind::Use && !PressTool(wnd, move->code)) {
+      error = std::string("the game cannot take '") + AimRecord::InputName(move->code) + "' now";
+    }
+    if (!error.empty()) {
+      errorLine("ninefold: " + error);
+      continue;
+    }
+    if (move->kind == OutsideMove::Kind::Aim) SendAim(wnd, move->value);
+    if (move->kind == OutsideMove::Kind::Dir)
+      SendAim(wnd, AutoAim::TouchFor(wnd.LaunchPoint(), move->value));
+    // After a tool the game waits again, with the board it left: the next tick asks again. A
+    // tool that cleared the board wins at this tick, as its replay does.
+    if (move->kind == OutsideMove::Kind::Use && wnd.IsGameOver()) EndGame("won");
+    return;
+  }
+}
+
+void PlaySession::AskOutsideAfterLoss(GameWnd& wnd, std::int64_t tick) {
+  const int coins = MyData::inst != nullptr ? MyData::inst->_Coin() : 0;
+  output("{\"event\":\"lost\",\"round\":" + std::to_string(wnd.Launches()) + ",\"coins\":" +
+         std::to_string(coins) + ",\"continue_price\":" + std::to_string(ContinuePrice(wnd)) +
+         ",\"choices\":[\"continue\",\"home\"]}");
+  while (true) {
+    const std::optional<std::string> answer = readLine();
+    if (!answer) return EndGame("lost", tick);
+    std::string error;
+    const std::optional<OutsideMove> move = ParseOutsideMove(*answer, error);
+    if (move && move->kind != OutsideMove::Kind::Choice) error = "the game waits for a choice";
+    if (error.empty()) {
+      const auto choice = static_cast<GameWnd::Choice>(move->code);
+      if (choice == GameWnd::Choice::Continue) {
+        if (PayContinue(wnd)) return;
+        error = "the continue costs more coins than there are";
+      } else if (choice == GameWnd::Choice::BuyBack) {
+        error = "a level is not bought back; continue or home";
+      } else {
+        record_.choices.push_back({tick, move->code});
+        return EndGame("lost", tick);
+      }
+    }
+    errorLine("ninefold: " + error);
+  }
 }
 
 void PlaySession::Aim(GameWnd& wnd, std::int64_t tick) {
@@ -418,6 +541,18 @@ void PlaySession::Aim(GameWnd& wnd, std::int64_t tick) {
     return;
   }
   if (bot_) SendAim(wnd, AutoAim::TouchFor(wnd.LaunchPoint(), bot_->Choose(wnd)));
+  if (player_) {
+    // A tool first when a loss is near; the shot follows at the next tick.
+    if (const std::optional<GameWnd::Input> tool = player_->ToolToUse(wnd)) {
+      // A tool that clears the board wins at this tick, as its replay does.
+      if (PressTool(wnd, static_cast<int>(*tool))) {
+        if (wnd.IsGameOver()) EndGame("won");
+        return;
+      }
+    }
+    SendAim(wnd, AutoAim::TouchFor(wnd.LaunchPoint(), player_->Choose(wnd)));
+  }
+  if (options_.outsidePlayer) AskOutside(wnd);
 }
 
 void PlaySession::SendAim(GameWnd& wnd, engine::Vector2 boardTouch) {
@@ -446,6 +581,12 @@ void PlaySession::Lost(GameWnd& wnd, std::int64_t tick) {
     }
     return EndGame("lost");
   }
+  if (player_) {
+    const int coins = MyData::inst != nullptr ? MyData::inst->_Coin() : 0;
+    if (player_->TakesContinue(coins, ContinuePrice(wnd)) && PayContinue(wnd)) return;
+    return EndGame("lost", tick);
+  }
+  if (options_.outsidePlayer) return AskOutsideAfterLoss(wnd, tick);
   // A window that keeps playing waits for the player's choice: the game may go on.
   if (!options_.stopAtGameEnd) {
     if (!pendingLoss_) {

@@ -19,6 +19,7 @@
 
 #include "engine/scene.h"
 #include "engine/vector2.h"
+#include "session/player_model.h"
 
 class GameWnd;
 class AutoAim;
@@ -33,6 +34,10 @@ struct PlayOptions {
   std::string replayFile;     // aim from this file
   bool stopAtGameEnd = true;  // false: a window keeps playing the next game
   bool trace = false;         // write a trace line at each wait for an aim and each launch
+  // A model of a person aims, presses tools and takes continues (see session/player_model.h).
+  std::optional<PlayerOptions> player;
+  // An outside player answers each wait on standard input (see session/stdin_player.h).
+  bool outsidePlayer = false;
 };
 
 // The aims of one game as a small text file:
@@ -122,6 +127,10 @@ class PlaySession : public engine::Component {
   const std::vector<std::string>& Lines() const { return lines_; }
   // Where result lines go (default: standard output).
   std::function<void(const std::string&)> output;
+  // Where an outside player's lines come from (default: standard input); none at its end.
+  std::function<std::optional<std::string>()> readLine;
+  // Where the errors about an outside player's lines go (default: standard error).
+  std::function<void(const std::string&)> errorLine;
 
   // Why the game could not be played or its record written (empty: no problem).
   const std::string& Error() const { return error_; }
@@ -145,10 +154,21 @@ class PlaySession : public engine::Component {
   void SendAim(GameWnd& wnd, engine::Vector2 boardTouch);
   bool WaitsForAim(const GameWnd& wnd) const;
   void Trace(const GameWnd& wnd);
+  std::string ReadyLine(const GameWnd& wnd) const;
+  // Presses a tool's button as a person does; false when the game did not take it.
+  bool PressTool(GameWnd& wnd, int input);
+  // The player pays for the continue offered after this loss and plays on; false when the
+  // coins do not suffice.
+  bool PayContinue(GameWnd& wnd);
+  int ContinuePrice(GameWnd& wnd);
+  // The outside player's turn at a wait for an aim, and after a loss.
+  void AskOutside(GameWnd& wnd);
+  void AskOutsideAfterLoss(GameWnd& wnd, std::int64_t tick);
 
   PlayOptions options_;
   std::unique_ptr<GameWnd> ownedWnd_;
   std::unique_ptr<AutoAim> bot_;
+  std::unique_ptr<PlayerModel> player_;
   AimRecord record_;
   AimRecord replay_;
   std::size_t replayNext_ = 0;

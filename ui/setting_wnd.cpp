@@ -11,6 +11,7 @@
 #include "gui/widgets.h"
 #include "platform/sdk_utils.h"
 #include "progress/my_data.h"
+#include "ui/access_wnd.h"
 #include "ui/good_wnd.h"
 #include "ui/language_wnd.h"
 #include "ui/main_wnd.h"
@@ -26,7 +27,7 @@ namespace {
 engine::PointerSlot<SettingWnd> instSlot{SettingWnd::_inst};
 
 // The buttons in the order they slide in.
-constexpr const char* kButtons[] = {"PrivacyBtn", "SoundBtn",     "LgeBtn",
+constexpr const char* kButtons[] = {"PrivacyBtn", "SoundBtn",     "LgeBtn",  "AccessBtn",
                                     "RateUsBtn",  "ContactUsBtn", "ShareBtn"};
 
 }  // namespace
@@ -51,6 +52,7 @@ SettingWnd::SettingWnd() {
   on("PrivacyBtn", [] { OnPrivacy(); });
   on("SoundBtn", [this] { OnSound(); });
   on("LgeBtn", [this] { OnLanguage(); });
+  on("AccessBtn", [this] { OnAccess(); });
   on("RateUsBtn", [] { GoodWnd::Good(); });
   on("ContactUsBtn", [] { OnContact(); });
   on("ShareBtn", [] { OnShare(); });
@@ -97,6 +99,10 @@ void SettingWnd::OnLanguage() {
     if (!life.expired()) Show();
   };
   languageWnd_ = std::move(language);
+}
+
+void SettingWnd::OnAccess() {
+  if (accessWnd_ == nullptr || !accessWnd_->IsOpen()) accessWnd_ = std::make_unique<AccessWnd>();
 }
 
 void SettingWnd::OnShare() {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings page of the main screen ("SettingWnd"): privacy page, sound switch, language,
-// rating, contact and share. The buttons slide in one after another when it opens.
+// the settings for access (with the keys), rating, contact and share. The buttons slide in one
+// after another when it opens.
 #include "ui_framework/ui_base.h"
 
 namespace gui {
@@ -42,7 +43,9 @@ class SettingWnd : public UIBase {
  private:
   void OnSound();
   void OnLanguage();
+  void OnAccess();
   void ShowSound();
 
   std::unique_ptr<UIBase> languageWnd_;
+  std::unique_ptr<UIBase> accessWnd_;
 };

@@ -1,6 +1,7 @@
 #include "ui/wnd_registry.h"
 
 #include "session/game_wnd.h"
+#include "ui/access_wnd.h"
 #include "ui/add_ball_reward.h"
 #include "ui/coin_wnd.h"
 #include "ui/continue_wnd.h"
@@ -44,6 +45,7 @@ const WndEntry kWindows[] = {
     {"FixWnd", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", false)); }},
     {"FixWnd2", [] { return std::unique_ptr<UIBase>(new FixWnd(nullptr, "", true)); }},
     {"LanguageWnd", &Make<LanguageWnd>},
+    {"AccessWnd", &Make<AccessWnd>},
     {"PauseWnd", &Make<PauseWnd>},
     {"SettingWnd", &Make<SettingWnd>},
     {"GoodWnd", [] { return std::unique_ptr<UIBase>(new GoodWnd(nullptr)); }},

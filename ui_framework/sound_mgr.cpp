@@ -70,6 +70,7 @@ void SoundMgr::Yanhua() {
 }
 
 void SoundMgr::PlayDida() {
+  gui::GRoot::inst().HearSound(kDida);
   A().Play(didaSource, didaClip, Volume(), true);
 }
 

@@ -127,6 +127,26 @@ TEST_F(Program, TheOfferOfALevelStartedFromTheCommandLineShowsOverTheGame) {
   EXPECT_TRUE(green > 150 && red < 120) << std::hex << argb << " at " << std::dec << x << "," << y;
 }
 
+// The splash fades out over the plain background: the empty board behind it does not flash
+// through before the main screen comes.
+TEST_F(Program, TheSplashFadesOutOverThePlainBackground) {
+  // 2.1 s: the splash is two thirds through its fade.
+  ASSERT_EQ(Run("--max-ticks 131 --no-ads --data-dir " + Path("data") + " --screenshot " +
+                Path("fade.png")),
+            0)
+      << stderr_;
+  std::unique_ptr<engine::Image> shot = engine::Image::DecodePng(Slurp(Path("fade.png")));
+  ASSERT_NE(shot, nullptr);
+  const float w = static_cast<float>(shot->Width());
+  const float h = static_cast<float>(shot->Height());
+  const float scale = std::min(w / 640.0f, h / 1136.0f);
+  // Where the board's orange bottom wall would be.
+  const int x = static_cast<int>((w - 640.0f * scale) / 2 + 320.0f * scale);
+  const int y = static_cast<int>((h - 1136.0f * scale) / 2 + (GameLayout::kOrigin.y + 780) * scale);
+  const std::uint32_t argb = shot->canvas().PixelAt(x, y);
+  EXPECT_LT(static_cast<int>((argb >> 16) & 0xff), 0x60) << std::hex << argb;
+}
+
 TEST_F(Program, UnwritableScreenshotFails) {
   EXPECT_EQ(Run("--headless --max-ticks 1 --data-dir " + Path("data") +
                 " --screenshot /nonexistent-dir/x.png"),

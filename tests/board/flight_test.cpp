@@ -3,6 +3,7 @@
 // line, and a random-direction block throws a ball once per visit of its cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -242,4 +243,36 @@ TEST(FlightTest, ARandomDirectionCellThrowsABallOncePerVisit) {
   }
   EXPECT_LE(worstHits, 2);
   EXPECT_LE(longestVisit, 12);  // about 190 units: up to the brick and back out
+}
+
+// A ball sent at a shallow slope into the strip between the top wall and a top row with
+// one-tile gaps keeps its slope off every face it meets (walls and brick tops are axis-aligned)
+// and could orbit there for minutes, a hit point per touch. It is steepened off that path and
+// lands within the bound, from wherever it starts.
+TEST(FlightTest, ABallOrbitingAboveTheTopRowLandsSoon) {
+  constexpr int kBound = 1200;  // ticks: about 19 s of game time
+  // Row 9 (tiles 81..89) under the top wall, with gaps at these columns.
+  const std::vector<std::vector<int>> gapsOf = {{1, 4, 7}, {3}};
+  for (const std::vector<int>& gaps : gapsOf) {
+    Blocks topRow;
+    for (short column = 0; column < 9; ++column) {
+      if (std::find(gaps.begin(), gaps.end(), column) != gaps.end()) continue;
+      topRow.push_back({static_cast<short>(81 + column), BlockType::ZfxBlock, kHuge});
+    }
+    for (const float slope : {0.03f, 0.08f, 0.104f}) {
+      for (const float x : {40.0f, 100.0f, 200.0f, 318.0f, 400.0f, 500.0f, 590.0f}) {
+        BoardHarness h;
+        h.Layout(topRow, 1, 14);
+        Ball* ball = h.wnd()._ballmgr.Getball(0);
+        ball->SetPos({x, 40.0f});
+        ball->pushTime = 0;
+        ball->Launch(Vector2{std::sqrt(1.0f - slope * slope), -slope}, false);
+        int ticks = 0;
+        // A landed ball is parked: it stops.
+        for (; ticks < kBound && ball->V() > 0.0f; ++ticks) ball->Update(16);
+        EXPECT_LT(ticks, kBound) << gaps.size() << " gaps, slope " << slope << " from x " << x
+                                 << ": still flies at " << ball->_Pos.x << "," << ball->_Pos.y;
+      }
+    }
+  }
 }

@@ -15,6 +15,7 @@
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
 #include "platform/language_setting.h"
+#include "progress/access_settings.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "session/tool_help.h"
@@ -26,29 +27,36 @@
 
 namespace {
 
-TEST(WindowTexts, EveryWindowFitsItsTextsInEveryLanguage) {
-  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
-  TimeMgr timers(0.0);
-  MyData profile(0.0);
-  profile._Start();
-  testsupport::ForEachWindow(
-      [&](UIBase& wnd) {
-        testsupport::RunInterface(1.0f);
-        for (std::string_view language : LanguageSetting::Lge) {
-          LanguageSetting::UseForRun(language);
-          UIBase::InitLanguageAll();
-          testsupport::RunInterface(0.1f);
-          testsupport::ForEachText(wnd.Wnd, [&](gui::GTextField& t) {
-            const std::string where = t.name() + " in " + std::string(language) + ": " + t.text();
-            EXPECT_FALSE(!t.text().empty() && t.text()[0] == '@') << where;
-            EXPECT_EQ(t.UnknownGlyphs(), 0) << where;
-            auto* native = static_cast<PangoLayout*>(t.layout().NativeLayout());
-            EXPECT_FALSE(pango_layout_is_ellipsized(native)) << "cut: " << where;
-            EXPECT_LE(t.textSize().height, t.height() + 2.0f) << "overflows: " << where;
-          });
-        }
-      },
-      [] { LanguageSetting::UseForRun("English"); });
+// As designed, and with the larger text of the settings for access.
+TEST(WindowTexts, EveryWindowFitsItsTextsInEveryLanguageAtEveryTextSize) {
+  for (const float scale : {1.0f, AccessSettings::kLargeTextScale}) {
+    // Each walk unloads the interface at its end.
+    ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+    TimeMgr timers(0.0);
+    MyData profile(0.0);
+    profile._Start();
+    gui::GTextField::SetTextScale(scale);
+    testsupport::ForEachWindow(
+        [&](UIBase& wnd) {
+          testsupport::RunInterface(1.0f);
+          for (std::string_view language : LanguageSetting::Lge) {
+            LanguageSetting::UseForRun(language);
+            UIBase::InitLanguageAll();
+            testsupport::RunInterface(0.1f);
+            testsupport::ForEachText(wnd.Wnd, [&](gui::GTextField& t) {
+              const std::string where = t.name() + " in " + std::string(language) + " at " +
+                                        std::to_string(scale) + ": " + t.text();
+              EXPECT_FALSE(!t.text().empty() && t.text()[0] == '@') << where;
+              EXPECT_EQ(t.UnknownGlyphs(), 0) << where;
+              auto* native = static_cast<PangoLayout*>(t.layout().NativeLayout());
+              EXPECT_FALSE(pango_layout_is_ellipsized(native)) << "cut: " << where;
+              EXPECT_LE(t.textSize().height, t.height() + 2.0f) << "overflows: " << where;
+            });
+          }
+        },
+        [] { LanguageSetting::UseForRun("English"); });
+  }
+  gui::GTextField::SetTextScale(1.0f);
 }
 
 // The endless result's two leaderboard lines are written when the screen opens, from the rank

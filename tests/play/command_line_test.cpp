@@ -19,11 +19,11 @@ struct Outcome {
 };
 
 // Runs the game headless with a fresh data folder.
-Outcome Play(const std::string& flags) {
+Outcome Play(const std::string& flags, const std::string& errorsTo = "/dev/null") {
   testsupport::TempDir data;
   const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + kProgram +
-                              " --headless --data-dir " + data.Path() + " " + flags +
-                              " 2>/dev/null";
+                              " --headless --data-dir " + data.Path() + " " + flags + " 2>" +
+                              errorsTo;
   Outcome run;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buf[512];
@@ -105,3 +105,65 @@ TEST(AimRecord, WritesAndReadsBackExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the game headless with `input` on its standard input; standard error goes to `err`.
+Outcome PlayWithInput(const std::string& flags, const std::string& input, const std::string& err) {
+  testsupport::TempDir data;
+  testsupport::TempDir files;
+  const std::string in = files.File("in.txt");
+  {
+    std::FILE* f = std::fopen(in.c_str(), "w");
+    std::fputs(input.c_str(), f);
+    std::fclose(f);
+  }
+  return Play(flags + " < " + in, err);
+}
+
+}  // namespace
+
+// The player model's game records its aims and tools and replays to the same end.
+TEST(CommandLine, AModelPlayersGameReplaysTheSame) {
+  testsupport::TempDir files;
+  const std::string record = files.File("aims.txt");
+  const Outcome first = Play("--level 9 --player person --seed 5 --record " + record);
+  ASSERT_EQ(first.status, 0);
+  EXPECT_NE(first.out.find("\"level\":9,\"result\":\""), std::string::npos) << first.out;
+  EXPECT_EQ(Play("--level 9 --player person --seed 5").out, first.out);
+  EXPECT_EQ(Play("--replay " + record).out, first.out);
+  EXPECT_NE(testsupport::ReadBytes(record).find("player touch"), std::string::npos);
+  EXPECT_NE(Play("--level 9 --player nobody").status, 0);
+}
+
+// An outside player: each wait writes the ready line with the launch point and the geometry;
+// a bad line gets an error line and the game waits for the next; a direction launches; the end
+// of the input stops the game.
+TEST(CommandLine, AnOutsidePlayerPlaysOverStandardInput) {
+  testsupport::TempDir files;
+  const std::string err = files.File("err.txt");
+  const std::string record = files.File("aims.txt");
+  const Outcome run = PlayWithInput("--level 5 --player stdin --seed 2 --record " + record,
+                                    "dir 0.3 -1\nshoot now\nuse hammer\ndir -0.2 -1\n", err);
+  ASSERT_EQ(run.status, 0);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = run.out.find('\n', at);
+    lines.push_back(run.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u) << run.out;  // three waits, then the result line
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[static_cast<std::size_t>(i)].rfind("{\"event\":\"ready\",\"round\":", 0), 0u);
+    EXPECT_NE(lines[static_cast<std::size_t>(i)].find("\"launch\":["), std::string::npos);
+    EXPECT_NE(lines[static_cast<std::size_t>(i)].find("\"geometry\":{\"tile\":68"),
+              std::string::npos);
+  }
+  EXPECT_NE(lines[3].find("\"result\":\"stopped\",\"stars\":0"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[3].find("\"rounds\":2,"), std::string::npos) << lines[3];
+  const std::string errors = testsupport::ReadBytes(err);
+  EXPECT_NE(errors.find("not understood: 'shoot now'"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("unknown tool 'hammer'"), std::string::npos) << errors;
+  // Its game replays like any other.
+  EXPECT_EQ(Play("--replay " + record).out, lines[3] + "\n");
+}

@@ -82,24 +82,36 @@ Made MakeChecked(const Curve& curve, int level, int salt, bool check, LvData& da
   return m;
 }
 
+// One made level as a line of numbers: level, balls, attempts, result, rounds, then the
+// counts and values of LvNum and LvType. (The level file's own reader judges a level by its
+// place in a set, which a single level out of its set has not.)
 std::string Encode(int level, const Made& m) {
   std::string s = std::to_string(level) + " " + std::to_string(m.draft.balls) + " " +
                   std::to_string(m.attempts) + " " +
                   (m.result.result.empty() ? "-" : m.result.result) + " " +
-                  std::to_string(m.result.rounds) + " ";
-  s += WriteLevelFile({m.draft.unit});
+                  std::to_string(m.result.rounds);
+  for (const std::vector<std::uint8_t>* list : {&m.draft.unit.LvNum, &m.draft.unit.LvType}) {
+    s += " " + std::to_string(list->size());
+    for (std::uint8_t v : *list) s += " " + std::to_string(v);
+  }
   return s;
 }
 
 bool Decode(const std::string& line, int& level, Made& m) {
   std::istringstream in(line);
-  std::string json;
-  if (!(in >> level >> m.draft.balls >> m.attempts >> m.result.result >> m.result.rounds >> json)) {
+  if (!(in >> level >> m.draft.balls >> m.attempts >> m.result.result >> m.result.rounds)) {
     return false;
   }
-  auto units = ParseLevelFile(json);
-  if (!units || units->size() != 1) return false;
-  m.draft.unit = units->front();
+  for (std::vector<std::uint8_t>* list : {&m.draft.unit.LvNum, &m.draft.unit.LvType}) {
+    std::size_t n = 0;
+    if (!(in >> n) || n > kMaxLevelTiles) return false;
+    list->assign(n, 0);
+    for (std::uint8_t& v : *list) {
+      int x = 0;
+      if (!(in >> x) || x < 0 || x > 255) return false;
+      v = static_cast<std::uint8_t>(x);
+    }
+  }
   return true;
 }
 
