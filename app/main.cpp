@@ -25,6 +25,14 @@ int main(int argc, char** argv) {
     std::fputs((keys + "\n").c_str(), stdout);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // In the page: the game runs on after main returns, in a context that is never torn down.
+  if (!flags.options.headless) {
+    static GameContext* page = new GameContext();
+    (void)page;
+    return RunInPage(flags.options) ? 0 : 1;
+  }
+#endif
   // A signal ends the run as closing the window does: a running endless game is stored.
   engine::InstallQuitSignals();
   // The game's process-wide state, torn down in reverse order when the run has ended.

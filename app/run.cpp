@@ -27,6 +27,11 @@
 #include "engine/quit_request.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/web_backend.h"
+#endif
 #include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/ui_package.h"
@@ -358,35 +363,47 @@ bool RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
   return left;
 }
 
+// One turn of a windowed loop: the window's events, the ticks due after `dt` seconds of real
+// time, a frame. False once the run is over; `left` then says whether the player left.
+bool WindowTurn(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit,
+                std::int64_t& steps, double dt, bool& left) {
+  engine::Clock& clock = engine::Clock::inst();
+  if (!backend.PollEvents(engine::Input::inst(), engine::Screen::inst()) ||
+      engine::QuitRequested()) {
+    left = true;
+    return false;
+  }
+  const int due = clock.BeginFrame(dt);
+  if (clock.TimeScale() <= 0.0f) session.DispatchTouches();
+  bool done = false;
+  for (int i = 0; i < due && !done; ++i) {
+    if ((limit && steps >= *limit) || GameDone()) {
+      done = true;
+      break;
+    }
+    session.Tick();
+    ++steps;
+  }
+  session.Frame(backend, clock.DrawDue());
+  left = false;
+  return !(done || GameDone() || (limit && steps >= *limit));
+}
+
 bool RunWindowed(Session& session, engine::Backend& backend, std::optional<std::int64_t> limit) {
   using Steady = std::chrono::steady_clock;
   // The loop turns at least this often, whatever the target frame rate: touches are taken at
   // once and ticks come a few at a time, while only the drawing follows the target.
   constexpr int kMinLoopRate = 60;
-  engine::Screen& screen = engine::Screen::inst();
-  engine::Input& input = engine::Input::inst();
   engine::Clock& clock = engine::Clock::inst();
   auto last = Steady::now();
   // Steps run, also those that waited behind an advert or the consent form.
   std::int64_t steps = 0;
   while (true) {
-    if (!backend.PollEvents(input, screen) || engine::QuitRequested()) return true;
     auto now = Steady::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    const int due = clock.BeginFrame(dt);
-    if (clock.TimeScale() <= 0.0f) session.DispatchTouches();
-    bool done = false;
-    for (int i = 0; i < due && !done; ++i) {
-      if ((limit && steps >= *limit) || GameDone()) {
-        done = true;
-        break;
-      }
-      session.Tick();
-      ++steps;
-    }
-    session.Frame(backend, clock.DrawDue());
-    if (done || GameDone() || (limit && steps >= *limit)) return false;
+    bool left = false;
+    if (!WindowTurn(session, backend, limit, steps, dt, left)) return left;
     // Keep to the target frame rate (the renderer does not wait for the display).
     const std::chrono::duration<double> budget(1.0 /
                                                std::max(clock.DrawnFrameRate(), kMinLoopRate));
@@ -428,7 +445,11 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
     if (options.headless) {
       owned = std::make_unique<engine::HeadlessBackend>();
     } else {
+#ifdef __EMSCRIPTEN__
+      owned = engine::CreateWebBackend();
+#else
       owned = engine::CreateSdlBackend();
+#endif
     }
     backend = owned.get();
   }
@@ -479,3 +500,59 @@ int RunApp(const AppOptions& options, engine::Backend* backendOverride) {
   backend->Close();
   return status;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// A run in the browser page, turned by the page's animation frames; it lives until the game
+// ends (a game started from the address) or the page goes.
+struct PageRun {
+  AppOptions options;
+  std::unique_ptr<engine::Backend> backend;
+  std::unique_ptr<Session> session;
+  std::int64_t steps = 0;
+  double lastMs = 0.0;
+};
+
+// clang-format off
+EM_JS(void, JsRunEnded, (int status), { if (NF.onRunEnded) NF.onRunEnded(status); });
+// clang-format on
+
+void PageTurn(void* arg) {
+  auto* run = static_cast<PageRun*>(arg);
+  const double now = emscripten_get_now();
+  // A page that was away comes back without a burst of ticks: the clock clamps long gaps.
+  const double dt = (now - run->lastMs) / 1000.0;
+  run->lastMs = now;
+  bool left = false;
+  if (WindowTurn(*run->session, *run->backend, run->options.TickLimit(), run->steps, dt, left))
+    return;
+  emscripten_cancel_main_loop();
+  if (left && GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
+  int status = 0;
+  if (PlaySession::inst != nullptr) {
+    PlaySession::inst->Finish();
+    if (!PlaySession::inst->Error().empty()) status = 1;
+  }
+  // The last frame stays on the page; the run's state stays too (the page is done with it).
+  JsRunEnded(status);
+}
+
+}  // namespace
+
+bool RunInPage(const AppOptions& options) {
+  auto* run = new PageRun();  // kept for the life of the page
+  run->options = options;
+  run->backend = engine::CreateWebBackend();
+  if (!run->backend->Open(engine::WindowOptions{})) {
+    engine::Log::Error("ninefold: the page has no canvas to draw on");
+    return false;
+  }
+  run->session = std::make_unique<Session>();
+  if (!run->session->Start(options, *run->backend)) return false;
+  run->lastMs = emscripten_get_now();
+  // 0: one turn per animation frame of the browser (which stops them while the page is hidden).
+  emscripten_set_main_loop_arg(PageTurn, run, 0, 0);
+  return true;
+}
+#endif

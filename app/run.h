@@ -13,3 +13,10 @@ class Backend;
 // a headless backend they keep); it is borrowed. The run plays in the caller's GameContext
 // (app/game_context.h): the program makes one in main, each test has its own.
 int RunApp(const AppOptions& options, engine::Backend* backend = nullptr);
+
+#ifdef __EMSCRIPTEN__
+// Starts the game in the browser page and returns at once: the page's animation frames run the
+// loop from then on, in the caller's GameContext (which must outlive the page's run). False
+// when it cannot start.
+bool RunInPage(const AppOptions& options);
+#endif

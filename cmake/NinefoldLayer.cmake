@@ -16,17 +16,21 @@ function(ninefold_include_view view)
   endforeach()
 endfunction()
 
-# ninefold_library(NAME <target> FOLDERS <dirs...> DEPS <targets...>)
-# One static library from the .cpp files of the top-level folders named. It compiles against
+# ninefold_library(NAME <target> FOLDERS <dirs...> [EXCLUDE <stems...>] DEPS <targets...>)
+# One static library from the .cpp files of the top-level folders named, less the EXCLUDE'd
+# files (stems relative to the tree: engine/web/canvas_web). It compiles against
 # its own folders and those of its DEPS (and theirs, in turn); what links it sees them too.
 # Nothing to build gives an interface library, so that the layers above still link.
 function(ninefold_library)
-  cmake_parse_arguments(L "" "NAME" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME" "FOLDERS;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   set(view_paths ${L_FOLDERS})
   foreach(folder ${L_FOLDERS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(stem ${L_EXCLUDE})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${stem}.cpp)
   endforeach()
   ninefold_include_view(${L_NAME} ${view_paths})
   set(view ${PROJECT_BINARY_DIR}/layers/${L_NAME})

@@ -28,6 +28,16 @@ std::string FloatText(float value);
 // A JSON number that writes as a float's shortest text (0.1f -> 0.1, not 0.10000000149011612)
 // and reads back as the same float.
 Json FloatJson(float value);
+// Reads a whole text as a float, as std::from_chars does (no leading space, no '+', no
+// hexadecimal); false when the text is not such a number or is out of range.
+bool ParseFloat(std::string_view text, float& out);
+
+namespace detail {
+// FloatText and ParseFloat without std::to_chars / std::from_chars for floating point (the
+// browser build's standard library lacks them); the same results, tested against them.
+std::string PortableFloatText(float value);
+bool PortableParseFloat(std::string_view text, float& out);
+}  // namespace detail
 
 namespace detail {
 template <class T>

@@ -48,6 +48,7 @@ class TextLayout {
   // Wrap and alignment width in user units; <= 0 means one line of natural width.
   void SetWidth(float width);
   void SetAlign(TextAlign align);
+  TextAlign Align() const { return align_; }
   // Extra space between lines in user units.
   void SetLineSpacing(float spacing);
   // Whether long text wraps at the width (true) or is ellipsised at the end (false).

@@ -1,5 +1,6 @@
 #include "platform/fatal_signal.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -217,3 +218,5 @@ void Uninstall() {
 }
 
 }  // namespace fatal_signal
+
+#endif  // the browser build has its own: fatal_signal_web.cpp

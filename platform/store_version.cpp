@@ -1,8 +1,8 @@
 #include "platform/store_version.h"
 
 #include <cctype>
-#include <charconv>
 
+#include "engine/json.h"
 #include "platform/download_json.h"
 
 namespace store_version {
@@ -86,9 +86,7 @@ float ToNumber(std::string_view version) {
   while (!version.empty() && std::isspace(static_cast<unsigned char>(version.back())))
     version.remove_suffix(1);
   float value = 0.0f;
-  auto [end, ec] = std::from_chars(version.data(), version.data() + version.size(), value);
-  if (ec != std::errc() || end != version.data() + version.size()) return 0.0f;
-  return value;
+  return engine::ParseFloat(version, value) ? value : 0.0f;
 }
 
 }  // namespace store_version

@@ -7,7 +7,7 @@
 #include "engine/context.h"
 #include "engine/log.h"
 
-constinit std::vector<int> LevelDebug::_ToolData;
+std::vector<int> LevelDebug::_ToolData;
 namespace {
 // Each context lists the codes it met.
 engine::ValueSlot<std::vector<int>> metSlot{LevelDebug::_ToolData};

@@ -12,6 +12,7 @@
 #include "engine/context.h"
 #include "engine/data_folder.h"
 #include "engine/input.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "gui/groot.h"
@@ -37,14 +38,11 @@ namespace {
 
 // Shortest decimal text that reads back as the same float.
 std::string FloatText(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return engine::FloatText(v);
 }
 
 bool ReadFloat(const std::string& text, float& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  return engine::ParseFloat(text, out);
 }
 
 template <class Int>

@@ -1,7 +1,6 @@
 #include "ui/version_wnd.h"
 
-#include <charconv>
-
+#include "engine/json.h"
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
@@ -26,10 +25,8 @@ VersionWnd::~VersionWnd() {
 }
 
 std::string VersionWnd::Text(float newest) {
-  char digits[32];
-  auto result = std::to_chars(digits, digits + sizeof digits, newest);
   std::string text = ScreenText("NewVersion");
   const std::size_t at = text.find("{0}");
-  if (at != std::string::npos) text.replace(at, 3, std::string(digits, result.ptr));
+  if (at != std::string::npos) text.replace(at, 3, engine::FloatText(newest));
   return text;
 }
