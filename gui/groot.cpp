@@ -83,6 +83,8 @@ GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
 void GRoot::ForgetObject(const GObject* object) {
   focus::Forget(object);
   rootSlot.ForEachMade([object](GRoot& root) {
+    // The root itself going (its own members are gone by now): nothing is left to tell.
+    if (static_cast<const void*>(&root) == static_cast<const void*>(object)) return;
     for (auto& t : root.touches_) {
       if (t.target == object) t.target = nullptr;
     }
