@@ -9,6 +9,7 @@
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
+#include "gui/groot.h"
 #include "gui/tween.h"
 #include "gui/widgets.h"
 #include "progress/device_clock.h"
@@ -23,6 +24,7 @@
 #include "ui/main_wnd_rules.h"
 #include "ui/off_line_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/zhuan_pan_wnd.h"
 #include "ui_framework/screen_links.h"
 #include "ui_framework/ui_effects.h"
 
@@ -30,6 +32,8 @@ namespace {
 
 // Each context starts without a main screen; the one built in it sets the pointer.
 engine::PointerSlot<MainWnd> instSlot{MainWnd::inst};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<MainWndLinks> linksSlot{MainWnd::links};
 
 }  // namespace
 
@@ -305,6 +309,12 @@ void MainWnd::Show() {
   CloseHeld(shopWnd);
   shopWnd.reset();
   UIBase::Show();
+  // The coin overlay stays over the main screen: a window closed later takes the overlay off
+  // the top layer, and beneath the main screen its counters would be gone.
+  if (GlobalWnd::inst != nullptr && GlobalWnd::inst->Wnd != nullptr) {
+    gui::GRoot& root = gui::GRoot::inst();
+    root.SetChildIndex(GlobalWnd::inst->Wnd, root.numChildren());
+  }
   if (MainScript::inst != nullptr) {
     MainScript::inst->ShowBlock(false);
     MainScript::inst->SetTopLayer(true);
@@ -367,10 +377,10 @@ void MainWnd::OnFirstLv() {
       offLineWnd_ = Links().OpenWnd("OffLineWnd", 0, 0);
       break;
     case FirstScreen::DailyOffers:
-      if (OpenMaxLv() >= kWheelFromLevel) Links().WheelUpdateTime();
+      if (OpenMaxLv() >= kWheelFromLevel) ZhuanPanWnd::UpdateTime(0);
       firstTimer_ = gui::Timers::CallLater(kOffersDelay, [this] {
         firstTimer_ = 0;
-        if (!Links().WheelCanRotate()) Links().AddBallOnReward();
+        if (!ZhuanPanWnd::_CanRotate) Links().AddBallOnReward();
       });
       break;
   }
