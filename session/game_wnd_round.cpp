@@ -60,7 +60,8 @@ void GameWnd::UpdateRound(int tick) {
   ToolTick(tick);
   if (isStopTime || dropPauseMs > 0 || !visible) return;
 
-  const bool roundEnded = _ballmgr.Update(tick) && !_canCtl;
+  const bool roundEnded = world.Step(tick).allLanded && !_canCtl;
+  TakeBoardEvents();
   if (roundEnded) {
     _ballmgr.ResetBallNum(endDot);
     // An undone round is not counted.
@@ -85,6 +86,7 @@ void GameWnd::UpdateRound(int tick) {
 }
 
 void GameWnd::PlaySounds() {
+  TakeBoardEvents();
   soundMgr->isHitSound = soundHit;
   soundMgr->isShandianSound = soundLightning;
   soundMgr->isZhaDanSound = soundBomb;
@@ -96,6 +98,7 @@ void GameWnd::DrawUpdate(int ms) {
   _ballmgr.DrawUpdate();
   SyncWindow();
   blocks.Update();
+  TakeBoardEvents();
   soundHit = soundLightning = soundBomb = soundBuff = false;
   soundMgr->Update(ms);
   const double now = engine::Clock::inst().GameTime();
@@ -118,25 +121,19 @@ void GameWnd::ScreenOnClick() {
 
 void GameWnd::LaunchVolley(Vector2 dir) {
   launch_dir = dir.Normalized();
-  isFirstDowning = true;
   _canCtl = false;
   ++CtlIndex;
-  _ballmgr.LaunchInit(launch_dir);
+  world.Launch(launch_dir);
 }
 
 void GameWnd::EndVolley() {
   _canCtl = true;
-  short index = 0;
-  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  world.RemoveReleased();
   _ballmgr.SetBallOff();
 }
 
 void GameWnd::EmptyBoard() {
-  _ballmgr.ClearBalls(-1);
-  blocks.ClearAllBlock(true);
-  blocks.ModelClear();
-  ClearBuffQueue.clear();
-  BuffedBlock.clear();
+  world.Empty();
   CtlIndex = 0;
 }
 
@@ -147,8 +144,7 @@ void GameWnd::ResumeLostGame() {
 
 void GameWnd::Clear() {
   CanCtl(true);
-  short index = 0;
-  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  world.RemoveReleased();
   _ballmgr.SetBallOff();
   _WarringMgr->CloseWarring();
 }
@@ -175,7 +171,9 @@ void GameWnd::DownBoxing(bool clear_ball) {
 
 void GameWnd::Descend() {
   bool lastPush = false;
-  if (blocks.DownBoxing(lastPush)) {
+  const bool lost = blocks.DownBoxing(lastPush);
+  StoreEndlessBoard(lost, false);
+  if (lost) {
     GameFail();
     return;
   }

@@ -293,8 +293,7 @@ void GameWnd::RestoreRoundStart() {
   }
   blocks.InitLink();
   blocks.ChangeLine();
-  ClearBuffQueue.clear();
-  BuffedBlock.clear();
+  world.ForgetQueues();
   // The score, the launch point and the balls of the round's start.
   if (MyData::inst != nullptr) {
     MyData::inst->_Lv_Score = roundStart.score;

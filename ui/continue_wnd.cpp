@@ -168,7 +168,8 @@ void ContinueWnd::close(gui::EventContext* context) {
 void ContinueWnd::Clear3Line(GameWnd& wnd) {
   GameWnd::ReportChoice(GameWnd::Choice::Continue);
   for (int row = 0; row < 3; ++row) {
-    BombOnePai::AddBuffs(wnd, row, [row](const BlockBase* block) { return block->y == row; });
+    BombOnePai::AddBuffs(wnd.World(), row,
+                         [row](const BlockBase* block) { return block->y == row; });
   }
   wnd.blocks.ScreenBom(3, false);
   // Back to aiming: the loss is undone.

@@ -331,7 +331,7 @@ void EndlessRestart(bool restore) {
   if (game == nullptr) return;
   GameWnd::ReportChoice(restore ? GameWnd::Choice::BuyBack : GameWnd::Choice::Replay);
   if (restore) {
-    game->blocks.Continue();
+    game->ContinueEndless();
     // The restored game is stored at once: the coins are spent.
     if (MyData::inst != nullptr) MyData::inst->SaveEndLess();
   }
