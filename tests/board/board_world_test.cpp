@@ -1,8 +1,9 @@
 // A board world played alone, without a game screen: it steps itself and reports what
 // happened as events, and gives the endless board as a value.
+#include "board/board_world.h"
+
 #include <gtest/gtest.h>
 
-#include "board/board_world.h"
 #include "board/hp_block.h"
 
 namespace {
