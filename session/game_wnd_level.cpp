@@ -114,6 +114,8 @@ void GameWnd::OnIntroEnd() {
 }
 
 void GameWnd::GameOver() {
+  // Endless never ends by an empty board (a tool can empty it): new rows come after the round.
+  if (MyData::_GameModel == GameModel::EndLess) return;
   if (_IsGameOver || !blocks.GameOver()) return;
   _IsGameOver = true;
   backPanelVisible = true;

@@ -167,3 +167,23 @@ TEST(CommandLine, AnOutsidePlayerPlaysOverStandardInput) {
   // Its game replays like any other.
   EXPECT_EQ(Play("--replay " + record).out, lines[3] + "\n");
 }
+
+namespace {
+
+// Endless never ends by an empty board: tools that empty a new run's board leave the run going,
+// and the rounds after it are played as after any round.
+TEST(CommandLine, AnEndlessBoardEmptiedByToolsGoesOnWithTheNextRows) {
+  testsupport::TempDir files;
+  std::string input;
+  for (int i = 0; i < 12; ++i) input += "use bomb\nuse clearrow\n";
+  input += "dir 0.1 -1\ndir -0.1 -1\n";
+  const Outcome run =
+      PlayWithInput("--endless --player stdin --seed 1 --data-dir " + files.File("data"), input,
+                    files.File("err.txt"));
+  ASSERT_EQ(run.status, 0);
+  const std::string last = run.out.substr(run.out.rfind("{\"mode\""));
+  EXPECT_NE(last.find("\"result\":\"stopped\""), std::string::npos) << last;
+  EXPECT_NE(last.find("\"rounds\":2,"), std::string::npos) << last;
+}
+
+}  // namespace
