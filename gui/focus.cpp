@@ -66,7 +66,7 @@ bool HasButtons(GObject& o) {
 void Collect(GObject& o, bool listItem, std::vector<GObject*>& out) {
   if (!o.IsShown() || !o.touchable() || o.alpha() <= 0.0f || o.name() == "close_panel") return;
   // A list item is one target unless it holds buttons of its own (a shop row's buy button).
-  if (o.AsButton() != nullptr || (listItem && !HasButtons(o)) || TakesClicks(o)) {
+  if (TakesClicks(o) || o.AsButton() != nullptr || (listItem && !HasButtons(o))) {
     // A button that only shows something (a star of the result) is not a stop.
     if (Clickable(o)) out.push_back(&o);
     return;
@@ -125,21 +125,35 @@ bool Step(GComponent& window, Move move) {
   } else if (move == Move::Previous) {
     next = targets[(index + n - 1) % n];
   } else {
-    // The nearest target in that direction, a sideways offset counting twice its length;
-    // none there: the reading order's neighbour, so that every target can be reached.
+    // Up and down go to the nearest row that way, to its target nearest sideways; left and
+    // right to the nearest target of the same row. None there: the reading order's neighbour,
+    // so that every target can be reached.
     const engine::Vector2 from = Centre(**at);
-    const engine::Vector2 dir = move == Move::Left    ? engine::Vector2{-1, 0}
-                                : move == Move::Right ? engine::Vector2{1, 0}
-                                : move == Move::Up    ? engine::Vector2{0, -1}
-                                                      : engine::Vector2{0, 1};
-    float best = 1e30f;
-    GObject* found = nullptr;
+    const bool vertical = move == Move::Up || move == Move::Down;
+    const float sign = move == Move::Up || move == Move::Left ? -1.0f : 1.0f;
+    constexpr float kSameRow = 40.0f;
+    auto along = [&](const GObject& o) {
+      const engine::Vector2 d = Centre(o) - from;
+      return sign * (vertical ? d.y : d.x);
+    };
+    auto side = [&](const GObject& o) {
+      const engine::Vector2 d = Centre(o) - from;
+      return std::fabs(vertical ? d.x : d.y);
+    };
+    // A target counts as that way once it lies half a row or more past this one.
+    const float past = vertical ? kSameRow / 2 : 1.0f;
+    float nearestRow = 1e30f;
     for (GObject* o : targets) {
-      const engine::Vector2 d = Centre(*o) - from;
-      const float along = d.x * dir.x + d.y * dir.y;
-      if (along <= 1.0f) continue;
-      const float side = std::fabs(d.x * dir.y - d.y * dir.x);
-      const float score = along * along + 4.0f * side * side;
+      if (along(*o) > past && (vertical || side(*o) < kSameRow))
+        nearestRow = std::min(nearestRow, along(*o));
+    }
+    GObject* found = nullptr;
+    float best = 1e30f;
+    for (GObject* o : targets) {
+      const float a = along(*o);
+      if (a <= past) continue;
+      const float score = vertical ? (a <= nearestRow + kSameRow ? side(*o) : 1e30f)
+                                   : (side(*o) < kSameRow ? a : 1e30f);
       if (score < best) {
         best = score;
         found = o;

@@ -19,6 +19,9 @@ std::uint64_t g_disposals = 0;
 // Whether anything visible changed since the root last drew; each game context has its own.
 bool g_dirty = true;
 engine::ValueSlot<bool> dirtySlot{g_dirty};
+// Whether a live object changed since the root last drew it.
+bool g_liveDirty = true;
+engine::ValueSlot<bool> liveDirtySlot{g_liveDirty};
 const std::string kEmpty;
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
@@ -74,6 +77,20 @@ bool TakeDirty() {
   bool d = g_dirty;
   g_dirty = false;
   return d;
+}
+void MarkLiveDirty() {
+  g_liveDirty = true;
+}
+bool TakeLiveDirty() {
+  bool d = g_liveDirty;
+  g_liveDirty = false;
+  return d;
+}
+
+void GObject::SetLive(bool live) {
+  if (live == live_) return;
+  live_ = live;
+  g_dirty = true;
 }
 
 EventListener::~EventListener() {
@@ -387,6 +404,23 @@ void GObject::Draw(DrawContext& dc) {
   bool own = layer_ == dc.layer;
   // Nothing of this subtree on the layer being drawn: skip it.
   if (!own && !UsesLayer(dc.layer)) return;
+  // Around a live object: the pass under it stops there, the pass over it draws only what
+  // follows it, the live pass only the live object.
+  bool drawSelf = own;
+  if (dc.part != DrawPart::All) {
+    if (dc.passedLive && dc.part != DrawPart::Over) return;
+    const bool isLive = own && (dc.part == DrawPart::Under ? live_ : this == dc.live);
+    if (isLive) {
+      dc.passedLive = true;
+      if (dc.part == DrawPart::Under) dc.live = this;
+      if (dc.part != DrawPart::Live) return;
+      dc.part = DrawPart::All;
+      Draw(dc);
+      dc.part = DrawPart::Live;
+      return;
+    }
+    if (dc.part != DrawPart::Under && !dc.passedLive) drawSelf = false;
+  }
   engine::Canvas& c = dc.canvas;
   c.Save();
   float pw = pivotX_ * width_, ph = pivotY_ * height_;
@@ -402,7 +436,7 @@ void GObject::Draw(DrawContext& dc) {
   if (alpha_ < 1.0f) c.MultiplyAlpha(alpha_);
   bool wasGray = dc.gray;
   dc.gray = dc.gray || grayed_;
-  if (own) DrawSelf(dc);
+  if (drawSelf) DrawSelf(dc);
   DrawChildren(dc);
   dc.gray = wasGray;
   c.Restore();

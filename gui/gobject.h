@@ -64,11 +64,20 @@ struct TweenValue {
   float x = 0, y = 0, z = 0, w = 0;
 };
 
+class GObject;
+
+// Which part of the tree a draw pass draws: everything, or, around a live object (one that
+// changes on most frames), what lies under it, what lies over it, or the live object alone.
+enum class DrawPart { All, Under, Over, Live };
+
 // What a draw pass needs: the canvas, the layer being drawn and whether the object is greyed.
 struct DrawContext {
   engine::Canvas& canvas;
   int layer = kDefaultLayer;
   bool gray = false;
+  DrawPart part = DrawPart::All;
+  const GObject* live = nullptr;  // the live object met (Under) or to meet (Over, Live)
+  bool passedLive = false;        // the pass has reached the live object
 };
 
 class GObject {
@@ -134,6 +143,12 @@ class GObject {
   // A draggable object follows the finger that touched it.
   bool draggable() const { return draggable_; }
   void SetDraggable(bool d) { draggable_ = d; }
+
+  // A live object changes on most frames (the board): the root keeps the interface under and
+  // over the first live object it draws as two pictures, and a frame in which only the live
+  // object changed (MarkLiveDirty) draws it between them.
+  bool live() const { return live_; }
+  void SetLive(bool live);
 
   // Render layer: the root draws layers in its layer order and skips disabled ones.
   int layer() const { return layer_; }
@@ -230,6 +245,7 @@ class GObject {
   bool touchable_ = true;
   bool grayed_ = false;
   bool draggable_ = false;
+  bool live_ = false;
   int layer_ = kDefaultLayer;
   Relation relation_ = Relation::None;
   int data_ = 0;
@@ -252,5 +268,9 @@ std::uint64_t DisposalCount();
 void MarkDirty();
 // Answers whether anything changed since the last call, and clears the mark.
 bool TakeDirty();
+// Marks a live object's drawing as changed: the root draws it again over the pictures it keeps
+// of the rest.
+void MarkLiveDirty();
+bool TakeLiveDirty();
 
 }  // namespace gui

@@ -86,6 +86,10 @@ void GRoot::ForgetObject(const GObject* object) {
     for (auto& t : root.touches_) {
       if (t.target == object) t.target = nullptr;
     }
+    if (root.live_ == object) {
+      root.live_ = nullptr;
+      MarkDirty();
+    }
   });
 }
 
@@ -264,27 +268,54 @@ void GRoot::Advance(float seconds) {
 }
 
 bool GRoot::Draw(engine::Canvas& canvas, bool force) {
-  bool dirty = TakeDirty();
+  bool dirty = TakeDirty() || force;
+  bool liveDirty = TakeLiveDirty();
   if (!cache_ || cache_->Width() != canvas.Width() || cache_->Height() != canvas.Height()) {
     cache_ = engine::Image::Create(canvas.Width(), canvas.Height());
+    overCache_.reset();
     if (!cache_) return false;
     dirty = true;
   }
-  if (dirty || force) {
-    engine::Canvas& c = cache_->canvas();
-    c.Clear(clearColor_);
-    c.Save();
-    if (contentScale_ != 1.0f) c.Scale(contentScale_, contentScale_);
-    DrawContext dc{c, kDefaultLayer, false};
-    for (int layer : layerOrder_) {
-      if (!LayerEnabled(layer)) continue;
-      dc.layer = layer;
-      for (int i = 0; i < numChildren(); ++i) GetChildAt(i)->Draw(dc);
+  // Without a live object, a change of it is a change of everything.
+  if (live_ == nullptr && liveDirty) dirty = true;
+  if (dirty) {
+    engine::Canvas& under = cache_->canvas();
+    under.Clear(clearColor_);
+    live_ = DrawPass(under, DrawPart::Under, nullptr);
+    if (live_ != nullptr) {
+      if (!overCache_ || overCache_->Width() != canvas.Width() ||
+          overCache_->Height() != canvas.Height()) {
+        overCache_ = engine::Image::Create(canvas.Width(), canvas.Height());
+      }
+      if (overCache_) {
+        overCache_->canvas().Clear(engine::Color::Transparent());
+        DrawPass(overCache_->canvas(), DrawPart::Over, live_);
+      } else {
+        live_ = nullptr;
+        under.Clear(clearColor_);
+        DrawPass(under, DrawPart::All, nullptr);
+      }
     }
-    c.Restore();
   }
   canvas.DrawImage(*cache_, 0, 0);
-  return dirty || force;
+  if (live_ != nullptr) {
+    DrawPass(canvas, DrawPart::Live, live_);
+    canvas.DrawImage(*overCache_, 0, 0);
+  }
+  return dirty || liveDirty;
+}
+
+const GObject* GRoot::DrawPass(engine::Canvas& c, DrawPart part, const GObject* live) {
+  c.Save();
+  if (contentScale_ != 1.0f) c.Scale(contentScale_, contentScale_);
+  DrawContext dc{c, kDefaultLayer, false, part, live, false};
+  for (int layer : layerOrder_) {
+    if (!LayerEnabled(layer)) continue;
+    dc.layer = layer;
+    for (int i = 0; i < numChildren(); ++i) GetChildAt(i)->Draw(dc);
+  }
+  c.Restore();
+  return part == DrawPart::Under && dc.passedLive ? dc.live : nullptr;
 }
 
 void GRoot::SetClearColor(engine::Color c) {

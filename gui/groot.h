@@ -68,7 +68,9 @@ class GRoot : public GComponent {
   // Draws every enabled layer in layer order (scaled by contentScale) over what the canvas
   // holds. The layers are rasterised into a cache of the canvas's size only when something
   // changed (or with force); a frame in which nothing changed composites the cache and nothing
-  // else. Answers whether the layers were drawn anew.
+  // else. With a live object shown (GObject::SetLive), the cache is two pictures, under and over
+  // it, and a frame in which only the live object changed draws it between them. Answers whether
+  // anything was drawn anew.
   bool Draw(engine::Canvas& canvas, bool force = false);
   // Layers in drawing order, bottom first (the default order is 5, 8, 4).
   void SetLayerOrder(std::vector<int> order);
@@ -115,7 +117,12 @@ class GRoot : public GComponent {
   std::vector<int> layerOrder_;
   std::vector<int> disabledLayers_;
   std::vector<Touch> touches_;
-  std::unique_ptr<engine::Image> cache_;
+  // Draws the pass `part` of every enabled layer into `c`; answers the live object met.
+  const GObject* DrawPass(engine::Canvas& c, DrawPart part, const GObject* live);
+
+  std::unique_ptr<engine::Image> cache_;      // everything, or what lies under the live object
+  std::unique_ptr<engine::Image> overCache_;  // what lies over the live object
+  const GObject* live_ = nullptr;             // the live object of the caches, or null
   engine::Color clearColor_ = engine::Color::Transparent();
   SoundPlayer* soundPlayer_ = nullptr;
   SoundListener soundListener_;

@@ -1,5 +1,6 @@
 #include "platform/download_json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -33,18 +34,22 @@ class EngineTransport : public DownloadTransport {
   void Deliver(const std::string& url, std::function<void(HttpAnswer)> done) override {
     Start(url, std::move(done), engine::Http::Redirects::Refuse);
   }
+  void GetAtMost(const std::string& url, std::size_t maxBytes,
+                 std::function<void(HttpAnswer)> done) override {
+    Start(url, std::move(done), engine::Http::Redirects::Follow, std::min(maxBytes, maxBytes_));
+  }
   void Pump() override { http_.DeliverFinished(); }
 
  private:
   void Start(const std::string& url, std::function<void(HttpAnswer)> done,
-             engine::Http::Redirects redirects) {
+             engine::Http::Redirects redirects, std::size_t maxBytes = 0) {
     http_.GetText(
         url,
         [done = std::move(done)](const engine::HttpResponse& response) {
           done(
               HttpAnswer{response.ok, response.ok ? response.body : std::string(), response.error});
         },
-        maxBytes_, redirects);
+        maxBytes != 0 ? maxBytes : maxBytes_, redirects);
   }
 
   engine::Http& http_;
@@ -171,7 +176,7 @@ void DownloadJson::Finish(std::function<void()> call) {
 }
 
 void DownloadJson::StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer,
-                                bool deliver) {
+                                bool deliver, std::size_t maxBytes) {
   ++pending_;
   std::weak_ptr<bool> alive = alive_;
   auto answered = std::make_shared<bool>(false);
@@ -185,6 +190,8 @@ void DownloadJson::StartRequest(const std::string& url, std::function<void(HttpA
   };
   if (deliver) {
     transport_->Deliver(url, std::move(done));
+  } else if (maxBytes != 0) {
+    transport_->GetAtMost(url, maxBytes, std::move(done));
   } else {
     transport_->Get(url, std::move(done));
   }
@@ -247,6 +254,26 @@ void DownloadJson::DownJson(const std::string& url, TextCallback fun, const std:
     }
     fun(std::string(kStored));
   });
+}
+
+void DownloadJson::DownText(const std::string& url, std::size_t maxBytes, TextCallback fun) {
+  DownloadJson* self = inst();
+  if (!self) {
+    engine::Log::Warning("download not started: no downloader");
+    return;
+  }
+  const std::string absolute = NormaliseUrl(url);
+  if (absolute.empty()) {
+    self->Answer(std::move(fun), std::string());
+    return;
+  }
+  self->StartRequest(
+      absolute,
+      [fun = std::move(fun), maxBytes](HttpAnswer answer) {
+        // A transport without a bound of its own: the length is checked here.
+        fun(answer.ok && answer.body.size() <= maxBytes ? answer.body : std::string());
+      },
+      false, maxBytes);
 }
 
 void DownloadJson::Send(const std::string& url, std::function<void(bool)> done) {

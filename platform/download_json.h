@@ -45,6 +45,13 @@ class DownloadTransport {
   virtual void Deliver(const std::string& url, std::function<void(HttpAnswer)> done) {
     Get(url, std::move(done));
   }
+  // A GET whose answer fails when it is longer than `maxBytes` (and than the transport's own
+  // limit); the transfer stops there.
+  virtual void GetAtMost(const std::string& url, std::size_t maxBytes,
+                         std::function<void(HttpAnswer)> done) {
+    (void)maxBytes;
+    Get(url, std::move(done));
+  }
   // Lets finished requests call their `done` (main thread, once per frame).
   virtual void Pump() {}
 };
@@ -94,6 +101,9 @@ class DownloadJson : public engine::Component {
   // file is one error line and the empty text; the cache file is left as it was.
   static void DownJson(const std::string& url, TextCallback fun, const std::string& name = {},
                        ContentCheck check = {});
+  // The body of `url` as text (as DownJson without a name), the empty text when it is longer
+  // than `maxBytes`: nothing beyond that is read.
+  static void DownText(const std::string& url, std::size_t maxBytes, TextCallback fun);
   // The text of a packed asset: "file://" + path reads a local file, an http(s) address is
   // downloaded. A packed asset file answers its first text asset (a damaged one the empty text,
   // with one error line); any other file answers its whole text. `name` is not used.
@@ -126,8 +136,9 @@ class DownloadJson : public engine::Component {
   void Finish(std::function<void()> call);
   // Answers `fun` with `text` on the next Update, without a request.
   void Answer(TextCallback fun, std::string text);
+  // `deliver`: a report (no redirects); `maxBytes` (when not 0): the longest answer taken.
   void StartRequest(const std::string& url, std::function<void(HttpAnswer)> onAnswer,
-                    bool deliver = false);
+                    bool deliver = false, std::size_t maxBytes = 0);
 
   std::string dataFolder_;
   std::unique_ptr<DownloadTransport> transport_;

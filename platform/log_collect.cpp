@@ -54,9 +54,11 @@ void LogCollect::Start() {
   const std::string page = store_version::PageAddress(setup_.storePage);
   if (!page.empty()) {
     std::weak_ptr<bool> alive = alive_;
-    DownloadJson::DownJson(page, [this, alive](const std::string& text) {
-      if (alive.lock()) OnStorePage(text);
-    });
+    // The page is read up to its bound and no further.
+    DownloadJson::DownText(page, store_version::kMaxPageBytes,
+                           [this, alive](const std::string& text) {
+                             if (alive.lock()) OnStorePage(text);
+                           });
   }
 
   if (!setup_.queueFolder.empty()) {

@@ -88,7 +88,7 @@ void HouseAdPainter::DrawCard(engine::Canvas& canvas, float x, float y, float w,
 
 void HouseAdPainter::DrawPanel(engine::Canvas& canvas, const PanelView& view) {
   canvas.FillRect(0, 0, 640, 1136, kBackdrop);
-  canvas.DrawText(Text(2, "Advertisement · " + view.network, 20, 400, false), 20, 50,
+  canvas.DrawText(Text(2, "Advertisement · " + view.network, 20, 500, false), 20, 50,
                   Color::Hex(0xA0A8C8));
   DrawCard(canvas, 60, 200, 520, 560, view.card);
 

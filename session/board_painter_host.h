@@ -12,8 +12,8 @@ class BoardPainterHost : public gui::GObject {
   // `source` answers what the board shows now; it is asked at every check and every draw.
   explicit BoardPainterHost(std::function<BoardView()> source);
 
-  // Each drawn frame, before the interface draws: marks the interface dirty when the board
-  // looks different from its last drawing.
+  // Each drawn frame, before the interface draws: tells the interface that the board (a live
+  // object) must be drawn again when it looks different from its last drawing.
   void Refresh();
 
   BoardPainter& painter() { return painter_; }

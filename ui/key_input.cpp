@@ -9,6 +9,8 @@
 #include "session/key_aim.h"
 #include "ui/back_key.h"
 #include "ui/main_wnd.h"
+#include "ui/screen_note.h"
+#include "ui_framework/screen_links.h"
 #include "ui_framework/ui_base.h"
 
 namespace key_input {
@@ -165,7 +167,10 @@ void WindowKey(gui::GComponent& window, const engine::KeyPress& press) {
 
 void OnKey(const engine::KeyPress& press) {
   if (press.key == engine::Key::Mute) {
-    if (MyData::inst != nullptr) MyData::inst->SetSound(!MyData::inst->isSound);
+    // The switch the settings show, and a note that says which way it went.
+    if (MyData::inst == nullptr) return;
+    MyData::inst->SetSound(!MyData::inst->isSound);
+    ScreenNote::Tell(ScreenText(MyData::inst->isSound ? "SoundOffNote" : "SoundOnNote"));
     return;
   }
   if (GameWnd* game = PlayedGame()) return GameKey(*game, press);

@@ -14,6 +14,7 @@
 #include "session/main_script.h"
 #include "tests/ads/ads_fixture.h"
 #include "tests/support/test_util.h"
+#include "ui/setting_wnd.h"
 
 using adstest::ScriptedNetwork;
 using adstest::Step;
@@ -415,7 +416,7 @@ TEST_F(Orchestrator, AdvertsThePlayerDidNotAskForKeepTheirGap) {
 }
 
 // The consent reaches both networks when it is first known and again when the player changes
-// it from the settings; with adverts off there is no form to open.
+// it from the settings' privacy entry; with adverts off there is no form to open.
 TEST_F(Orchestrator, AConsentChangedLaterReachesBothNetworks) {
   engine::SettingsStore::inst().SetString(services::ConsentForm::kStoreKey, "PERSONALIZED");
   ScriptedNetwork first, second;
@@ -424,7 +425,7 @@ TEST_F(Orchestrator, AConsentChangedLaterReachesBothNetworks) {
   EXPECT_EQ(first.personalised, std::vector<bool>{true});
   EXPECT_EQ(second.personalised, std::vector<bool>{true});
 
-  ASSERT_TRUE(TarnUtilsAds::ChangeConsent());
+  SettingWnd::OnPrivacy();  // the settings' privacy entry
   ASSERT_TRUE(consentForm->Open());
   consentForm->Decline();
   Frames(0.2);

@@ -12,11 +12,14 @@
 #include "engine/canvas.h"
 #include "engine/headless_backend.h"
 #include "engine/input.h"
+#include "progress/my_data.h"
 #include "session/auto_aim.h"
 #include "session/game_wnd.h"
 #include "session/key_aim.h"
 #include "session/play_session.h"
 #include "tests/support/test_util.h"
+#include "ui/screen_note.h"
+#include "ui_framework/screen_links.h"
 
 namespace {
 
@@ -137,10 +140,11 @@ TEST(Keys, TheAimTurnsByStepsWithinItsLimitsAndTheShotGoesWhereTheGuidePointed) 
   }
 }
 
-TEST(Keys, DigitsPressTheToolButtonsAndPPausesAndResumes) {
+TEST(Keys, DigitsPressTheToolButtonsPPausesAndResumesAndMSwitchesTheSound) {
   testsupport::TempDir data;
   int step = 0;
   int ballsBefore = 0;
+  bool soundOff = false;
   Play(LevelOptions(data, 5), [&](ScriptedBackend& b) {
     GameWnd* game = GameWnd::inst;
     if (game == nullptr || step > 3) return;
@@ -150,9 +154,13 @@ TEST(Keys, DigitsPressTheToolButtonsAndPPausesAndResumes) {
       step = 1;
     } else if (step == 1) {
       EXPECT_GT(game->_BallNum(), ballsBefore) << "key 2 did not add balls";
+      soundOff = MyData::inst->isSound;
+      b.InjectKey({Key::Mute, false});
       b.InjectKey({Key::Pause, false});
       step = 2;
     } else if (step == 2) {
+      EXPECT_NE(MyData::inst->isSound, soundOff) << "M did not switch the sound";
+      EXPECT_EQ(ScreenNote::Text(), ScreenText(soundOff ? "SoundOnNote" : "SoundOffNote"));
       EXPECT_TRUE(game->Paused()) << "P did not pause";
       b.InjectKey({Key::Pause, false});
       step = 3;

@@ -1,6 +1,9 @@
 // Drawing the root: layers in order, and a frame in which nothing changed reuses the cache.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/canvas.h"
 #include "gui/gcomponent.h"
 #include "gui/widgets.h"
@@ -51,6 +54,71 @@ TEST_F(GuiTest, LayersDrawInTheirOrderAndCanBeSwitchedOff) {
   ok->onClick.Add([&](gui::EventContext&) { ++clicks; });
   Tap({300, 530});
   EXPECT_EQ(clicks, 1);
+}
+
+// A live object (the board) changes on most frames: the root keeps the interface under it and
+// over it as pictures, and a frame in which only the live object changed draws that alone,
+// showing what a whole redraw would show.
+TEST_F(GuiTest, ALiveObjectIsDrawnAloneBetweenThePicturesOfTheRest) {
+  struct Box : gui::GObject {
+    engine::Color color;
+    float x = 0;
+    int draws = 0;
+    void DrawSelf(gui::DrawContext& dc) override {
+      ++draws;
+      dc.canvas.FillRect(x, 0, 50, 50, color);
+    }
+  };
+  gui::GRoot& root = gui::GRoot::inst();
+  auto add = [&](engine::Color color, float x) {
+    auto box = std::make_unique<Box>();
+    box->color = color;
+    box->x = x;
+    return static_cast<Box*>(root.AddChild(std::move(box)));
+  };
+  Box* under = add(engine::Color::Hex(0x2040a0), 0);
+  Box* live = add(engine::Color::Hex(0xff8000), 20);
+  Box* over = add(engine::Color::Hex(0xffffff, 0.5f), 40);
+  live->SetLive(true);
+  auto canvas = engine::Canvas::Create(120, 60);
+  auto frame = [&] {
+    canvas->Clear(engine::Color::Black());
+    const bool drawn = root.Draw(*canvas);
+    return std::make_pair(drawn, std::vector<std::uint8_t>(
+                                     canvas->Pixels(), canvas->Pixels() + canvas->Stride() * 60));
+  };
+  auto wholeRedraw = [&] {
+    live->SetLive(false);
+    auto [drawn, bytes] = frame();
+    live->SetLive(true);
+    frame();  // the pictures of the rest again
+    return bytes;
+  };
+  frame();
+  for (float x : {30.0f, 45.0f, 60.0f}) {
+    SCOPED_TRACE(x);
+    const int underDraws = under->draws, overDraws = over->draws, liveDraws = live->draws;
+    live->x = x;
+    gui::MarkLiveDirty();
+    auto [drawn, bytes] = frame();
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(live->draws, liveDraws + 1);
+    EXPECT_EQ(under->draws, underDraws) << "the interface under the live object is kept";
+    EXPECT_EQ(over->draws, overDraws) << "and the one over it";
+    EXPECT_EQ(bytes, wholeRedraw());
+  }
+  // Anything else changing draws the rest again.
+  const int overDraws = over->draws;
+  over->SetAlpha(0.5f);
+  frame();
+  EXPECT_EQ(over->draws, overDraws + 1);
+  // A hidden live object leaves one picture of everything.
+  live->SetVisible(false);
+  const int liveDraws = live->draws;
+  frame();
+  gui::MarkLiveDirty();
+  frame();
+  EXPECT_EQ(live->draws, liveDraws);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(FocusTest, TabVisitsTheButtonsThatActInReadingOrderAndWraps) {
   EXPECT_EQ(Focused(), "e");
 }
 
+// Up and down go row by row, left and right along a row.
 TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWay) {
   struct Case {
     const char* from;
@@ -75,9 +76,9 @@ TEST_F(FocusTest, ArrowsGoToTheNearestButtonThatWay) {
       {"a", Move::Right, "b"},
       {"a", Move::Down, "c"},
       {"c", Move::Down, "d"},
-      {"b", Move::Down, "e"},
+      {"b", Move::Down, "c"},
       {"d", Move::Right, "e"},
-      {"e", Move::Up, "b"},
+      {"e", Move::Up, "c"},
       {"c", Move::Up, "a"},
       // Nothing that way: the neighbour in reading order, so every button stays reachable.
       {"e", Move::Right, "a"},

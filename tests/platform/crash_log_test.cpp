@@ -317,6 +317,12 @@ TEST_F(CrashLog, StorePageSetsTheNewestVersion) {
   const auto request = server.Requests().back();
   EXPECT_EQ(HttpTestServer::QueryValue(request.query, "id"), "com.ninefold.game");
   EXPECT_EQ(HttpTestServer::QueryValue(request.query, "hl"), "zh_HK");
+
+  // A page longer than the check reads is not taken, whatever it announces.
+  server.Set("/store/apps/details", {.body = "AF_initDataCallback([[[\"9.9\"]],包含廣告)" +
+                                             std::string(store_version::kMaxPageBytes, ' ')});
+  Run(s);
+  EXPECT_FLOAT_EQ(engine::SettingsStore::inst().GetFloat("_LastVersion"), 1.7f);
 }
 
 TEST(StoreVersion, PagesAndVersions) {
