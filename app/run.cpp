@@ -357,7 +357,6 @@ bool RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks,
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   bool drawn = false;
-  engine::Clock& clock = engine::Clock::inst();
   bool left = false;
   for (std::int64_t t = 0; t < ticks; ++t) {
     left = !backend.PollEvents(input, screen) || engine::QuitRequested();
