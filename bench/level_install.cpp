@@ -1,6 +1,6 @@
 // From the end of a download to the new level set in use: the answer of the level file
 // arriving, its check, the atomic write of the cache file, the read back and the level set
-// replaced (the shipped 520 levels, packed as the content server serves them).
+// replaced (the shipped 1,000 levels, packed as the content server serves them).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -83,6 +83,8 @@ GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
 void GRoot::ForgetObject(const GObject* object) {
   focus::Forget(object);
   rootSlot.ForEachMade([object](GRoot& root) {
+    // A root being freed forgets itself: it is no longer a whole root to look into.
+    if (static_cast<const GObject*>(&root) == object) return;
     for (auto& t : root.touches_) {
       if (t.target == object) t.target = nullptr;
     }

@@ -22,7 +22,7 @@ struct CardText {
   const char* line;
 };
 constexpr CardText kCardTexts[HouseAdPainter::kCards] = {
-    {"Ninefold: 520 levels", "Clear the board, win three stars"},
+    {"Ninefold: 1,000 levels", "Clear the board, win three stars"},
     {"Endless mode", "A new row every round. How far can you go?"},
     {"75 ball skins", "Collect them all in the shop"},
 };

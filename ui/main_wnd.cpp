@@ -9,6 +9,7 @@
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
+#include "gui/groot.h"
 #include "gui/tween.h"
 #include "gui/widgets.h"
 #include "progress/device_clock.h"
@@ -305,6 +306,12 @@ void MainWnd::Show() {
   CloseHeld(shopWnd);
   shopWnd.reset();
   UIBase::Show();
+  // The coin overlay stays over the main screen: a window closed later takes the overlay off
+  // the top layer, and beneath the main screen its counters would be gone.
+  if (GlobalWnd::inst != nullptr && GlobalWnd::inst->Wnd != nullptr) {
+    gui::GRoot& root = gui::GRoot::inst();
+    root.SetChildIndex(GlobalWnd::inst->Wnd, root.numChildren());
+  }
   if (MainScript::inst != nullptr) {
     MainScript::inst->ShowBlock(false);
     MainScript::inst->SetTopLayer(true);

@@ -9,6 +9,7 @@
 #include "gui/tween.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
+#include "progress/access_settings.h"
 #include "session/app_param.h"
 #include "session/main_script.h"
 #include "ui/common_utils.h"
@@ -98,6 +99,11 @@ void UIUtils::ShowCoins(std::function<void()> action, engine::Vector2 startPos,
 
 void UIUtils::MoveXPanel(gui::GObject* temp, float time, float startX, float endx) {
   if (temp == nullptr) return;
+  // Reduced motion: the panel is simply there.
+  if (AccessSettings::Get().reducedMotion()) {
+    temp->SetX(endx);
+    return;
+  }
   temp->SetX(startX);
   gui::GTween::To(startX, endx, 0.4f)
       .SetDelay(time)

@@ -7,6 +7,7 @@
 #include "engine/canvas.h"
 #include "engine/scatter.h"
 #include "gui/tween.h"
+#include "progress/access_settings.h"
 
 namespace {
 
@@ -23,6 +24,14 @@ constexpr Color kFirefly = Color::Hex(0xF2FF8C);
 constexpr std::array<Color, 5> kSparks = {Color::Hex(0xFF6B6B), Color::Hex(0xFFD84A),
                                           Color::Hex(0x6BE38A), Color::Hex(0x67B7FF),
                                           Color::Hex(0xD98CFF)};
+
+// With reduced motion a third of the particles, and nothing flashes or blinks.
+bool Calm() {
+  return AccessSettings::Get().reducedMotion();
+}
+int Share(int n) {
+  return Calm() ? std::max(1, n / 3) : n;
+}
 
 float EaseOut(float t) {
   return gui::Ease(gui::EaseType::QuadOut, std::clamp(t, 0.0f, 1.0f));
@@ -44,9 +53,12 @@ void FillStar(engine::Canvas& c, Vector2 at, float r, int points, float turn, Co
 void DrawStarBurst(engine::Canvas& c, const UiEffect& e, float u, float scale, int sparks) {
   const float fade = 1.0f - u;
   const float grow = EaseOut(u * 1.3f);
-  c.FillCircleRadial(e.pos.x, e.pos.y, scale * (24 + 50 * grow), e.pos.x, e.pos.y,
-                     kPaleGold.WithAlpha(0.9f * fade * fade), kGold.WithAlpha(0.35f * fade),
-                     Color::Transparent());
+  if (!Calm()) {
+    c.FillCircleRadial(e.pos.x, e.pos.y, scale * (24 + 50 * grow), e.pos.x, e.pos.y,
+                       kPaleGold.WithAlpha(0.9f * fade * fade), kGold.WithAlpha(0.35f * fade),
+                       Color::Transparent());
+  }
+  sparks = Share(sparks);
   c.StrokeEllipse(e.pos.x, e.pos.y, scale * (28 + 74 * grow), scale * (28 + 74 * grow),
                   scale * 5 * fade + 0.5f, kGold.WithAlpha(fade));
   for (int i = 0; i < sparks; ++i) {
@@ -61,7 +73,7 @@ void DrawStarBurst(engine::Canvas& c, const UiEffect& e, float u, float scale, i
 // every cycle while they are kept.
 void DrawFireworks(engine::Canvas& c, const UiEffect& e, float age) {
   constexpr int kBursts = 6;
-  constexpr int kSparksPerBurst = 22;
+  const int sparksPerBurst = Share(22);
   constexpr float kBurstStep = 0.7f;
   constexpr float kBurstLife = 2.4f;
   const float cycle = UiEffects::kFireworkCycle;
@@ -83,14 +95,14 @@ void DrawFireworks(engine::Canvas& c, const UiEffect& e, float age) {
       return centre + dir * (speed * s * (1 - 0.2f * s / kBurstLife)) + Vector2{0, 90 * s * s};
     };
     const float alpha = std::pow(1 - v, 0.7f);
-    if (t < 0.25f) {
+    if (t < 0.25f && !Calm()) {
       c.FillCircleRadial(centre.x, centre.y, 40, centre.x, centre.y,
                          Color::White().WithAlpha(0.8f * (1 - t / 0.25f)), colour.WithAlpha(0.3f),
                          Color::Transparent());
     }
-    for (int i = 0; i < kSparksPerBurst; ++i) {
+    for (int i = 0; i < sparksPerBurst; ++i) {
       const float a =
-          kTwoPi * (static_cast<float>(i) + 0.5f * Scatter(e.seed, id * 32 + i)) / kSparksPerBurst;
+          kTwoPi * (static_cast<float>(i) + 0.5f * Scatter(e.seed, id * 32 + i)) / sparksPerBurst;
       const Vector2 dir{std::cos(a), std::sin(a)};
       const Vector2 p = at(dir, t);
       c.DrawLine(at(dir, std::max(0.0f, t - 0.12f)), p, 2.0f, colour.WithAlpha(0.45f * alpha));
@@ -103,13 +115,15 @@ void DrawFireworks(engine::Canvas& c, const UiEffect& e, float age) {
 void DrawFireflies(engine::Canvas& c, const UiEffect& e, float age) {
   if (age >= UiEffects::kFireflySeconds) return;
   const float u = age / UiEffects::kFireflySeconds;
-  for (int i = 0; i < 12; ++i) {
+  const int flies = Share(12);
+  for (int i = 0; i < flies; ++i) {
     const float turn = Scatter(e.seed, i) < 0.5f ? 1.0f : -1.0f;
     const float a =
         kTwoPi * (static_cast<float>(i) + Scatter(e.seed, i + 12)) / 12 + turn * 1.8f * age;
     const float r = 30 + 40 * EaseOut(u * 1.5f) * (0.5f + 0.5f * Scatter(e.seed, i + 24));
     const Vector2 p = e.pos + Vector2{std::cos(a) * r, std::sin(a) * r * 0.6f - 26 * age};
-    const float blink = 0.55f + 0.45f * std::sin(age * 11 + kTwoPi * Scatter(e.seed, i + 36));
+    const float blink =
+        Calm() ? 1.0f : 0.55f + 0.45f * std::sin(age * 11 + kTwoPi * Scatter(e.seed, i + 36));
     const float alpha = std::min(1.0f, (1 - u) * 2.0f) * blink;
     c.FillCircleRadial(p.x, p.y, 13, p.x, p.y, kFirefly.WithAlpha(0.85f * alpha),
                        kFirefly.WithAlpha(0.3f * alpha), Color::Transparent());
@@ -124,7 +138,7 @@ void DrawGlints(engine::Canvas& c, const UiEffect& e, float age) {
   const float radius = 0.9f * std::max(e.size.x, e.size.y);
   c.FillCircleRadial(e.pos.x, e.pos.y, radius, e.pos.x, e.pos.y, kPaleGold.WithAlpha(0.5f * glow),
                      kGold.WithAlpha(0.18f * glow), Color::Transparent());
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < Share(8); ++i) {
     const float t = u * 1.6f - 0.6f * Scatter(e.seed, i);
     if (t <= 0.0f || t >= 1.0f) continue;
     const Vector2 p = e.pos + Vector2{(Scatter(e.seed, i + 8) - 0.5f) * 1.4f * e.size.x,

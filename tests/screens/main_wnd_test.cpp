@@ -22,6 +22,7 @@
 #include "ui/continue_wnd.h"
 #include "ui/fix_wnd.h"
 #include "ui/game_over_wnd.h"
+#include "ui/global_wnd.h"
 #include "ui/off_line_wnd.h"
 #include "ui_framework/screen_links.h"
 #include "ui_framework/ui_effects.h"
@@ -302,6 +303,19 @@ TEST_F(MainWndTest, TheAchievementsFromTheTipMarkTheTasksTab) {
   const float centre = mark->x() + mark->width() / 2;
   EXPECT_GT(centre, main->task_btn->x());
   EXPECT_LT(centre, main->task_btn->x() + main->task_btn->width());
+}
+
+// Back from a game the coin overlay is still over the main screen, so that a window closed
+// there later (which takes the overlay off the top layer) leaves the star and coin counters
+// in view.
+TEST_F(MainWndTest, TheCountersStayOverTheMainScreenAfterAGame) {
+  Returning(100);
+  Open();
+  GlobalWnd overlay;
+  main->LvClick(1);
+  main->BackFromGame();
+  gui::GRoot& root = gui::GRoot::inst();
+  EXPECT_GT(root.GetChildIndex(overlay.Wnd), root.GetChildIndex(main->Wnd));
 }
 
 TEST_F(MainWndTest, EndlessButtonStartsTheEndlessModeThroughLevelOne) {

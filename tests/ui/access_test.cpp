@@ -3,8 +3,11 @@
 // meaning, shown as notes whether the sound is on or off).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
+#include "engine/screen.h"
 #include "engine/settings_store.h"
 #include "gui/groot.h"
 #include "gui/widgets.h"
@@ -13,6 +16,7 @@
 #include "tests/support/interface_util.h"
 #include "ui/access_wnd.h"
 #include "ui/screen_note.h"
+#include "ui/setting_wnd.h"
 #include "ui_framework/screen_links.h"
 
 namespace {
@@ -64,6 +68,20 @@ TEST(Access, TheInterfaceFollowsLargerTextAndCaptionsTheSoundsThatCarryMeaning) 
   AccessSettings::Set(AccessOption::LargeText, false);
   AccessSettings::Set(AccessOption::Captions, false);
   EXPECT_FLOAT_EQ(gui::GTextField::TextScale(), 1.0f);
+  testsupport::UnloadPackages();
+}
+
+TEST(Access, WithReducedMotionTheSettingsButtonsStandInPlaceInsteadOfSlidingIn) {
+  ASSERT_NE(testsupport::StartGameInterface(), nullptr);
+  for (const bool calm : {false, true}) {
+    AccessSettings::Set(AccessOption::ReducedMotion, calm);
+    auto wnd = std::make_unique<SettingWnd>();
+    ASSERT_TRUE(wnd->IsOpen());
+    const gui::GObject* button = wnd->Wnd->GetChild("AccessBtn");
+    const bool inPlace = std::abs(button->x() - engine::Screen::kDesignWidth / 2.0f) < 1.0f;
+    EXPECT_EQ(inPlace, calm) << (calm ? "reduced motion still slides" : "no slide");
+  }
+  AccessSettings::Set(AccessOption::ReducedMotion, false);
   testsupport::UnloadPackages();
 }
 

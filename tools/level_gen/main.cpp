@@ -2,17 +2,23 @@
 // and writes them in the level-file and ball-count formats.
 //
 //   level_gen [--curve FILE] [--levels-out FILE] [--balls-out FILE] [--count N] [--jobs N]
-//             [--no-check]
+//             [--no-check] [--player NAME[:OPTIONS]] [--seeds N]
 //
 // Each level is played by the autoplay bot on the game screen as it is made: a level the bot loses
 // is made again with smaller numbers, a level past the third that the bot clears in one round again
 // with larger ones, so that the set stays winnable and no later level is over in one shot; a level
 // with a round longer than two minutes of game time is laid out anew.
+// With --player each level is fitted to the player model instead: made again, easier or harder,
+// until the model's first-try win rate over --seeds seeds (default 5) is near the target of its
+// level (every game in levels 1-20, then a gentle descent with the curve's rhythm of easier and
+// harder levels, never under 20 %), and the bot wins it at every one of those seeds with no
+// round over 5,000 ticks.
 // --jobs plays levels in that many processes at once. Exit 2 for bad flags or files.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +35,7 @@
 #include "session/auto_aim_run.h"
 #include "session/lv_data.h"
 #include "session/lv_unit.h"
+#include "session/player_run.h"
 #include "tools/level_gen/curve.h"
 #include "tools/level_gen/layout.h"
 
@@ -85,6 +92,104 @@ Made MakeChecked(const Curve& curve, int level, int salt, bool check, LvData& da
 // One made level as a line of numbers: level, balls, attempts, result, rounds, then the
 // counts and values of LvNum and LvType. (The level file's own reader judges a level by its
 // place in a set, which a single level out of its set has not.)
+// The player model's first-try win rate wanted at `level`.
+double TargetRate(const Curve& curve, int level) {
+  if (level <= 20) return 1.0;
+  const double t = std::min(1.0, (level - 20) / 980.0);
+  const double base = 0.85 - 0.40 * t;
+  // The rhythm's harder levels (multiplier above 1) are won less often.
+  return std::clamp(base / std::pow(curve.Rhythm(level), 1.5), 0.2, 1.0);
+}
+
+struct PlayerFit {
+  PlayerOptions player;
+  int seeds = 5;
+};
+
+// The bot's longest round allowed when fitting to the player.
+constexpr int kFitLongestRound = 5000;
+
+// Makes level `level` and plays it with the player model and the bot until a version fits
+// (see the file's head); `scale` carries the hit-point scale from level to level.
+Made MakeForPlayer(const Curve& curve, int level, int salt, const PlayerFit& fit, double& scale,
+                   LvData& data) {
+  const double target = TargetRate(curve, level);
+  double lo = level <= 20 ? 1.0 : std::max(0.2, target - 0.2);
+  double hi = level <= 20 ? 1.0 : std::min(1.0, target + 0.2);
+  std::optional<Made> best;
+  double bestMiss = 1e9;
+  Made m;
+  // After kFitAttempts without a fit the window widens to any rate the set allows.
+  constexpr int kFitAttempts = 14;
+  for (int attempt = 0; attempt < 2 * kFitAttempts; ++attempt) {
+    if (attempt == kFitAttempts) {
+      if (best) break;
+      lo = level <= 20 ? 0.8 : 0.2;
+      hi = 1.0;
+    }
+    m.draft = MakeLevel(curve, level, scale, salt + attempt);
+    // Below the curve's numbers a level also gets more balls: hit points bottom out at 1.
+    if (scale < 1.0) {
+      m.draft.balls =
+          std::min(255, static_cast<int>(std::lround(m.draft.balls / std::sqrt(scale))));
+    }
+    m.scale = scale;
+    m.attempts = attempt + 1;
+    data.LvDatas.assign(static_cast<std::size_t>(level), m.draft.unit);
+    data.ballNum.assign(static_cast<std::size_t>(level), static_cast<std::uint8_t>(m.draft.balls));
+    int wins = 0;
+    for (int seed = 1; seed <= fit.seeds; ++seed) {
+      PlayerLevelOptions o;
+      o.player = fit.player;
+      o.player.tools = false;
+      o.player.continues = false;
+      o.seed = static_cast<std::uint64_t>(seed);
+      if (PlayLevelAsPlayer(level, o).game.result == "won") ++wins;
+    }
+    const double rate = static_cast<double>(wins) / fit.seeds;
+    if (rate < lo - 1e-9) {
+      scale *= rate == 0.0 ? 0.6 : 0.8;
+      continue;
+    }
+    if (rate > hi + 1e-9) {
+      scale *= 1.3;
+      continue;
+    }
+    bool botWon = true;
+    int longest = 0;
+    for (int seed = 1; seed <= fit.seeds && botWon; ++seed) {
+      BotLevelOptions o;
+      o.seed = static_cast<std::uint64_t>(seed);
+      const BotLevelResult r = PlayLevelOnScreen(level, o);
+      if (seed == 1) m.result = r;
+      botWon = r.result == "won";
+      longest = std::max(longest, r.longestRound);
+    }
+    if (!botWon) {
+      scale *= 0.85;
+      continue;
+    }
+    if (longest > kFitLongestRound) continue;  // laid out anew at the same scale
+    if (level > 3 && m.result.rounds <= 1) {
+      scale *= 1.2;
+      continue;
+    }
+    const double miss = std::fabs(rate - target);
+    if (!best || miss < bestMiss) {
+      best = m;
+      bestMiss = miss;
+    }
+    if (miss <= 0.1 + 1e-9 || level <= 20) break;
+  }
+  if (best) {
+    best->attempts = m.attempts;
+    scale = best->scale;
+    return *best;
+  }
+  m.result.result = "unfit";
+  return m;
+}
+
 std::string Encode(int level, const Made& m) {
   std::string s = std::to_string(level) + " " + std::to_string(m.draft.balls) + " " +
                   std::to_string(m.attempts) + " " +
@@ -129,6 +234,7 @@ int main(int argc, char** argv) {
   int count = 0;
   int jobs = 1;
   bool check = true;
+  std::optional<PlayerFit> fit;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -140,6 +246,17 @@ int main(int argc, char** argv) {
       levelsOut = argv[++i];
     } else if (a == "--balls-out" && hasValue) {
       ballsOut = argv[++i];
+    } else if (a == "--player" && hasValue) {
+      std::string why;
+      const std::optional<PlayerOptions> p = ParsePlayer(argv[++i], why);
+      if (!p) return Usage(why);
+      if (!fit) fit.emplace();
+      fit->player = *p;
+    } else if (a == "--seeds" && hasValue) {
+      const int v = std::atoi(argv[++i]);
+      if (v < 1 || v > 100) return Usage("bad value for " + a);
+      if (!fit) fit.emplace();
+      fit->seeds = v;
     } else if ((a == "--count" || a == "--jobs") && hasValue) {
       const int v = std::atoi(argv[++i]);
       if (v < 1 || v > 100000) return Usage("bad value for " + a);
@@ -172,7 +289,17 @@ int main(int argc, char** argv) {
       continue;
     }
     std::ofstream part(partBase + std::to_string(k), std::ios::trunc);
-    for (int level = 1 + k; level <= count; level += jobs) {
+    if (fit) {
+      // Fitting carries the scale from level to level: each process makes a run of levels.
+      const int first = 1 + k * count / jobs;
+      const int last = (k + 1) * count / jobs;
+      double scale = 1.0;
+      for (int level = first; level <= last; ++level) {
+        part << Encode(level, MakeForPlayer(*curve, level, 0, *fit, scale, data)) << "\n"
+             << std::flush;
+      }
+    }
+    for (int level = 1 + k; !fit && level <= count; level += jobs) {
       part << Encode(level, MakeChecked(*curve, level, 0, check, data)) << "\n" << std::flush;
     }
     if (jobs > 1) std::_Exit(part ? 0 : 1);
@@ -203,7 +330,9 @@ int main(int argc, char** argv) {
   for (auto& [level, m] : made) {
     for (int salt = 100; !seen.insert(WriteLevelFile({m.draft.unit})).second; salt += 100) {
       ++repeats;
-      m = MakeChecked(*curve, level, salt, check, data);
+      double scale = m.scale;
+      m = fit ? MakeForPlayer(*curve, level, salt, *fit, scale, data)
+              : MakeChecked(*curve, level, salt, check, data);
     }
   }
 
@@ -214,7 +343,7 @@ int main(int argc, char** argv) {
   for (const auto& [level, m] : made) {
     units.push_back(m.draft.unit);
     balls.push_back(static_cast<std::uint8_t>(m.draft.balls));
-    if (check && !Acceptable(*curve, level, m.result)) {
+    if (fit ? m.result.result == "unfit" : check && !Acceptable(*curve, level, m.result)) {
       ++failed;
       std::printf("level %d: no version passed (last: %s in %d rounds)\n", level,
                   m.result.result.c_str(), m.result.rounds);
