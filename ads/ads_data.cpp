@@ -1,7 +1,20 @@
 #include "ads/ads_status.h"
 #include "engine/config.h"
+#include "engine/context.h"
 
 namespace {
+
+// Each context starts with no unit read from a configuration.
+engine::ValueSlot<std::vector<std::string>> bannerSlot{AdsData::_BannerIDs};
+engine::ValueSlot<std::vector<std::string>> bottomBannerSlot{AdsData::_BtmBannerIDs};
+engine::ValueSlot<std::vector<std::string>> bigBannerSlot{AdsData::_BigBannerIDs};
+engine::ValueSlot<std::vector<std::string>> video1Slot{AdsData::_VideoIDs1};
+engine::ValueSlot<std::vector<std::string>> video2Slot{AdsData::_VideoIDs2};
+engine::ValueSlot<std::vector<std::string>> interSlot{AdsData::_IntersIDs};
+engine::ValueSlot<std::vector<std::string>> interVideoSlot{AdsData::_IntersVideoIDs};
+engine::ValueSlot<std::vector<std::string>> secondBannerSlot{AdsData::_SecondBannerID};
+engine::ValueSlot<std::string> secondKeySlot{AdsData::_SecondAppKey};
+engine::ValueSlot<std::string> publisherSlot{AdsData::_PublisherId};
 
 std::vector<std::string> IdList(const engine::Json& units, const char* key, const char* local) {
   std::vector<std::string> ids;

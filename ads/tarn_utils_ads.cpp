@@ -13,6 +13,13 @@ namespace {
 
 // Each context starts without a advert orchestrator; the one built in it sets the pointer.
 engine::PointerSlot<TarnUtilsAds> instSlot{TarnUtilsAds::inst};
+// ... and with no banner up, no callback pending and no play time counted.
+engine::ValueSlot<bool> bannerTopSlot{TarnUtilsAds::_BannerShowTop};
+engine::ValueSlot<bool> bannerBottomSlot{TarnUtilsAds::_BannerShowBtm};
+engine::ValueSlot<bool> bannerBigSlot{TarnUtilsAds::_BannerShowBig};
+engine::ValueSlot<float> callbackSlot{TarnUtilsAds::_CallbackTime};
+engine::ValueSlot<float> playedSlot{TarnUtilsAds::_ShowInterstitalsAndVideoTime};
+engine::ValueSlot<int> openAdSlot{TarnUtilsAds::_AddOpenAd};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "app/game_context.h"
 
+#include "app/process_wide.h"
 #include "engine/settings_store.h"
 #include "ui/held_window.h"
 

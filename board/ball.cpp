@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/block_base.h"
-#include "board/board_host.h"
+#include "board/board_world.h"
 #include "board/game_layout.h"
 #include "board/wall_block.h"
 #include "engine/log.h"
@@ -14,7 +14,7 @@
 using TarnUtils::Utils;
 
 float Ball::BaseSpeed() const {
-  return host != nullptr ? host->BallSpeed() : 1.0f;
+  return world != nullptr ? world->BallSpeed() : 1.0f;
 }
 
 void Ball::radius(int value) {
@@ -65,7 +65,7 @@ Ball* Ball::SetValue() {
 }
 
 void Ball::SetBallType() {
-  const int diameter = host != nullptr ? host->BallDiameter() : kDefaultDiameter;
+  const int diameter = world != nullptr ? world->BallDiameter() : kDefaultDiameter;
   radius(diameter / 2);
   ResetBuff();
   if (__atknum == 2) _AtkNum(2);
@@ -136,7 +136,7 @@ void Ball::CheckWarning() {
   endPos = hitPoint;
   brokeBlock_ = false;
   // On the first level only the deepest contact counts.
-  const bool firstLevel = host != nullptr && !host->IsEndless() && host->CurrentLevel() == 1;
+  const bool firstLevel = world != nullptr && !world->IsEndless() && world->CurrentLevel() == 1;
   if (firstLevel) {
     HitBlock(hitindex);
   } else {
@@ -212,7 +212,7 @@ void Ball::HitBlock(short index) {
 }
 
 BlockBase* Ball::Attack(short index) {
-  return host != nullptr ? host->AttackBox(index, this, __atknum) : nullptr;
+  return world != nullptr ? world->AttackBox(index, this, __atknum) : nullptr;
 }
 
 void Ball::UpdateTest(int tick) {
@@ -338,7 +338,7 @@ void Ball::SetOff() {
 void Ball::CatchReset() {
   status = BallStatus::Off;
   _AtkNum(1);
-  Vector2 home = host != nullptr ? host->LaunchPoint() : _Pos;
+  Vector2 home = world != nullptr ? world->LaunchPoint() : _Pos;
   SetPos(home, false, false, 0.0f);
 }
 
@@ -366,7 +366,7 @@ void Ball::ResetBuff() {
 
 const Ball::Neighbourhood& Ball::ReadNear() const {
   near_.link = _HashBlock;
-  near_.host = host;
+  near_.world = world;
   near_.version = 0;
   near_.wallNear = false;
   near_.shapes.clear();
@@ -389,10 +389,10 @@ const Ball::Neighbourhood& Ball::ReadNear() const {
     const short wall = kWallOf[k];
     if (wall == kNone) continue;
     near_.wallNear = true;
-    if (wallsHost_ != host) {
-      wallsHost_ = host;
+    if (wallsHost_ != world) {
+      wallsHost_ = world;
       for (short w = 0; w < 4; ++w) {
-        hostWalls_[static_cast<std::size_t>(w)] = host != nullptr ? host->GetWall(w) : nullptr;
+        hostWalls_[static_cast<std::size_t>(w)] = world != nullptr ? world->GetWall(w) : nullptr;
       }
     }
     near_.walls[k] = hostWalls_[static_cast<std::size_t>(wall)];
@@ -461,7 +461,7 @@ void Ball::LookUpTile() {
   if (tx == _TileX && ty == _TileY) return;
   _TileX = tx;
   _TileY = ty;
-  BlockLink* link = host != nullptr ? host->GetLink(tx, ty) : nullptr;
+  BlockLink* link = world != nullptr ? world->GetLink(tx, ty) : nullptr;
   if (link == nullptr) {
     engine::Log::Error("SetUpBlock:" + std::to_string(tx) + ";" + std::to_string(ty));
     CatchReset();

@@ -1,19 +1,18 @@
 #pragma once
 // One ball on the board: a circle with a direction and a speed that advances itself in the
 // logic tick, in sub-steps of at most half its radius near blocks, bounces off the deepest
-// contact of its 3 x 3 tile neighbourhood, reports every contact to the game screen and lands
+// contact of its 3 x 3 tile neighbourhood, reports every contact to its world and lands
 // on the bottom wall.
 #include <array>
 
 #include "board/block_link.h"
-#include "board/board_host.h"
 #include "board/box_picture.h"
 #include "board/circle.h"
 #include "board/pools.h"
 #include "board/tarn_utils.h"
 #include "engine/random.h"
 
-class BoardHost;
+class BoardWorld;
 class BlockBase;
 
 enum class BallStatus : int {
@@ -57,10 +56,10 @@ class Ball final : public Circle, public IPool {
   void Reset() override;
   void Dispose() override;
   bool _Reseted() const override { return reseted_; }
-  // Taken from its pool, the object belongs to no board until its new board sets `host`.
+  // Taken from its pool, the object belongs to no board until its new board sets `world`.
   void _Reseted(bool value) override {
     reseted_ = value;
-    if (!value) host = nullptr;
+    if (!value) world = nullptr;
   }
 
   // Prepares a ball taken from the pool for the board container `root`; a double-attack ball
@@ -138,7 +137,7 @@ class Ball final : public Circle, public IPool {
     }
     LookUpTile();
   }
-  // Reports a contact with tile (or wall) `index` to the game screen.
+  // Reports a contact with tile (or wall) `index` to the world.
   void HitBlock(short index);
   BlockBase* Attack(short index);
 
@@ -183,7 +182,7 @@ class Ball final : public Circle, public IPool {
   Vector2 normal;
   HitIndexList indexs;
   short hitindex = 0;
-  BoardHost* host = nullptr;  // the board this ball flies on; set before SetValue
+  BoardWorld* world = nullptr;  // the board this ball flies on; set before SetValue
   int _TileX = -1;
   int _TileY = -1;
 
@@ -199,15 +198,15 @@ class Ball final : public Circle, public IPool {
   bool brokeBlock_ = false;
   // The bootstrap's base speed (1 unit per ms without one).
   float BaseSpeed() const;
-  // Diameter of the skin every player owns, used when no game hosts the ball.
+  // Diameter of the skin every player owns, used when the ball is on no world.
   static constexpr int kDefaultDiameter = 28;
 
-  // What the nine directions of the tile `_HashBlock` hold, read once per tile, host and
+  // What the nine directions of the tile `_HashBlock` hold, read once per tile, world and
   // refresh of the tiles: the neighbour link, or for a direction off the grid the wall there,
   // and the blocks and walls found, in direction order.
   struct Neighbourhood {
     const BlockLink* link = nullptr;
-    const BoardHost* host = nullptr;
+    const BoardWorld* world = nullptr;
     unsigned version = 0;
     bool wallNear = false;  // the tile is on the grid's edge
     InlineList<BlockBase*, LinkDir::MAX> shapes;
@@ -215,7 +214,7 @@ class Ball final : public Circle, public IPool {
     std::array<BlockBase*, LinkDir::MAX> walls{};
   };
   const Neighbourhood& Near() const {
-    if (near_.link == _HashBlock && near_.host == host &&
+    if (near_.link == _HashBlock && near_.world == world &&
         (_HashBlock == nullptr || near_.version == _HashBlock->contentVersion)) {
       return near_;
     }
@@ -226,8 +225,8 @@ class Ball final : public Circle, public IPool {
   void ForgetTile();
   void RunTweens(int ms);
   void LookUpTile();
-  // The host's four walls, by wall index, as the host gave them (read once per host).
-  mutable const BoardHost* wallsHost_ = nullptr;
+  // The world's four walls, by wall index, as the world gave them (read once per world).
+  mutable const BoardWorld* wallsHost_ = nullptr;
   mutable std::array<BlockBase*, 4> hostWalls_{};
 
   mutable Neighbourhood near_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/board_host.h"
+#include "board/board_world.h"
 #include "engine/log.h"
 
 BallMgr::BallMgr() {
@@ -17,7 +17,7 @@ void BallMgr::Reserve(std::size_t n) {
 
 void BallMgr::AddBall(Ball* ball, bool _SetInit, Vector2 endDot, bool _Insert) {
   if (ball == nullptr) return;
-  if (host != nullptr) ball->host = host;
+  if (world != nullptr) ball->world = world;
   const std::size_t needed = static_cast<std::size_t>(Count()) + 1;
   if (needed > balls.capacity() || needed > lasts.capacity()) Reserve(needed * 2);
   if (_Insert) {
@@ -160,14 +160,13 @@ void BallMgr::RunReleases(int tick) {
 void BallMgr::Release(Vector2 pos) {
   Ball* ball = pools->GetValue<Ball>(PoolType::Ball);
   if (ball == nullptr) return;
-  ball->host = host;
-  ball->SetValue(host != nullptr ? host->Root() : nullptr, false);
+  ball->world = world;
+  ball->SetValue(world != nullptr ? world->Root() : nullptr, false);
   ball->pushTime = 0;  // a recycled ball may still carry a launch delay
   ball->SetPos(pos);
   ball->Launch({0, 1}, true);
-  if (host != nullptr && &host->Balls() == this) {
-    host->AddBall(ball, false);
-    host->PlayAudioBuff();
+  if (world != nullptr && &world->balls == this) {
+    world->AddReleasedBall(ball);
   } else {
     AddBall(ball, false, {}, false);
   }

@@ -7,7 +7,7 @@
 #include "board/ball.h"
 #include "board/pools.h"
 
-class BoardHost;
+class BoardWorld;
 class BallMgr {
  public:
   BallMgr();
@@ -47,8 +47,8 @@ class BallMgr {
   // down at half speed and joins the end of the list. The round does not end while a release
   // is still due.
   void ScheduleRelease(Vector2 pos, int delayMs);
-  // The host this manager's balls report to (null: they report nowhere).
-  BoardHost* host = nullptr;
+  // The world this manager's balls report to (null: they report nowhere).
+  BoardWorld* world = nullptr;
   // The pools this manager's balls come from and go back to (its board's).
   PoolsMgr* pools = nullptr;
   int PendingReleases() const { return static_cast<int>(pendingCount_); }

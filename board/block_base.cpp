@@ -1,6 +1,6 @@
 #include "board/block_base.h"
 
-#include "board/board_host.h"
+#include "board/board_world.h"
 #include "board/game_layout.h"
 #include "engine/log.h"
 
@@ -51,7 +51,7 @@ void BlockBase::InitBians() {
 
 bool BlockBase::DownBoxing(short _index) {
   BlockBase* below = nullptr;
-  if (host != nullptr && host->GetBlock(_index, below)) return false;
+  if (world != nullptr && world->GetBlock(_index, below)) return false;
   UpdateIndex(_index);
   return true;
 }

@@ -10,7 +10,7 @@
 #include "board/polygon.h"
 #include "board/pools.h"
 
-class BoardHost;
+class BoardWorld;
 class Ball;
 
 class BlockBase : public Polygon, public IPool {
@@ -18,10 +18,10 @@ class BlockBase : public Polygon, public IPool {
   // Blocks are never disposed (their pools must never fill): reports "not implemented".
   void Dispose() override;
   bool _Reseted() const override { return reseted_; }
-  // Taken from its pool, the object belongs to no board until its new board sets `host`.
+  // Taken from its pool, the object belongs to no board until its new board sets `world`.
   void _Reseted(bool value) override {
     reseted_ = value;
-    if (!value) host = nullptr;
+    if (!value) world = nullptr;
   }
   // True for blocks that never move down.
   virtual bool Fixed() const { return false; }
@@ -90,7 +90,7 @@ class BlockBase : public Polygon, public IPool {
   int y = 0;
   BoxPicture box;
   const BoardRoot* root = nullptr;
-  BoardHost* host = nullptr;  // the board this block stands on; set before it is placed
+  BoardWorld* world = nullptr;  // the board this block stands on; set before it is placed
 
  protected:
   // Keeps the bounding box of the outline just placed.

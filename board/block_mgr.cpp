@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "board/board_host.h"
+#include "board/board_world.h"
 #include "board/bomb_block.h"
 #include "board/buff_block.h"
 #include "board/endless_board.h"
@@ -62,7 +62,7 @@ bool BlockMgr::IsBuff(const BlockBase* block) {
 
 void BlockMgr::Add(BlockBase* block, bool IsClearPer) {
   if (block == nullptr) return;
-  if (host != nullptr) block->host = host;
+  if (world != nullptr) block->world = world;
   if (!InTable(block->index)) {
     engine::Log::Error("block outside the board: " + std::to_string(block->index));
     return;
@@ -112,7 +112,7 @@ void BlockMgr::Remove(BlockBase* item) {
 
 void BlockMgr::AddScore(BlockBase* item) {
   if (AsHP(item) == nullptr) return;
-  if (host != nullptr) host->AddScore();
+  if (world != nullptr) world->AddScore();
   item->AddScore();
 }
 
@@ -121,13 +121,11 @@ bool BlockMgr::TryGetValue(short index, BlockBase*& block) const {
   return block != nullptr;
 }
 
-void BlockMgr::InitBlock() {
+void BlockMgr::InitBlock(int savedHeight) {
   offYUpdate = 0;
-  const bool endless = host != nullptr && host->IsEndless();
-  const EndlessBoard* stored = host != nullptr ? host->SavedEndless() : nullptr;
-  const int saved = stored != nullptr ? stored->EndLessHeight : 0;
-  if (endless && saved > DefultHeight) {
-    MaxHeight = saved;
+  const bool endless = world != nullptr && world->IsEndless();
+  if (endless && savedHeight > DefultHeight) {
+    MaxHeight = savedHeight;
     UpdateLoadBlock(0, true);
   } else {
     MaxHeight = DefultHeight;
@@ -136,8 +134,8 @@ void BlockMgr::InitBlock() {
 }
 
 void BlockMgr::PushToScreen(BlockBase* block) {
-  if (host != nullptr) {
-    host->Push(block);
+  if (world != nullptr) {
+    world->Push(block);
   } else {
     Add(block, true);
   }
@@ -168,7 +166,7 @@ void BlockMgr::UpdateLoadBlock(int defult, bool isNoneAddBlock) {
       }
       IPool* pooled = pools->GetValue(static_cast<PoolType>(record->_Type));
       if (BlockBase* block = dynamic_cast<BlockBase*>(pooled)) {
-        block->host = host;
+        block->world = world;
         block->SetValue(record->_Num, tile);
         PushToScreen(block);
       } else {
@@ -224,7 +222,6 @@ bool BlockMgr::DownBoxing(bool& lastPush) {
   }
   // Blocks moved: the tiles must name them where they now stand, also when no new row came.
   InitLink();
-  SaveEndlessData(lost, false);
   return lost;
 }
 
@@ -310,8 +307,10 @@ void BlockMgr::BomLine() {
     if (AsHP(block) == nullptr) continue;
     const int row = block->y;
     ScreenBom(row, true);
-    if (host != nullptr)
-      BombOnePai::AddBuffs(*host, row, [row](BlockBase* b) { return b->y == row; });
+    if (world != nullptr) {
+      auto inRow = [row](BlockBase* b) { return b->y == row; };
+      BombOnePai::AddBuffs(*world, row, inRow);
+    }
     return;
   }
 }
@@ -330,62 +329,22 @@ void BlockMgr::PerGroup() {
   InitLink();
 }
 
-void BlockMgr::SaveEndlessData(bool isFail, bool must) {
-  if (host == nullptr || !host->IsEndless() || host->SavedEndless() == nullptr) return;
-  if (!isFail && !must && MaxHeight % 9 != 0) return;
-  EndlessBoard& data = *host->SavedEndless();
-  data.EndLessHeight = isFail || MaxHeight == DefultHeight ? 0 : MaxHeight;
-  if (data.EndLessHeight == 0 && !isFail) return;
-  const int downCount = host->DownCount();
-  const int ballCount = host->BallCount();
-  if (isFail) {
-    _OLD_EndLessHeight = MaxHeight;
-    _OLD_EndLessIndex = downCount;
-    _OLD_LvScore = host->RoundScore();
-    _OLD_BallNum = ballCount;
-    _Num = data.BlockNumArr;
-    _Arr = data.BlockTypeArr;
-    hasArr = true;
+EndlessBoard BlockMgr::Snapshot(int roundsPlayed, int score, int ballCount) const {
+  EndlessBoard data;
+  data.EndLessHeight = MaxHeight == DefultHeight ? 0 : MaxHeight;
+  data.EndLessIndex = roundsPlayed;
+  data.EndLessScore = score;
+  data.EndLessBallNum = ballCount;
+  data.BlockTypeArr.assign(GameLayout::kTiles, 0);
+  // Entry j is rebuilt at tile j + 9, so the board from row 1 up is stored at tile - 9 and
+  // comes back where it stood (row 0 never holds a brick). Tile order, as the rebuild hands
+  // the numbers out, so that every number comes back to its own block.
+  for (int i = _BomLine; i < _BomLine + GameLayout::kTiles; ++i) {
+    BlockBase* block = At(i);
+    if (block == nullptr) continue;
+    const int code = static_cast<int>(block->_Type());
+    data.BlockTypeArr[static_cast<std::size_t>(i - _BomLine)] = static_cast<std::uint8_t>(code);
+    if (LevelCodes::TakesNumber(code)) data.BlockNumArr.push_back(block->GetCfgNum());
   }
-  data.EndLessIndex = isFail ? 0 : downCount;
-  data.EndLessScore = isFail ? 0 : host->RoundScore();
-  data.EndLessBallNum = isFail ? 1 : ballCount;
-  data.BlockTypeArr.clear();
-  data.BlockNumArr.clear();
-  if (!isFail) {
-    data.BlockTypeArr.assign(GameLayout::kTiles, 0);
-    // Entry j is rebuilt at tile j + 9, so the board from row 1 up is stored at tile - 9 and
-    // comes back where it stood (row 0 never holds a brick). Tile order, as the rebuild hands
-    // the numbers out, so that every number comes back to its own block.
-    for (int i = _BomLine; i < _BomLine + GameLayout::kTiles; ++i) {
-      BlockBase* block = At(i);
-      if (block == nullptr) continue;
-      const int code = static_cast<int>(block->_Type());
-      data.BlockTypeArr[static_cast<std::size_t>(i - _BomLine)] = static_cast<std::uint8_t>(code);
-      if (LevelCodes::TakesNumber(code)) data.BlockNumArr.push_back(block->GetCfgNum());
-    }
-  }
-  host->StoreEndless();
-}
-
-void BlockMgr::Continue() {
-  EndlessBoard* saved = host != nullptr ? host->SavedEndless() : nullptr;
-  if (!hasArr || saved == nullptr) return;
-  EndlessBoard& data = *saved;
-  data.EndLessIndex = std::max(0, _OLD_EndLessIndex - 5);
-  data.EndLessScore = _OLD_LvScore;
-  data.EndLessBallNum = _OLD_BallNum;
-  data.EndLessHeight = _OLD_EndLessHeight - 5 > DefultHeight ? _OLD_EndLessHeight - 5 : 0;
-  // The lower half of the saved board is emptied, and the numbers of its blocks go with them
-  // so that the rest keep theirs.
-  const std::size_t half = _Arr.size() / 2;
-  std::size_t dropped = 0;
-  for (std::size_t i = 0; i < half; ++i) {
-    if (LevelCodes::TakesNumber(_Arr[i])) ++dropped;
-    _Arr[i] = 0;
-  }
-  _Num.erase(_Num.begin(),
-             _Num.begin() + static_cast<std::ptrdiff_t>(std::min(dropped, _Num.size())));
-  data.BlockNumArr = _Num;
-  data.BlockTypeArr = _Arr;
+  return data;
 }

@@ -10,6 +10,7 @@
 #include "board/block_base.h"
 #include "board/block_link.h"
 #include "board/board_fx.h"
+#include "board/endless_board.h"
 #include "board/game_layout.h"
 #include "board/model_mgr.h"
 
@@ -62,8 +63,8 @@ class BlockMgr {
     _ModelMgr.AddData(h, index, _Type, _Num);
   }
 
-  // Starts a board: the first rows of the model (or the saved endless height).
-  void InitBlock();
+  // Starts a board: the first rows of the model (in endless mode, up to a saved height).
+  void InitBlock(int savedHeight = 0);
   // Takes model rows up to MaxHeight - 1 onto the board, generating row `defult` first.
   void UpdateLoadBlock(int defult, bool isNoneAddBlock);
   // The descent at the end of a round; true when a hit-point block reached the launch line.
@@ -105,10 +106,9 @@ class BlockMgr {
   }
   // Undo: the board as it stood at the start of the round.
   void PerGroup();
-  // Endless save (on a loss, when asked, or every 9th model row).
-  void SaveEndlessData(bool isFail, bool must);
-  // Continuing an endless game after a loss.
-  void Continue();
+  // The endless game on this board: rounds played, score and balls as given, the model's
+  // height (0 while it is the first screen's) and the board from row 1 up.
+  EndlessBoard Snapshot(int roundsPlayed, int score, int ballCount) const;
   // Scoring of a removed hit-point block.
   void AddScore(BlockBase* item);
 
@@ -120,10 +120,10 @@ class BlockMgr {
   static HPBlock* AsHP(BlockBase* block);
   static bool IsBuff(const BlockBase* block);
 
-  // The host this board reports to; blocks placed on it report there too.
-  void SetHost(BoardHost* h) {
-    host = h;
-    _ModelMgr.host = h;
+  // The world this board reports to; blocks placed on it report there too.
+  void SetWorld(BoardWorld* w) {
+    world = w;
+    _ModelMgr.world = w;
   }
   // The pools this board's blocks come from and go back to, and the stream its level model
   // draws endless rows from (its world's).
@@ -132,7 +132,7 @@ class BlockMgr {
     _ModelMgr.pools = &p;
     _ModelMgr.random = &random;
   }
-  BoardHost* host = nullptr;
+  BoardWorld* world = nullptr;
   PoolsMgr* pools = nullptr;
 
   BlockLinkMgr _LinkMgr;
@@ -149,14 +149,6 @@ class BlockMgr {
   BoardFx fx;
   // Scratch copy of blocks_list for walks during which hits may remove blocks.
   std::vector<BlockBase*> walk_;
-
-  int _OLD_EndLessHeight = 0;
-  int _OLD_EndLessIndex = 0;
-  int _OLD_LvScore = 0;
-  int _OLD_BallNum = 0;
-  bool hasArr = false;  // _Arr holds the board of a lost endless game
-  std::vector<std::uint8_t> _Arr;
-  std::vector<int> _Num;
 
  private:
   // Tile indices that can hold a block: row 9 down to three rows below the board, which

@@ -1,7 +1,7 @@
 #include "board/board_fx.h"
 
 #include "board/block_base.h"
-#include "board/board_host.h"
+#include "board/board_world.h"
 
 namespace {
 // PoolType values start at -3.
@@ -32,13 +32,13 @@ void BoardFx::Clear() {
   counts_.fill(0);
 }
 
-void PlayFx(BoardHost* host, PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int value) {
-  if (host != nullptr) host->Fx().Play(kind, pos, dir, value);
+void PlayFx(BoardWorld* world, PoolType kind, engine::Vector2 pos, engine::Vector2 dir, int value) {
+  if (world != nullptr) world->Fx().Play(kind, pos, dir, value);
 }
 
 void PlayDestroyFx(const BlockBase& block, PoolType kind, engine::Vector2 dir) {
-  const engine::Vector3 world = block.WordPos();
-  PlayFx(block.host, kind, {world.x, -world.y}, dir);
-  const int score = block.host != nullptr ? block.host->StepScore() : 0;
-  PlayFx(block.host, PoolType::HitTxt, block.LocalPos(), {}, score);
+  const engine::Vector3 at = block.WordPos();
+  PlayFx(block.world, kind, {at.x, -at.y}, dir);
+  const int score = block.world != nullptr ? block.world->StepScore() : 0;
+  PlayFx(block.world, PoolType::HitTxt, block.LocalPos(), {}, score);
 }

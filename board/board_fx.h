@@ -17,7 +17,7 @@ struct FxRequest {
   int value = 0;        // score of a floating text
 };
 
-class BoardHost;
+class BoardWorld;
 class BoardFx {
  public:
   static constexpr std::size_t kKept = 128;
@@ -43,8 +43,8 @@ class BoardFx {
 
 class BlockBase;
 
-// Records a request on the game screen's effects (nothing without a game screen).
-void PlayFx(BoardHost* host, PoolType kind, engine::Vector2 pos, engine::Vector2 dir = {},
+// Records a request on the world's effects (nothing without a world).
+void PlayFx(BoardWorld* world, PoolType kind, engine::Vector2 pos, engine::Vector2 dir = {},
             int value = 0);
 // The destruction effects of a removed hit-point block: `kind` at its cell on the screen
 // (x, -y, the effect layer's y grows upwards) along `dir`, then the floating text of the step

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/board_fx.h"
+#include "board/board_world.h"
 #include "board/game_layout.h"
 
 void BombOnePai::HP(int v) {
@@ -15,8 +16,8 @@ void BombOnePai::HP(int v) {
 }
 
 void BombOnePai::AddBuff() {
-  if (host != nullptr) {
-    host->ReleaseBuff([this](BlockBase* block) { return Contain(block); }, BuffEffect::Bomb);
+  if (world != nullptr) {
+    world->ReleaseBuff([this](BlockBase* block) { return Contain(block); }, BuffEffect::Bomb);
   }
   Effects();
 }
@@ -38,27 +39,32 @@ bool Bomb3x3::Contain(const BlockBase* block) const {
          std::abs(block->y - y) <= 1;
 }
 
-void BombOnePai::CellEffect(BoardHost* host, Vector2 anchor) {
-  PlayFx(host, PoolType::BomBoxEffect, {anchor.x - 33.0f, anchor.y - 33.0f});
+void BombOnePai::AddBuffs(BoardWorld& world, int _Y, BlockSelector func) {
+  world.ReleaseBuff(func, BuffEffect::Bomb);
+  RowEffects(&world, _Y);
 }
 
-void BombOnePai::RowEffects(BoardHost* host, int _Y) {
-  for (int col = 0; col < GameLayout::row; ++col) CellEffect(host, GameLayout::GetPos(col, _Y));
+void BombOnePai::CellEffect(BoardWorld* world, Vector2 anchor) {
+  PlayFx(world, PoolType::BomBoxEffect, {anchor.x - 33.0f, anchor.y - 33.0f});
 }
 
-void BombOnePai::ColumnEffects(BoardHost* host, int _X) {
-  for (int r = 0; r < GameLayout::MaxLine; ++r) CellEffect(host, GameLayout::GetPos(_X, r));
+void BombOnePai::RowEffects(BoardWorld* world, int _Y) {
+  for (int col = 0; col < GameLayout::row; ++col) CellEffect(world, GameLayout::GetPos(col, _Y));
+}
+
+void BombOnePai::ColumnEffects(BoardWorld* world, int _X) {
+  for (int r = 0; r < GameLayout::MaxLine; ++r) CellEffect(world, GameLayout::GetPos(_X, r));
 }
 
 void BombShiZi::Effects() const {
-  ColumnEffects(host, x);
-  RowEffects(host, y);
+  ColumnEffects(world, x);
+  RowEffects(world, y);
 }
 
 void Bomb3x3::Effects() const {
   for (int i = -1; i <= 1; ++i) {
     for (int j = -1; j <= 1; ++j) {
-      CellEffect(host, GameLayout::GetPos(x + i, y + j));
+      CellEffect(world, GameLayout::GetPos(x + i, y + j));
     }
   }
 }

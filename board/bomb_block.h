@@ -4,7 +4,7 @@
 // square around them. A bomb destroyed by an explosion explodes in turn; the chain ends
 // because an explosion never targets released blocks or the bomb itself.
 #include "board/block_mgr.h"
-#include "board/board_host.h"
+#include "board/block_selector.h"
 #include "board/zfx_block.h"
 
 // Clears its row.
@@ -20,17 +20,16 @@ class BombOnePai : public ZfxBlock {
   // True for a live block other than this one within the explosion's reach.
   virtual bool Contain(const BlockBase* block) const;
 
-  // The explosion of row _Y without a bomb (the row tools): the game screen hits every block
+  // The explosion of row _Y without a bomb (the row tools): the world hits every block
   // `func` accepts for an explosion's damage, then the row's nine cells show the effect.
-  template <class Func>
-  static void AddBuffs(BoardHost& host, int _Y, Func&& func);
+  static void AddBuffs(BoardWorld& world, int _Y, BlockSelector func);
 
  protected:
   // The explosion effect on the cell with this anchor, on or off the board.
-  static void CellEffect(BoardHost* host, Vector2 anchor);
-  static void RowEffects(BoardHost* host, int _Y);
-  static void ColumnEffects(BoardHost* host, int _X);
-  virtual void Effects() const { RowEffects(host, y); }
+  static void CellEffect(BoardWorld* world, Vector2 anchor);
+  static void RowEffects(BoardWorld* world, int _Y);
+  static void ColumnEffects(BoardWorld* world, int _X);
+  virtual void Effects() const { RowEffects(world, y); }
 };
 
 // Clears its column.
@@ -40,7 +39,7 @@ class BombOneRow : public BombOnePai {
   bool Contain(const BlockBase* block) const override;
 
  protected:
-  void Effects() const override { ColumnEffects(host, x); }
+  void Effects() const override { ColumnEffects(world, x); }
 };
 
 // Clears its row and its column.
@@ -62,9 +61,3 @@ class Bomb3x3 : public BombOnePai {
  protected:
   void Effects() const override;
 };
-
-template <class Func>
-void BombOnePai::AddBuffs(BoardHost& host, int _Y, Func&& func) {
-  host.ReleaseBuff(func, BuffEffect::Bomb);
-  RowEffects(&host, _Y);
-}

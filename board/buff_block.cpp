@@ -4,17 +4,10 @@
 #include "board/ball_mgr.h"
 #include "board/block_mgr.h"
 #include "board/board_fx.h"
-#include "board/board_host.h"
 #include "board/board_world.h"
 #include "board/game_layout.h"
-#include "engine/clock.h"
 
 namespace {
-
-// Game time in seconds, as the beams count it.
-float Now() {
-  return static_cast<float>(engine::Clock::inst().GameTime());
-}
 
 // A beam that has never fired fires at its first trigger.
 constexpr float kNever = -1.0e6f;
@@ -50,12 +43,12 @@ void BuffBlock::Reset() {
 
 void BuffBlock::ClearBuff(Ball* /*ball*/) {
   _Release(true);
-  if (host != nullptr) host->RemoveBuff(index);
+  if (world != nullptr) world->RemoveBuff(index);
 }
 
 void BuffBlock::ReleaseAtRoundEnd() {
   if (_RoundRelease) return;
-  if (host != nullptr) host->ReleaseBuff(index);
+  if (world != nullptr) world->ReleaseBuff(index);
   _RoundRelease = true;
 }
 
@@ -65,10 +58,10 @@ void AtkOnePai::Init() {
 }
 
 void AtkOnePai::AddBuff(Ball& /*ball*/) {
-  const float now = Now();
+  const float now = world != nullptr ? world->Time() : 0.0f;
   if (now - time <= 0.05f) return;
-  if (host != nullptr) {
-    host->ReleaseBuff([this](BlockBase* block) { return Contain(block); }, BuffEffect::Atk);
+  if (world != nullptr) {
+    world->ReleaseBuff([this](BlockBase* block) { return Contain(block); }, BuffEffect::Atk);
   }
   if (now - effTime > 0.18f) {
     Effects(box.pos - Vector2{34, 34});
@@ -91,31 +84,31 @@ bool AtkShiZi::Contain(const BlockBase* block) const {
 }
 
 void AtkOnePai::Effects(Vector2 at) const {
-  PlayFx(host, PoolType::FireEffect, at, {1, 0});
+  PlayFx(world, PoolType::FireEffect, at, {1, 0});
 }
 
 void AtkOneRow::Effects(Vector2 at) const {
-  PlayFx(host, PoolType::FireEffect, at, {0, 1});
+  PlayFx(world, PoolType::FireEffect, at, {0, 1});
 }
 
 void AtkShiZi::Effects(Vector2 at) const {
-  PlayFx(host, PoolType::FireEffect, at, {0, 1});
-  PlayFx(host, PoolType::FireEffect, at, {1, 0});
+  PlayFx(world, PoolType::FireEffect, at, {0, 1});
+  PlayFx(world, PoolType::FireEffect, at, {1, 0});
 }
 
 void AddBlock::_Release(bool value) {
   BlockBase::_Release(value);
-  if (!value || host == nullptr) return;
+  if (!value || world == nullptr) return;
   // Only this block's own tile: a block that is not on the board removes nothing.
   BlockBase* standing = nullptr;
-  if (host->GetBlock(index, standing) && standing == this) {
-    host->RemoveBuff(index);
+  if (world->GetBlock(index, standing) && standing == this) {
+    world->RemoveBuff(index);
   }
 }
 
 void AddBlock::AddBuff(Ball& /*ball*/) {
-  if (host == nullptr) return;
-  BallMgr& balls = host->Balls();
+  if (world == nullptr) return;
+  BallMgr& balls = world->balls;
   for (int i = 0; i < AddNum(); ++i) balls.ScheduleRelease(LocalPos(), 50 * i);
 }
 
@@ -125,7 +118,7 @@ void AddBlock::InitBians() {
 }
 
 void ShowAddBlock::SetOffBox() {
-  if (host == nullptr || host->CurrentLevel() != 1) return;
+  if (world == nullptr || world->CurrentLevel() != 1) return;
   switch (index) {
     case 29:
       box.pos += Vector2{3, 50};
@@ -154,6 +147,6 @@ bool RandomDirBlock::Update(Ball& ball, Vector2& hitPos, Vector2& normal, float&
 }
 
 void RandomDirBlock::AddBuff(Ball& ball) {
-  if (host != nullptr) ball.RandomDir(host->World().random());
+  if (world != nullptr) ball.RandomDir(world->random());
   ReleaseAtRoundEnd();
 }

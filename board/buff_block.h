@@ -79,7 +79,7 @@ class AddBlock : public BuffBlock {
  public:
   BlockType _Type() const override { return BlockType::AddBlock; }
   using BlockBase::_Release;
-  // Released: the game screen removes the block at once.
+  // Released: the world removes the block at once.
   void _Release(bool value) override;
   void AddBuff(Ball& ball) override;
   // The base placement, then the picture's own offset.

@@ -4,10 +4,6 @@
 
 namespace CommonUtils {
 
-Vector2 temp_A;
-Vector2 temp_B;
-Vector2 temp_C;
-
 namespace {
 // Rounds half to even (the default rounding mode); false when the value is not a usable int.
 bool RoundToInt(float value, int& out) {
@@ -69,26 +65,21 @@ bool Collision(Vector2 v1, Vector2 v2, Vector2 dir, int r, const Line& line, Vec
   const float radius = static_cast<float>(r);
   const Vector2 a = normal * radius;
   const Vector2 B = v2 + dir * (3.0f * radius);
-  temp_A = v1 - a;
-  temp_B = B;
-  temp_C = B - a;
   int x = 0;
   int y = 0;
   // The path shifted one radius towards the line.
-  if (GetIntersection(temp_A, temp_C, line.dot1, line.dot2, x, y)) {
+  if (GetIntersection(v1 - a, B - a, line.dot1, line.dot2, x, y)) {
     hitPos = {static_cast<float>(x) + a.x, static_cast<float>(y) + a.y};
     return true;
   }
   // The centre's own path.
-  if (GetIntersection(v1, temp_B, line.dot1, line.dot2, x, y)) {
+  if (GetIntersection(v1, B, line.dot1, line.dot2, x, y)) {
     hitPos = {static_cast<float>(x) + a.x, static_cast<float>(y) + a.y};
     return true;
   }
   // A segment of length 2r across the start: the start is already within r of the line.
-  temp_C = {v1.x + a.y, v1.y + a.x};
-  temp_A = temp_C + a;
-  temp_C = temp_C - a;
-  if (GetIntersection(temp_A, temp_C, line.dot1, line.dot2, x, y)) {
+  const Vector2 mid{v1.x + a.y, v1.y + a.x};
+  if (GetIntersection(mid + a, mid - a, line.dot1, line.dot2, x, y)) {
     hitPos = v1 + a;
     return true;
   }

@@ -7,11 +7,6 @@ class Ball;
 
 namespace CommonUtils {
 
-// Scratch points of Collision (zero at start).
-extern Vector2 temp_A;
-extern Vector2 temp_B;
-extern Vector2 temp_C;
-
 // Intersection of the lines through segments A and B, rounded to integers (halves to even);
 // true when that point lies on both segments. Two vertical or two horizontal segments never
 // intersect, even when they coincide; lines that meet nowhere answer false.

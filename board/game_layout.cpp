@@ -1,6 +1,6 @@
 #include "board/game_layout.h"
 
-#include "board/board_host.h"
+#include "board/board_world.h"
 #include "board/pools.h"
 #include "board/wall_block.h"
 
@@ -16,12 +16,12 @@ void GameLayout::SetWall(WallBlock& wall, short wallIndex) {
   wall.SetValue(w.p1, w.p2, w.p3, w.p4, w.normal, wallIndex, w.isBottom);
 }
 
-void GameLayout::Start(BoardHost& host, PoolsMgr& pools) {
+void GameLayout::Start(BoardWorld& world) {
   for (short i = LeftWall; i <= DownWall; ++i) {
-    WallBlock* wall = pools.GetValue<WallBlock>(PoolType::WallBlock);
+    WallBlock* wall = world.pools.GetValue<WallBlock>(PoolType::WallBlock);
     if (wall == nullptr) return;
     SetWall(*wall, i);
-    wall->host = &host;
-    host.Push(wall);
+    wall->world = &world;
+    world.Push(wall);
   }
 }

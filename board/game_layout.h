@@ -8,7 +8,7 @@
 
 using engine::Vector2;
 
-class BoardHost;
+class BoardWorld;
 class WallBlock;
 
 class PoolsMgr;
@@ -79,6 +79,6 @@ class GameLayout {
   static void SetWall(WallBlock& wall, short wallIndex);
 
   // When the layout starts: takes the four walls from the board's pools, sets them from the
-  // wall table and hands them to the board's host.
-  void Start(BoardHost& host, PoolsMgr& pools);
+  // wall table and hands them to the board's world.
+  void Start(BoardWorld& world);
 };

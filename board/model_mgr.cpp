@@ -1,6 +1,6 @@
 #include "board/model_mgr.h"
 
-#include "board/board_host.h"
+#include "board/board_world.h"
 #include "engine/log.h"
 #include "engine/random.h"
 
@@ -95,7 +95,7 @@ void ModelMgr::Remove(int i) {
 
 bool ModelMgr::IsEndless() const {
   if (forcedEndless_ >= 0) return forcedEndless_ != 0;
-  return host != nullptr && host->IsEndless();
+  return world != nullptr && world->IsEndless();
 }
 
 void ModelMgr::InitData(int heightNum) {

@@ -11,7 +11,7 @@
 #include "engine/random.h"
 
 // One waiting block of the model (a pooled record of kind BlockData).
-class BoardHost;
+class BoardWorld;
 class BlockData : public IPool {
  public:
   std::uint16_t _Index = 0;  // tile index
@@ -81,7 +81,7 @@ class ModelMgr {
   std::map<int, Row> _BlockData;  // the waiting blocks by model row
   std::array<int, 9> BoxList{};   // the endless row under construction, by column; 0 = empty
   int addBox = 0;                 // the endless model row generated last
-  BoardHost* host = nullptr;      // the board the model feeds (its mode)
+  BoardWorld* world = nullptr;    // the board the model feeds (its mode)
   PoolsMgr* pools = nullptr;      // where its records come from (its board's pools)
   engine::RandomStream* random = nullptr;  // what endless rows are drawn from
 

@@ -12,9 +12,13 @@
 //   starts it at null (the object built in the context sets it).
 //   ValueSlot<int>: a plain static variable (a count, a flag, the game mode); a context starts
 //   it at the value it had when the program started.
+//   KeptSlot<ScreenLinks>: a plain static that a context keeps as it found it (the links the
+//   program wired at its start) and puts back as it found it when it ends, so that what a test
+//   or the bot's thinking sets there stays in that context.
 //   LazySlot<GRoot>: owned like OwnedSlot, but made on first use, so that a context that never
 //   reaches it pays nothing, and outside every context never destroyed, so that objects freed
 //   at exit still find it.
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -147,6 +151,23 @@ class ValueSlot final : public ContextSlot {
 
   T& where_;
   const T first_;
+};
+
+// A static variable that a context starts as it found it and puts back when it ends.
+template <class T>
+class KeptSlot final : public ContextSlot {
+ public:
+  explicit KeptSlot(T& where) : where_(where) {}
+
+ private:
+  void* Enter() override { return new T(where_); }
+  void Leave(void* outer) override {
+    auto* value = static_cast<T*>(outer);
+    where_ = std::move(*value);
+    delete value;
+  }
+
+  T& where_;
 };
 
 class Context {

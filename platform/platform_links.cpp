@@ -1,5 +1,7 @@
 #include "platform/platform_links.h"
 
+#include "engine/context.h"
+
 PlatformLinks PlatformLinks::Defaults() {
   PlatformLinks links;
   links.Text = [](std::string_view key) { return std::string(key); };
@@ -15,3 +17,10 @@ PlatformLinks& PlatformLinks::inst() {
   static PlatformLinks links = Defaults();
   return links;
 }
+
+namespace {
+
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<PlatformLinks> linksSlot{PlatformLinks::inst()};
+
+}  // namespace

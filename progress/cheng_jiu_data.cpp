@@ -1,7 +1,19 @@
 #include "progress/cheng_jiu_data.h"
 
+#include "engine/context.h"
 #include "engine/settings_store.h"
 #include "progress/task_mgr.h"
+
+namespace {
+
+// The games service's achievement ids and call, as the program wired them: what a context
+// sets stays in it.
+engine::KeptSlot<std::string> firstIdSlot{ChengJiuData::firstLevelAchievement};
+engine::KeptSlot<std::string> secondIdSlot{ChengJiuData::secondLevelAchievement};
+engine::KeptSlot<std::function<void(const std::string&, double)>> setSlot{
+    ChengJiuData::SetAchievement};
+
+}  // namespace
 
 ChengJiuData& ChengJiuData::inst() {
   static ChengJiuData record;

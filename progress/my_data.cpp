@@ -95,13 +95,20 @@ int MyData::GetBallDiameter(int index) {
 
 int MyData::GetBallPrice(int index) {
   if (!IsBallIndex(index)) return 0;
-  return prices[index % static_cast<int>(std::size(nums))];
+  return economy::kSkinPrices[index % economy::kSkinPrices.size()];
 }
 
 ProfileLinks& MyData::Links() {
   static ProfileLinks links = ProfileLinks::Defaults();
   return links;
 }
+
+namespace {
+
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<ProfileLinks> linksSlot{MyData::Links()};
+
+}  // namespace
 
 MyData::MyData() : MyData(engine::Clock::inst().GameTime()) {}
 

@@ -11,6 +11,7 @@
 
 #include "board/endless_board.h"
 #include "engine/scene.h"
+#include "progress/economy.h"
 #include "progress/game_model.h"
 #include "progress/ordered_map.h"
 #include "progress/profile_links.h"
@@ -18,32 +19,30 @@
 // The saved endless game is the EndlessBoard part (EndLessIndex, EndLessHeight, ...).
 class MyData : public engine::Component, public EndlessBoard {
  public:
-  // Prices and game constants.
+  // The game's own names for prices (their values are in progress/economy.h) and constants.
   static constexpr int _DefultBallIndex = 30;  // skin every player owns
   static constexpr std::string_view _DefultBallName = "28_12_01";
-  static constexpr int BuyBall = 150;             // ball purchase value sent to analytics
-  static constexpr int ADDBALLNUM_COIN = 75;      // one more-balls use without stock
-  static constexpr int SEND_BIGBALL = 100;        // a gifted ball skin
-  static constexpr int BOM_COIN = 60;             // one screen bomb without stock
-  static constexpr int TANTAN_COIN = 60;          // one shield without stock
-  static constexpr int ZhAYIHAN_COIN = 75;        // one clear-a-row without stock
-  static constexpr int CLEAR3LINE = 100;          // per row of the continue rescue
-  static constexpr int BACK_COIN = 100;           // undoing a round
-  static constexpr int BuyAddBallBuff = 75;       // the 30-minute extra-ball bonus
-  static constexpr int BuyHJY = 10;               // 50 golden aim charges
+  static constexpr int BuyBall = economy::kSkinAnalyticsValue;
+  static constexpr int ADDBALLNUM_COIN = economy::kMoreBallsPrice;
+  static constexpr int SEND_BIGBALL = economy::kGiftSkinPrice;
+  static constexpr int BOM_COIN = economy::kScreenBombPrice;
+  static constexpr int TANTAN_COIN = economy::kShieldPrice;
+  static constexpr int ZhAYIHAN_COIN = economy::kClearRowPrice;
+  static constexpr int CLEAR3LINE = economy::kContinuePricePerRow;
+  static constexpr int BACK_COIN = economy::kUndoPrice;
+  static constexpr int BuyAddBallBuff = economy::kExtraBallBonusPrice;
+  static constexpr int BuyHJY = economy::kGoldenAimPrice;
   static constexpr float WorldBomParsm = 0.333f;  // share of hit points the screen bomb takes
   static constexpr float STAR3_PERCENT = 0.35f;   // three stars: share of the maximum score
   static constexpr float STAR3_LAST = 3.9f;       // maximum-score weight of a hit-point block
   static constexpr int StepAddScore = 10;         // points of a destroyed block, no bonus
-  static constexpr int LookShop = 75;             // base coins of the shop's free video
+  static constexpr int LookShop = economy::kCoinVideoBase;
 
   // The ball catalogue: head x types x nums, 75 skins, index 0..74.
   static constexpr int head[5] = {20, 24, 28, 32, 36};  // diameters, interface units
   static constexpr std::string_view types[1] = {"12"};
   static constexpr std::string_view nums[15] = {"01", "02", "03", "04", "05", "06", "07", "08",
                                                 "09", "10", "11", "12", "13", "14", "15"};
-  static constexpr int prices[15] = {150, 350, 350, 350, 350, 350, 350, 350,
-                                     350, 350, 150, 150, 150, 150, 150};
   static constexpr int _AllBallNum = 15;  // skins per diameter
   int GetAllBallNum() const { return 75; }
   int GetAllBallType() const { return _AllBallNum; }

@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "engine/settings_store.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 
 namespace shop {
-
-int FreeVideoCoins(int videosWatched) {
-  return MyData::LookShop + 5 * std::clamp(videosWatched, 0, 5);
-}
 
 std::vector<BallData> MakeBallData(const MyData* profile) {
   std::vector<BallData> records;
@@ -31,20 +28,12 @@ std::vector<BallData> MakeBallData(const MyData* profile) {
   return records;
 }
 
-bool IsVideoSkin(int index) {
-  return index == 0 || index == 22;
-}
-
-int Price(int index) {
-  return IsVideoSkin(index) ? 0 : MyData::GetBallPrice(index);
-}
-
 BuyResult BuySkin(MyData& profile, int index) {
-  if (!MyData::IsBallIndex(index) || IsVideoSkin(index)) return BuyResult::NotForCoins;
+  if (!MyData::IsBallIndex(index) || economy::IsVideoSkin(index)) return BuyResult::NotForCoins;
   if (!profile.Started()) profile._Start();
   if (profile._BallData().Contains(index)) return BuyResult::AlreadyOwned;
   engine::SettingsGroup group(engine::SettingsStore::inst());
-  if (!profile.SetReward(-Price(index))) return BuyResult::NotEnoughCoins;
+  if (!profile.SetReward(-economy::SkinPrice(index))) return BuyResult::NotEnoughCoins;
   profile.MBall(index, MyData::GetBallName(index));
   return BuyResult::Bought;
 }

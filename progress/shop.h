@@ -1,17 +1,13 @@
 #pragma once
 // What the shop sells and how: one record per catalogue skin in the order the shop shows them
-// (the skin in use, then the owned ones, then the rest, each by ascending index), the price of
-// a skin, and purchases that are all or nothing in the settings store.
+// (the skin in use, then the owned ones, then the rest, each by ascending index), and purchases
+// that are all or nothing in the settings store. The prices are in progress/economy.h.
 #include <string>
 #include <vector>
 
 class MyData;
 
 namespace shop {
-
-// Coins the free-coins video pays: 75, and 5 more for each coin video watched earlier in the
-// run, at most 100.
-int FreeVideoCoins(int videosWatched);
 
 // One skin of the catalogue as the shop shows it.
 struct BallData {
@@ -28,11 +24,6 @@ struct BallData {
 
 // The 75 records for `profile` (null: a new player's), sorted.
 std::vector<BallData> MakeBallData(const MyData* profile);
-
-// Skins that cost a rewarded video instead of coins.
-bool IsVideoSkin(int index);
-// Coin price of skin `index` (0 for a video skin or one outside the catalogue).
-int Price(int index);
 
 enum class BuyResult { Bought, AlreadyOwned, NotEnoughCoins, NotForCoins };
 // Charges the price and adds the skin in one write to the store: a killed process keeps both

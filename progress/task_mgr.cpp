@@ -29,6 +29,9 @@ engine::ValueSlot<int> rowBombsSlot{TaskMgr::_BomOneNum};
 engine::ValueSlot<int> moreBallsSlot{TaskMgr::_AddBallNum};
 engine::ValueSlot<int> shieldsSlot{TaskMgr::_TaoTaoNum};
 engine::ValueSlot<bool> windowSlot{TaskMgr::windowNeedsUpdate};
+engine::ValueSlot<std::string> firstNameSlot{TaskMgr::_FirstName};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<TaskMgr::Links> linksSlot{TaskMgr::links};
 
 }  // namespace
 

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 
+#include "board/board_world.h"
 #include "board/hp_block.h"
 #include "engine/clock.h"
 #include "engine/context.h"
 #include "engine/random.h"
-#include "gui/timers.h"
 #include "progress/my_data.h"
 #include "session/aim_guide.h"
-#include "session/board_harness.h"
 #include "session/game_wnd.h"
+#include "session/main_script.h"
 
 using engine::Vector2;
 
@@ -26,30 +25,31 @@ const Vector2 kRightMin{0.99f, -0.14f};
 // The tutorial snap: aims closer than this to the tutorial direction take it.
 constexpr float kSnapDegrees = 2.5f;
 
-// The bot's private game screen. Its volleys run in a context of their own, without the
-// player's profile: the level the board is played on, which changes how balls hit, comes from
-// the captured board.
-class ThinkingScreen final : public GameWnd {
+// What the bot's private board asks of the game: the facts of the captured board, and the
+// speed and skin of a game without a profile or bootstrap (the context it is played in has
+// neither). Its blocks score nothing.
+class ThinkingHost final : public BoardHost {
  public:
-  explicit ThinkingScreen(int level) : level_(level) {}
+  explicit ThinkingHost(const AimBoard& board) : level_(board.level), endless_(board.endless) {}
+  void AddScore() override {}
+  float BallSpeed() const override {
+    return MainScript::inst != nullptr ? MainScript::inst->V : 1.0f;
+  }
+  int BallDiameter() const override { return GameWnd::SkinDiameter(); }
   int CurrentLevel() const override { return level_; }
+  bool IsEndless() const override { return endless_; }
+  int StepScore() const override { return 0; }
 
  private:
   int level_;
+  bool endless_;
 };
 
-// The screen for `board`, in the mode of the game it was captured from (the context it is
-// built in starts in level mode).
-std::unique_ptr<GameWnd> ScreenFor(const AimBoard& board) {
-  MyData::_GameModel = board.endless ? GameModel::EndLess : GameModel::Level;
-  return std::make_unique<ThinkingScreen>(board.level);
-}
-
-int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
+int HitPoints(const BoardWorld& world, int* count, bool* nearLine) {
   int total = 0;
   int n = 0;
   bool near = false;
-  for (BlockBase* block : wnd.blocks.blocks_list) {
+  for (BlockBase* block : world.blocks.blocks_list) {
     HPBlock* hp = BlockMgr::AsHP(block);
     if (hp == nullptr || block->_Release() || hp->HP() <= 0) continue;
     total += hp->HP();
@@ -61,26 +61,25 @@ int HitPoints(const GameWnd& wnd, int* count, bool* nearLine) {
   return total;
 }
 
-// Puts `board` on the (empty) private game screen.
-void Build(GameWnd& wnd, const AimBoard& board) {
+// Puts `board` on the (empty) private world.
+void Build(BoardWorld& world, const AimBoard& board) {
   for (const AimBoard::Block& b : board.blocks) {
-    auto* block =
-        dynamic_cast<BlockBase*>(wnd.World().pools.GetValue(static_cast<PoolType>(b.type)));
+    auto* block = dynamic_cast<BlockBase*>(world.pools.GetValue(static_cast<PoolType>(b.type)));
     if (block == nullptr) continue;
     const bool isDouble = b.type == BlockType::ZfxBlockDouble;
-    block->host = &wnd;
+    block->world = &world;
     block->SetValue(isDouble ? b.num / 2 : b.num, b.index);
     if (HPBlock* hp = BlockMgr::AsHP(block)) {
       hp->HP(b.hp);
     }
-    wnd.Push(block);
+    world.Push(block);
   }
-  wnd.blocks.InitLink();
-  wnd.PlaceLaunchPoint(board.launch);
+  world.blocks.InitLink();
+  world.launchPoint = board.launch;
   const int doubles = std::clamp(board.doubleBalls, 0, board.balls);
-  wnd.AddBall(board.balls - doubles, false, false);
-  wnd.AddBall(doubles, false, true);
-  for (Ball* ball : wnd._ballmgr.balls) {
+  world.AddBalls(board.balls - doubles, false);
+  world.AddBalls(doubles, true);
+  for (Ball* ball : world.balls.balls) {
     if (board.radius > 0 && ball->radius() != board.radius) ball->radius(board.radius);
     ball->_TaoTaoBuff = board.shield;
     ball->SetPos(board.launch);
@@ -96,57 +95,57 @@ float Degrees(Vector2 a, Vector2 b) {
   return std::acos(c) * 180.0f / std::numbers::pi_v<float>;
 }
 
-// A private game screen on which volleys are played. The screen lives in a context of its
-// own (clock, delayed calls, random stream, no profile, no task manager, ...), so nothing a
-// simulated volley does can reach the live game, and its board has its own world.
+// A private board world on which volleys are played, with no game screen. It lives in a
+// context of its own (random stream, no profile, no task manager, ...), so nothing a
+// simulated volley does can reach the live game, and it draws from a stream of its own.
 class Simulation {
  public:
   Simulation(const AimBoard& board, std::uint64_t seed, int maxTicks)
-      : harness_(ScreenFor(board)), maxTicks_(maxTicks) {
-    harness_.wnd().World().OwnStream(seed);
-  }
+      : host_(board), world_(host_, seed), maxTicks_(maxTicks) {}
 
   AimOutcome Run(const AimBoard& board, Vector2 dir, std::uint64_t seed) {
-    GameWnd& wnd = harness_.wnd();
-    wnd.EmptyBoard();
-    wnd.World().random().Seed(seed);
-    Build(wnd, board);
+    BoardWorld& world = world_;
+    world.Empty();
+    world.random().Seed(seed);
+    Build(world, board);
     AimOutcome out;
     int countBefore = 0;
-    const int hpBefore = HitPoints(wnd, &countBefore, nullptr);
-    const int ballsBefore = wnd._BallNum();
-    harness_.Launch(dir);
+    const int hpBefore = HitPoints(world, &countBefore, nullptr);
+    const int ballsBefore = world.balls.Count();
+    world.Launch(dir.Normalized());
     int t = 0;
     while (t < maxTicks_) {
       ++t;
-      engine::Clock::inst().OnTick();
-      const bool landed = harness_.Tick();
-      gui::Timers::Update(static_cast<float>(engine::Clock::kTickSeconds));
-      if (landed) break;
+      const bool landed = world.Step(engine::Clock::kTickMs).allLanded;
+      world.Events() = {};
+      if (landed) {
+        world.balls.ResetBallNum(world.launchPoint);
+        break;
+      }
     }
     out.ticks = t;
-    out.calledDown = wnd._ballmgr.CalledDown();
+    out.calledDown = world.balls.CalledDown();
     int countAfter = 0;
     bool nearLine = false;
-    const int hpAfter = HitPoints(wnd, &countAfter, &nearLine);
+    const int hpAfter = HitPoints(world, &countAfter, &nearLine);
     out.damage = hpBefore - hpAfter;
     out.destroyed = countBefore - countAfter;
-    out.ballsGained = wnd._BallNum() - ballsBefore;
+    out.ballsGained = world.balls.Count() - ballsBefore;
     out.cleared = countAfter == 0 && board.waiting.empty();
     out.lost = board.descends && nearLine;
-    out.value = Value(wnd, board, out);
+    out.value = Value(world, board, out);
     return out;
   }
 
  private:
   // Higher is better: a cleared board above all, a lost one below all; otherwise hit points
   // taken, blocks destroyed and balls gained, less the danger of what stays near the line.
-  static double Value(const GameWnd& wnd, const AimBoard& board, const AimOutcome& out) {
+  static double Value(const BoardWorld& world, const AimBoard& board, const AimOutcome& out) {
     if (out.cleared) return 1e9 - out.ticks;
     double v = out.damage + 4.0 * out.destroyed + 6.0 * out.ballsGained;
     // What the descent brings next to the line must go soon: the closer, the dearer its
     // remaining hit points.
-    for (BlockBase* block : wnd.blocks.blocks_list) {
+    for (BlockBase* block : world.blocks.blocks_list) {
       HPBlock* hp = BlockMgr::AsHP(block);
       if (hp == nullptr || block->_Release() || hp->HP() <= 0) continue;
       const int row = block->index / 9 - (board.descends ? 1 : 0);
@@ -163,8 +162,9 @@ class Simulation {
     return v;
   }
 
-  engine::Context context_;  // first: it outlives the screen built in it
-  BoardHarness harness_;
+  engine::Context context_;  // first: the world is built and played in it
+  ThinkingHost host_;
+  BoardWorld world_;
   int maxTicks_;
 };
 

@@ -6,13 +6,14 @@
 // destroyed, hit points taken, balls gained and how far the remaining blocks stand from the
 // launch line.
 //
-// Thinking leaves the live game exactly as it was: the private board is a game screen of its
-// own whose balls and blocks report only to it and come from pools of its own; the game screen
-// instance, the random generator, the game clock, the toolkit's delayed calls and the running
-// score are restored before Choose returns. The choice itself is deterministic: the same board
-// and options give the same direction. Thinking is bounded as a round is: once a tried volley
-// runs into the round's bound (a board that keeps turning the balls), no further direction is
-// tried and the best so far is taken.
+// Thinking leaves the live game exactly as it was: the private board is a board world of its
+// own (no game screen is built) whose balls and blocks report only to it, come from pools of
+// its own and draw from a stream of its own, played in an engine context of its own; the game
+// screen instance, the random generator, the game clock, the toolkit's delayed calls and the
+// running score are untouched. The choice itself is deterministic: the same board and options
+// give the same direction. Thinking is bounded as a round is: once a tried volley runs into
+// the round's bound (a board that keeps turning the balls), no further direction is tried and
+// the best so far is taken.
 #include <cstdint>
 #include <optional>
 #include <vector>

@@ -125,7 +125,9 @@ void BoardHarness::Launch(Vector2 dir) {
 }
 
 bool BoardHarness::Tick() {
-  if (!wnd_->_ballmgr.Update(kTickMs)) return false;
+  const bool landed = wnd_->World().Step(kTickMs).allLanded;
+  wnd_->TakeBoardEvents();
+  if (!landed) return false;
   wnd_->_ballmgr.ResetBallNum(wnd_->LaunchPoint());
   return true;
 }

@@ -13,6 +13,8 @@ namespace {
 
 // Each context starts without a game screen; the one built in it sets the pointer.
 engine::PointerSlot<GameWnd> instSlot{GameWnd::inst};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<GameWndLinks> linksSlot{GameWnd::links};
 
 }  // namespace
 
@@ -20,8 +22,6 @@ GameWnd* GameWnd::inst = nullptr;
 
 GameWnd::GameWnd() {
   inst = this;
-  boxs.origin = kBoxsOrigin;
-  layout.Start(*this, world.pools);
   guidelines.Start(*this);
   _ScoreMgr = std::make_unique<ScoreMgr>(nullptr, nullptr, nullptr, nullptr);
   speedMgr = std::make_unique<SpeedMgr>(nullptr, nullptr);
@@ -33,79 +33,24 @@ GameWnd::GameWnd() {
 }
 
 GameWnd::~GameWnd() {
-  _ballmgr.ClearBalls(-1);
-  blocks.ClearAllBlock(true);
-  blocks.ModelClear();
-  for (WallBlock* wall : wallMgr.wallBlocks) world.pools.ResetValue(wall);
   if (inst == this) inst = nullptr;
 }
 
-BlockBase* GameWnd::AttackBox(short index, Ball* ball, int SubNum) {
-  BlockBase* block = nullptr;
-  if (blocks.TryGetValue(index, block)) {
-    const int broken = brokenBoxes;
-    AttackSingleBox(block, SubNum);
-    // Blocks a ball destroys count for the tasks; those of beams and bombs do not.
-    if (ball != nullptr && brokenBoxes != broken) ChengJiuData::UpdateBreakBoxNum(1);
-  }
-  // Balls called down land at the bottom whatever shield they still carry.
-  if (index == GameLayout::DownWall && ball != nullptr && (_OnClickOver || ball->SubBuff())) {
-    Land(*ball);
-  }
-  if (index < GameLayout::DownWall || (index == GameLayout::DownWall && ball != nullptr)) {
-    wallMgr.Play(index);
-  }
-  return block;
-}
-
-void GameWnd::AttackSingleBox(BlockBase* block, int SubNum) {
-  soundHit = true;
-  HPBlock* hp = BlockMgr::AsHP(block);
-  if (hp == nullptr) return;
-  if (hp->SubHP(SubNum, false)) {
-    blocks.Remove(hp);
-    blocks.ChangeLine();
-    ++brokenBoxes;
-  }
-}
-
-void GameWnd::HitBuffed(BuffEffect effect) {
-  if (effect == BuffEffect::Atk) soundLightning = true;
-  if (effect == BuffEffect::Bomb) soundBomb = true;
-  // A destroyed bomb may fire inside this loop and drain the queue itself; each entry keeps
-  // the damage of the firing that queued it.
-  short index = 0;
-  BuffEffect queuedBy = effect;
-  while (BuffedBlock.Dequeue(index, queuedBy)) {
-    if (queuedBy == BuffEffect::Atk) AttackBox(index, nullptr, 1);
-    if (queuedBy == BuffEffect::Bomb) AttackBox(index, nullptr, 9999);
-  }
-}
-
-void GameWnd::ReleaseBuff(short index) {
-  if (!ClearBuffQueue.Contains(index)) ClearBuffQueue.Enqueue(index);
-}
-
-void GameWnd::RemoveBuff(short index) {
-  blocks.Remove(index);
-}
-
-void GameWnd::AddBall(Ball* temp, bool v) {
-  _ballmgr.AddBall(temp, v, Vector2{}, false);
+void GameWnd::TakeBoardEvents() {
+  BoardEvents& events = world.Events();
+  soundHit = soundHit || events.hit;
+  soundLightning = soundLightning || events.lightning;
+  soundBomb = soundBomb || events.bomb;
+  soundBuff = soundBuff || events.buff;
+  events.ClearSounds();
+  for (int i = 0; i < events.destroyedByBalls; ++i) ChengJiuData::UpdateBreakBoxNum(1);
+  brokenBoxes += events.destroyed;
+  if (events.landed > 0) InitBallNum((events.firstLanded ? 0 : _BallDownNum) + events.landed);
+  events.ClearCounts();
 }
 
 void GameWnd::AddBall(int num, bool isEffect, bool isBoxDownEffect) {
-  Ball* last = nullptr;
-  for (int i = 0; i < num; ++i) {
-    Ball* ball = world.pools.GetValue<Ball>(PoolType::Ball);
-    if (ball == nullptr) break;
-    ball->host = this;
-    ball->SetValue(&boxs, isBoxDownEffect);
-    _ballmgr.AddBall(ball, true, endDot, isBoxDownEffect);
-    ball->Hide();
-    last = ball;
-  }
-  if (last != nullptr) last->Show();
+  world.AddBalls(num, isBoxDownEffect);
   InitBallNum(_ballmgr.Count());
   if (isEffect) ShowPlus(num, isBoxDownEffect);
 }
@@ -113,16 +58,6 @@ void GameWnd::AddBall(int num, bool isEffect, bool isBoxDownEffect) {
 void GameWnd::AddScore() {
   _ScoreMgr->AddScore(CtlIndex, haveAddScoreBuff, _CurAtkNum);
   praise->OnBlocks(_CurAtkNum);
-}
-
-void GameWnd::Push(BlockBase* block) {
-  if (block == nullptr) return;
-  if (block->_Type() == BlockType::WallBlock) {
-    wallMgr.Push(block);
-    return;
-  }
-  block->DrawBox(&boxs);
-  blocks.Add(block, true);
 }
 
 void GameWnd::ResetBall(int i) {
@@ -157,16 +92,4 @@ void GameWnd::InitBallNum(int n) {
     out = std::to_chars(out, end, n).ptr;
   }
   *out = '\0';
-}
-
-void GameWnd::Land(Ball& ball) {
-  if (isFirstDowning) {
-    isFirstDowning = false;
-    endDot = {ball._Pos.x, btm - static_cast<float>(ball.radius())};
-    ball.SetPos(endDot, false, false, 0.0f);
-    InitBallNum(1);
-  } else {
-    ball.SetPos(endDot, true, true, 0.5f);
-    InitBallNum(_BallDownNum + 1);
-  }
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The game screen: the window on which both game modes are played. It owns the board (walls,
-// blocks, balls) through its managers and runs the round cycle on the logic tick: the player
-// aims while the game waits, a release launches every ball, the first to land fixes the next
-// launch point, and when all have landed the round ends (descent, cleared board, loss).
-// The board's side (game_wnd.cpp): what balls and blocks call when they hit, land, fire or
-// appear. The round (game_wnd_round.cpp), aiming (game_wnd_aim.cpp), level start and end
-// (game_wnd_level.cpp) and the window of the package (game_wnd_window.cpp) follow. Without the
-// package the screen runs headless: the simulation never needs the window.
+// The game screen: the window on which both game modes are played. It owns the board's world
+// (walls, blocks, balls, the rules of contact) and runs the round cycle on the logic tick: the
+// player aims while the game waits, a release launches every ball, the world steps, the first
+// ball to land fixes the next launch point, and when all have landed the round ends (descent,
+// cleared board, loss). What the world reports after a step (landings, destroyed blocks,
+// sounds) and what it asks of the game are in game_wnd.cpp and game_wnd_host.cpp. The round
+// (game_wnd_round.cpp), aiming (game_wnd_aim.cpp), level start and end (game_wnd_level.cpp) and the
+// window of the package (game_wnd_window.cpp) follow. Without the package the screen runs headless:
+// the simulation never needs the window.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -112,27 +113,14 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   GameWnd(const GameWnd&) = delete;
   GameWnd& operator=(const GameWnd&) = delete;
 
-  // A ball (or an effect, with no ball) hits tile `index` (0..3: the walls left, right, top,
-  // bottom) for SubNum hit points; the block at that tile index, or null. A ball at the bottom
-  // wall lands unless its shield bounces it.
-  BlockBase* AttackBox(short index, Ball* ball, int SubNum) override;
-  // Queues a special block for removal at the end of the round (each tile once).
-  void ReleaseBuff(short index) override;
-  void ReleaseBuff(BlockSelector selector, BuffEffect effect) override;
-  // Removes the block at `index` now.
-  void RemoveBuff(short index) override;
-  // Adds a ball released by an add-ball block (at the end; placed at (0, 0) only when v).
-  void AddBall(Ball* temp, bool v) override;
   // Adds num balls at the launch point (temporary double-attack balls at the front when
   // isBoxDownEffect); only the last added is visible.
   void AddBall(int num, bool isEffect, bool isBoxDownEffect);
   // A hit-point block was destroyed: it scores for the current round.
   void AddScore() override;
-  // Flags the special-block sound for this frame.
-  void PlayAudioBuff() override { soundBuff = true; }
   // Draws a block into the board: a wall goes to the wall manager, any other block to the
   // block manager.
-  void Push(BlockBase* block) override;
+  void Push(BlockBase* block) { world.Push(block); }
 
   // --- The window ---
 
@@ -158,6 +146,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void DownBoxing(bool clear_ball);
   // True while the game waits for the player to aim.
   bool CanCtl() const { return _canCtl; }
+  // What the board reported since the screen last looked: the landings show on the ball
+  // count, destroyed blocks count for the achievements, the sounds play this frame.
+  void TakeBoardEvents();
 
   // --- Aiming (touches in board units) ---
 
@@ -246,48 +237,46 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // 0: nothing; 1: stores the game as lost (the next start is a new game); 2: stores the
   // running game now.
   void SaveEndless(int isResetEndLess);
+  // Continuing an endless game after a loss: the stored game becomes the lost one with five
+  // rows fewer and the lower half of its board emptied.
+  void ContinueEndless();
   // The program ends (the window closed, a signal): a running endless game is stored as
   // going home stores it, so that the next start resumes it.
   void OnLeave();
 
   // Look-ups passed through.
-  bool GetBlock(short index, BlockBase*& block) const override {
-    return blocks.TryGetValue(index, block);
-  }
+  bool GetBlock(short index, BlockBase*& block) const { return blocks.TryGetValue(index, block); }
   bool GetBlock(int tilex, int tiley, BlockBase*& block) const {
     return blocks.TryGetValue(static_cast<short>(tilex + 9 * tiley), block);
   }
-  BoardWorld& World() override { return world; }
-  WallBlock* GetWall(int i) const override { return wallMgr[i]; }
-  BlockLink* GetLink(int tilex, int tiley) override { return blocks.GetLink(tilex, tiley); }
+  BoardWorld& World() { return world; }
+  const BoardWorld& World() const { return world; }
+  Vector2 LaunchPoint() const { return endDot; }
+  int DownCount() const { return downCount; }
+  // The game's running score.
+  int RoundScore() const;
 
-  // --- The board's host: the rest of what the board asks (game_wnd_host.cpp) ---
-  BallMgr& Balls() override { return _ballmgr; }
-  BoardFx& Fx() override { return blocks.fx; }
-  const BoardRoot* Root() const override { return &boxs; }
-  Vector2 LaunchPoint() const override { return endDot; }
-  int BallCount() const override { return _ballmgr.Count(); }
-  int DownCount() const override { return downCount; }
+  // --- The board's host: what the board asks of the game (game_wnd_host.cpp) ---
   float BallSpeed() const override;
   int BallDiameter() const override { return SkinDiameter(); }
   int CurrentLevel() const override;
   bool IsEndless() const override;
   int StepScore() const override;
-  int RoundScore() const override;
-  EndlessBoard* SavedEndless() override;
-  void StoreEndless() override;
   void AddData(int h, std::uint16_t index, BlockType type, int num) {
     blocks.AddData(h, index, type, num);
   }
   Ball* GetBall(int i) const { return _ballmgr.Getball(i); }
   // Puts ball i at the launch point.
   void ResetBall(int i);
-  void InitBlock() { blocks.InitBlock(); }
+  // Starts the board's first rows (in endless mode up to the stored game's height).
+  void InitBlock();
   // A new game's launch point (318, 747 - skin diameter / 2) with ballNum balls.
   void initBox(int ballNum);
   // After a change of ball skin: the launch point moves to the new skin's height and every
   // ball takes the skin.
   void SetBallType();
+  // Diameter of the skin in use.
+  static int SkinDiameter();
   // All balls of the player.
   int _BallNum() const { return _ballmgr.Count(); }
   // The game screen exists, is shown and is being played (its back panel is hidden).
@@ -302,8 +291,9 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   bool IsStopTime() const { return isStopTime; }   // the tick pauses (intro, dropped balls)
   bool BackPanelVisible() const { return backPanelVisible; }  // covers the board: no input
   bool Visible() const { return visible; }  // the window is shown (the tick stops while hidden)
-  int ClearLineNum() const { return _ClearLineNum; }     // continues offered in this level
-  int BrokenBoxes() const { return brokenBoxes; }        // blocks destroyed by hits, this game
+  int ClearLineNum() const { return _ClearLineNum; }  // continues offered in this level
+  // Blocks destroyed by hits in this game.
+  int BrokenBoxes() const { return brokenBoxes + world.Events().destroyed; }
   Vector2 LaunchDir() const { return launch_dir; }       // of the last launch, unit length
   Vector2 LastAimTouch() const { return lastAimTouch; }  // board units
   const BoardRoot& Boxs() const { return boxs; }         // the board container "boxs"
@@ -387,9 +377,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
 
  private:
   GameLayout& layout = world.layout;
-  BoardRoot boxs;  // the board container "boxs"
-  IndexQueue BuffedBlock;
-  IndexQueue ClearBuffQueue;
+  BoardRoot& boxs = world.root;    // the board container "boxs"
   Guidelines guidelines;           // the aim guide
   AimGesture gesture{guidelines};  // aiming touches on the drag panel
   // The small managers of the screen; made without interface objects until the window gives
@@ -401,17 +389,17 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   std::unique_ptr<YinDaoMgr> _YindaoMgr;  // the first-play guide, with the window only
 
   bool _canCtl = true;
+  bool& _OnClickOver = world.calledDown;  // the balls were called down in this round
+  bool& isFirstDowning = world.firstLanding;
   bool _OnTouch = false;
   bool isStopTime = false;
   bool _IsGameOver = false;
   bool _IsFail = false;  // the game was lost and no continue is running
   bool _CanNewLv = false;
   bool _IsAddSpeed = false;
-  bool _OnClickOver = false;
   bool _addbuff = false;
   int _Start = 0;
   int _ClearLineNum = 0;
-  bool isFirstDowning = false;
   bool IsPre = false;
   bool haveAddScoreBuff = false;
   int CtlIndex = 0;
@@ -425,7 +413,7 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   // it stops until the next launch, so the game waits for the player again.
   bool autoDescentStalled = false;
   int addHieght = 0;  // offset of stacked "+n" texts
-  Vector2 endDot = GameLayout::kStartPoint;
+  Vector2& endDot = world.launchPoint;
   Vector2 launch_dir{0.0f, -1.0f};
   Vector2 lastAimTouch;  // board position of the last touch that aimed
 
@@ -468,6 +456,18 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   std::unique_ptr<UIBase> pauseWnd_;
   std::unique_ptr<UIBase> taskWnd_;  // the task window opened by the gift button
   int rounds = 0;                    // rounds ended in this game
+  // The endless game as it stood when it was lost, for a continue.
+  struct EndlessLoss {
+    bool taken = false;
+    int height = 0;
+    int rounds = 0;
+    int score = 0;
+    int balls = 0;
+    std::vector<std::uint8_t> types;  // the board stored before the loss
+    std::vector<int> numbers;
+  } endlessLoss;
+  // The endless save after a descent (every 9th model row, or a loss) or when asked (must).
+  void StoreEndlessBoard(bool isFail, bool must);
 
   // The ball-count label "title" at the launch point.
   struct CountLabel {
@@ -478,10 +478,12 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
 
   // --- The round cycle, from the inside ---
 
-  // Hits one block: only hit-point blocks take damage; a destroyed one leaves the board.
-  void AttackSingleBox(BlockBase* block, int SubNum);
   // Shows the screen's state on the window's controllers and labels (each frame).
   void SyncWindow();
+  // Shows or hides the panel that covers the board (and takes its touches) as the flag says.
+  void SyncBackPanel();
+  // The logic tick of Update, before the window follows it.
+  void UpdateRound(int tick);
   // Launches the volley along launch_dir (the release of an aim).
   void ScreenOnClick();
   // Back to aiming: queued special blocks removed, balls switched off, warning closed.
@@ -563,7 +565,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   bool ToolReady() const;
 
   // --- The rest ---
-  void HitBuffed(BuffEffect effect);
   // Where the board's frame stands, from the window's "boxs".
   void PlaceBoard();
   // Registers the aiming handlers on the drag panel (touch begin and move aim, end releases).
@@ -626,11 +627,6 @@ class GameWnd : public UIBase, public engine::TouchListener, public BoardHost {
   void OnIntroEnd();
   // A hit-point block stands in row 1, next to the launch line.
   bool RowOneHasBrick() const;
-
-  // The bottom wall takes a ball: the first of the round fixes the launch point.
-  void Land(Ball& ball);
-  // Diameter of the skin in use.
-  static int SkinDiameter();
 
   // Tools: makes the four buttons' managers (with the window's buttons when it is open).
   void MakeItems();

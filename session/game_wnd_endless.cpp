@@ -1,8 +1,11 @@
 // The game screen in endless mode: starting from the saved game, the row counter, the saves
 // on the way home or on a replay, the score handed to the leaderboard panel, and the board
 // cleared for a new game.
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
+#include "board/block_type.h"
 #include "board/game_layout.h"
 #include "engine/saturating.h"
 #include "gui/gcomponent.h"
@@ -53,7 +56,61 @@ void GameWnd::ModelEndLess() {
 
 void GameWnd::SaveEndless(int isResetEndLess) {
   if (isResetEndLess == 0) return;
-  blocks.SaveEndlessData(isResetEndLess == 1, true);
+  StoreEndlessBoard(isResetEndLess == 1, true);
+}
+
+void GameWnd::StoreEndlessBoard(bool isFail, bool must) {
+  MyData* profile = MyData::inst;
+  if (!Endless() || profile == nullptr) return;
+  if (!isFail && !must && blocks.MaxHeight % 9 != 0) return;
+  EndlessBoard& stored = *profile;
+  if (isFail) {
+    // The lost game is kept for a continue; the stored one becomes a new game.
+    endlessLoss = {true,       blocks.MaxHeight,    downCount,         RoundScore(),
+                   _BallNum(), stored.BlockTypeArr, stored.BlockNumArr};
+    stored.EndLessHeight = 0;
+    stored.EndLessIndex = 0;
+    stored.EndLessScore = 0;
+    stored.EndLessBallNum = 1;
+    stored.BlockTypeArr.clear();
+    stored.BlockNumArr.clear();
+  } else {
+    EndlessBoard now = world.Snapshot(downCount, RoundScore(), _BallNum());
+    // Still the first screen's rows: nothing worth resuming is stored.
+    stored.EndLessHeight = now.EndLessHeight;
+    if (now.EndLessHeight == 0) return;
+    stored = std::move(now);
+  }
+  profile->SaveEndLess();
+}
+
+void GameWnd::ContinueEndless() {
+  MyData* profile = MyData::inst;
+  if (!endlessLoss.taken || profile == nullptr) return;
+  EndlessBoard& stored = *profile;
+  stored.EndLessIndex = std::max(0, endlessLoss.rounds - 5);
+  stored.EndLessScore = endlessLoss.score;
+  stored.EndLessBallNum = endlessLoss.balls;
+  stored.EndLessHeight =
+      endlessLoss.height - 5 > BlockMgr::DefultHeight ? endlessLoss.height - 5 : 0;
+  // The lower half of the stored board is emptied, and the numbers of its blocks go with them
+  // so that the rest keep theirs.
+  std::vector<std::uint8_t>& types = endlessLoss.types;
+  std::vector<int>& numbers = endlessLoss.numbers;
+  const std::size_t half = types.size() / 2;
+  std::size_t dropped = 0;
+  for (std::size_t i = 0; i < half; ++i) {
+    if (LevelCodes::TakesNumber(types[i])) ++dropped;
+    types[i] = 0;
+  }
+  numbers.erase(numbers.begin(),
+                numbers.begin() + static_cast<std::ptrdiff_t>(std::min(dropped, numbers.size())));
+  stored.BlockNumArr = numbers;
+  stored.BlockTypeArr = types;
+}
+
+void GameWnd::InitBlock() {
+  blocks.InitBlock(MyData::inst != nullptr ? MyData::inst->EndLessHeight : 0);
 }
 
 void GameWnd::OnLeave() {

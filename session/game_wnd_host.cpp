@@ -3,11 +3,6 @@
 #include "session/game_wnd.h"
 #include "session/main_script.h"
 
-void GameWnd::ReleaseBuff(BlockSelector selector, BuffEffect effect) {
-  blocks.ReleaseBuff(selector, effect, BuffedBlock);
-  HitBuffed(effect);
-}
-
 float GameWnd::BallSpeed() const {
   return MainScript::inst != nullptr ? MainScript::inst->V : 1.0f;
 }
@@ -26,12 +21,4 @@ int GameWnd::StepScore() const {
 
 int GameWnd::RoundScore() const {
   return MyData::inst != nullptr ? MyData::inst->_Lv_Score : 0;
-}
-
-EndlessBoard* GameWnd::SavedEndless() {
-  return MyData::inst;
-}
-
-void GameWnd::StoreEndless() {
-  if (MyData::inst != nullptr) MyData::inst->SaveEndLess();
 }

@@ -24,6 +24,14 @@ bool GameWnd::IsTutorialLevel() const {
 }
 
 void GameWnd::Update(int tick) {
+  UpdateRound(tick);
+  // The panel that covers the board takes the touches of the next tick: it follows the tick,
+  // not the next drawn frame, so that a window (which may run two ticks in a frame) takes an
+  // aim at the same tick as a headless run.
+  SyncBackPanel();
+}
+
+void GameWnd::UpdateRound(int tick) {
   // An open continue window counts down on the game's tick.
   if (const auto& windows = ScreenLinks::inst().OnGameTick) windows(tick);
   // The intro and the wait before the result screen run on game time even while the board
@@ -52,7 +60,8 @@ void GameWnd::Update(int tick) {
   ToolTick(tick);
   if (isStopTime || dropPauseMs > 0 || !visible) return;
 
-  const bool roundEnded = _ballmgr.Update(tick) && !_canCtl;
+  const bool roundEnded = world.Step(tick).allLanded && !_canCtl;
+  TakeBoardEvents();
   if (roundEnded) {
     _ballmgr.ResetBallNum(endDot);
     // An undone round is not counted.
@@ -77,6 +86,7 @@ void GameWnd::Update(int tick) {
 }
 
 void GameWnd::PlaySounds() {
+  TakeBoardEvents();
   soundMgr->isHitSound = soundHit;
   soundMgr->isShandianSound = soundLightning;
   soundMgr->isZhaDanSound = soundBomb;
@@ -88,6 +98,7 @@ void GameWnd::DrawUpdate(int ms) {
   _ballmgr.DrawUpdate();
   SyncWindow();
   blocks.Update();
+  TakeBoardEvents();
   soundHit = soundLightning = soundBomb = soundBuff = false;
   soundMgr->Update(ms);
   const double now = engine::Clock::inst().GameTime();
@@ -110,25 +121,19 @@ void GameWnd::ScreenOnClick() {
 
 void GameWnd::LaunchVolley(Vector2 dir) {
   launch_dir = dir.Normalized();
-  isFirstDowning = true;
   _canCtl = false;
   ++CtlIndex;
-  _ballmgr.LaunchInit(launch_dir);
+  world.Launch(launch_dir);
 }
 
 void GameWnd::EndVolley() {
   _canCtl = true;
-  short index = 0;
-  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  world.RemoveReleased();
   _ballmgr.SetBallOff();
 }
 
 void GameWnd::EmptyBoard() {
-  _ballmgr.ClearBalls(-1);
-  blocks.ClearAllBlock(true);
-  blocks.ModelClear();
-  ClearBuffQueue.clear();
-  BuffedBlock.clear();
+  world.Empty();
   CtlIndex = 0;
 }
 
@@ -139,8 +144,7 @@ void GameWnd::ResumeLostGame() {
 
 void GameWnd::Clear() {
   CanCtl(true);
-  short index = 0;
-  while (ClearBuffQueue.Dequeue(index)) blocks.Remove(index);
+  world.RemoveReleased();
   _ballmgr.SetBallOff();
   _WarringMgr->CloseWarring();
 }
@@ -167,7 +171,9 @@ void GameWnd::DownBoxing(bool clear_ball) {
 
 void GameWnd::Descend() {
   bool lastPush = false;
-  if (blocks.DownBoxing(lastPush)) {
+  const bool lost = blocks.DownBoxing(lastPush);
+  StoreEndlessBoard(lost, false);
+  if (lost) {
     GameFail();
     return;
   }

@@ -15,11 +15,13 @@
 #include "gui/transition.h"
 #include "gui/widgets.h"
 #include "progress/cheng_jiu_data.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/game_wnd.h"
 #include "session/play_session.h"
 #include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 
@@ -204,7 +206,7 @@ void GameWnd::ApplyTool(Input input) {
       blocks.ScreenBom(0, false);
       GameOver();
       SetGlobalData(0, 0);
-      Links().Zhadao();
+      if (inst != nullptr) inst->Sounds().Zhadao();
       Links().UseTool(kTools[kBom].analytics, 1, kTools[kBom].price);
       UseTool(TaskType::FlyBomTip);
       break;
@@ -220,7 +222,7 @@ void GameWnd::ApplyTool(Input input) {
       Links().UseTool(kTools[kOneLine].analytics, 1, kTools[kOneLine].price);
       blocks.BomLine();
       _WarringMgr->CloseWarring();
-      Links().Zhadao();
+      if (inst != nullptr) inst->Sounds().Zhadao();
       GameOver();
       UseTool(TaskType::BomTip);
       SetGlobalData(0, 0);
@@ -249,7 +251,6 @@ void GameWnd::ApplyTool(Input input) {
       AddBall(30, true, false);
       _SubBallNum += 30;
       Links().UseTool("開局看廣告加30個球", 1, 100);
-      TaskMgr::LookAds();
       UseTool(TaskType::Add50Tip);
       Game_Start(1);
       break;
@@ -292,8 +293,7 @@ void GameWnd::RestoreRoundStart() {
   }
   blocks.InitLink();
   blocks.ChangeLine();
-  ClearBuffQueue.clear();
-  BuffedBlock.clear();
+  world.ForgetQueues();
   // The score, the launch point and the balls of the round's start.
   if (MyData::inst != nullptr) {
     MyData::inst->_Lv_Score = roundStart.score;
@@ -313,7 +313,7 @@ void GameWnd::OnAdsBtn() {
     return;
   }
   std::weak_ptr<const int> alive = LifeToken();
-  Links().OnShowVideos([this, alive](bool watched) {
+  WatchVideo([this, alive](bool watched) {
     if (alive.expired()) return;
     if (watched && gameStartPage == 0) {
       ApplyTool(Input::AdsBtn);
@@ -418,7 +418,7 @@ void GameWnd::RenewTarget() {
       const Vector2 to = button.LocalToGlobal({button.width() * 0.5f, button.height() * 0.5f});
       links.flyTarget(*this, UIBase::offxy, to);
     } else {
-      MyData::Set_OpenTarget(MyData::_OpenTarget() + 50);
+      MyData::Set_OpenTarget(MyData::_OpenTarget() + economy::kGoldenAimCharges);
     }
   } else {
     MyData::Set_OpenTargetBtn(false);

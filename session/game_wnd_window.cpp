@@ -223,13 +223,17 @@ void GameWnd::PlaceBoard() {
   boxs.origin = root - engine::Screen::inst().DesignToInterface({0.0f, 0.0f});
 }
 
+void GameWnd::SyncBackPanel() {
+  if (IsOpen()) SetShown(ui_.backPanel, backPanelVisible);
+}
+
 void GameWnd::SyncWindow() {
   if (!IsOpen()) return;
   // The window may have changed size since the last frame.
   PlaceBoard();
   // The board is drawn by the interface, which repaints only what is marked changed.
   if (ui_.board != nullptr) ui_.board->Refresh();
-  SetShown(ui_.backPanel, backPanelVisible);
+  SyncBackPanel();
   SetPage(ui_.gameStart, gameStartPage);
   SetPage(ui_.gameModel, gameModelPage);
   SetPage(ui_.gameStatus, gameStatusPage);

@@ -14,6 +14,8 @@ namespace {
 engine::PointerSlot<MainScript> instSlot{MainScript::inst};
 engine::ValueSlot<int> launchesSlot{MainScript::_LogIn};
 engine::ValueSlot<engine::Vector2> offsetSlot{MainScript::offxy};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<MainScriptLinks> linksSlot{MainScript::links};
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "ui/game_over_wnd.h"
 #include "ui/held_window.h"
 #include "ui_framework/screen_links.h"
+#include "ui_framework/sound_mgr.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ ContinueWnd::ContinueWnd(int _LineNum) : _ClearLineNum(_LineNum) {
   gui::GButton* next = Wnd->GetButton("NextBtn");
   next->GetChild("numLabel")->SetText("x" + std::to_string(kPricePerContinue * _LineNum));
   next->onClick.Add([this](gui::EventContext&) { OnNextBtn(); });
-  Links().Dida(true);
+  if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().PlayDida();
 }
 
 ContinueWnd::~ContinueWnd() {
@@ -104,7 +105,7 @@ void ContinueWnd::CountdownOver() {
   countdownPaused_ = false;
   if (Links()._CanLookInterVideo()) {
     const std::weak_ptr<const int> alive = LifeToken();
-    Links().OnShowInterVideo([this, alive](bool watched) {
+    WatchInterVideo([this, alive](bool watched) {
       if (alive.expired()) return;
       if (watched) {
         Continue();
@@ -153,7 +154,7 @@ void ContinueWnd::Continue() {
 void ContinueWnd::close(gui::EventContext* context) {
   if (_inst == this) _inst = nullptr;
   if (!_IsClose) return;
-  Links().Dida(false);
+  if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().StopDida();
   if (MainScript::inst != nullptr) MainScript::inst->SetTopLayer(false);
   _IsClose = false;
   tween.Kill();
@@ -167,7 +168,8 @@ void ContinueWnd::close(gui::EventContext* context) {
 void ContinueWnd::Clear3Line(GameWnd& wnd) {
   GameWnd::ReportChoice(GameWnd::Choice::Continue);
   for (int row = 0; row < 3; ++row) {
-    BombOnePai::AddBuffs(wnd, row, [row](const BlockBase* block) { return block->y == row; });
+    BombOnePai::AddBuffs(wnd.World(), row,
+                         [row](const BlockBase* block) { return block->y == row; });
   }
   wnd.blocks.ScreenBom(3, false);
   // Back to aiming: the loss is undone.
@@ -178,5 +180,5 @@ void ContinueWnd::Clear3Line(GameWnd& wnd) {
   if (MyData::_GameModel == GameModel::EndLess && !wnd.IsGameOver()) wnd.SaveEndless(2);
   TaskMgr::UseTip(TaskType::Fail3Line);
   Links().UseTool("干掉3行", 1, 100);
-  Links().Zhadao();
+  if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().Zhadao();
 }

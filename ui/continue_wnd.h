@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "gui/tween.h"
+#include "progress/economy.h"
 #include "ui_framework/ui_base.h"
 
 class GameWnd;
@@ -14,7 +15,7 @@ class ContinueWnd : public UIBase {
   static constexpr float kCountdownSeconds = 10.0f;  // game time
   static constexpr float kClearDelay = 0.7f;         // from the continue to the blast
   static constexpr float kResultDelay = 0.5f;        // from closing to the result screen
-  static constexpr int kPricePerContinue = 100;      // coins, times _ClearLineNum
+  static constexpr int kPricePerContinue = economy::kContinuePricePerRow;  // times _ClearLineNum
 
   // The window while it is open.
   static inline ContinueWnd* _inst = nullptr;

@@ -9,6 +9,7 @@
 #include "gui/gcomponent.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "session/game_wnd.h"
 #include "session/main_script.h"
@@ -113,7 +114,7 @@ GameOverWnd::GameOverWnd(int index) {
 
   _LookAdsBtn->SetEnabled(Links().CanLookVideo());
   _LookAdsBtn->onClick.Add([this](gui::EventContext&) { LookAds(); });
-  _LookAdsBtn->SetText("x" + std::to_string(Links().LeiJiaoCoin()));
+  _LookAdsBtn->SetText("x" + std::to_string(economy::CoinVideoCoins()));
 
   initTimer_ = gui::Timers::CallLater(kInitDelay, [this] {
     initTimer_ = 0;
@@ -253,12 +254,12 @@ void GameOverWnd::Init() {
 
 void GameOverWnd::LookAds() {
   const std::weak_ptr<const int> alive = LifeToken();
-  Links().OnShowVideos([this, alive](bool watched) {
+  WatchVideo([this, alive](bool watched) {
     if (!watched || alive.expired()) return;
     _LookAds = true;
-    SetLvCoin(Links().LeiJiaoCoin());
+    SetLvCoin(economy::CoinVideoCoins());
     NextBtn();
-    Links().AddCoinVideo();
+    economy::CoinVideoWatched();
   });
 }
 
@@ -330,7 +331,7 @@ void EndlessRestart(bool restore) {
   if (game == nullptr) return;
   GameWnd::ReportChoice(restore ? GameWnd::Choice::BuyBack : GameWnd::Choice::Replay);
   if (restore) {
-    game->blocks.Continue();
+    game->ContinueEndless();
     // The restored game is stored at once: the coins are spent.
     if (MyData::inst != nullptr) MyData::inst->SaveEndLess();
   }
@@ -366,7 +367,7 @@ void AskEndlessBuyBack(std::string_view note) {
           AskEndlessBuyBack(ScreenText("NoCoins"));
           return;
         }
-        Links().OnShowVideos([restart](bool watched) { restart(watched); });
+        WatchVideo([restart](bool watched) { restart(watched); });
       },
       title, false);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/vector2.h"
+#include "progress/economy.h"
 #include "ui_framework/ui_base.h"
 
 namespace gui {
@@ -21,9 +22,9 @@ class UiEffectLayer;
 
 class GameOverWnd : public UIBase {
  public:
-  static constexpr int RewardGold1 = 5;     // paid when the bar passes 50
-  static constexpr int RewardGold2 = 10;    // paid when the bar passes 100
-  static constexpr int kBuyBackCoins = 75;  // the endless buy-back
+  static constexpr int RewardGold1 = economy::kResultBarCoins1;
+  static constexpr int RewardGold2 = economy::kResultBarCoins2;
+  static constexpr int kBuyBackCoins = economy::kBuyBackPrice;
   static constexpr float kInitDelay = 0.9f;
   static constexpr float kBarSeconds = 0.3f;
   static constexpr float kOverDelay = 0.6f;

@@ -12,6 +12,8 @@ namespace {
 // Each context starts without a global overlay; the one built in it sets the pointer.
 engine::PointerSlot<GlobalWnd> instSlot{GlobalWnd::inst};
 engine::ValueSlot<engine::Vector2> goldSlot{GlobalWnd::gold_pos};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<GlobalWndLinks> linksSlot{GlobalWnd::links};
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "ui/main_wnd_rules.h"
 #include "ui/off_line_wnd.h"
 #include "ui/shop_wnd.h"
+#include "ui/zhuan_pan_wnd.h"
 #include "ui_framework/screen_links.h"
 #include "ui_framework/ui_effects.h"
 
@@ -31,6 +32,8 @@ namespace {
 
 // Each context starts without a main screen; the one built in it sets the pointer.
 engine::PointerSlot<MainWnd> instSlot{MainWnd::inst};
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<MainWndLinks> linksSlot{MainWnd::links};
 
 }  // namespace
 
@@ -374,10 +377,10 @@ void MainWnd::OnFirstLv() {
       offLineWnd_ = Links().OpenWnd("OffLineWnd", 0, 0);
       break;
     case FirstScreen::DailyOffers:
-      if (OpenMaxLv() >= kWheelFromLevel) Links().WheelUpdateTime();
+      if (OpenMaxLv() >= kWheelFromLevel) ZhuanPanWnd::UpdateTime(0);
       firstTimer_ = gui::Timers::CallLater(kOffersDelay, [this] {
         firstTimer_ = 0;
-        if (!Links().WheelCanRotate()) Links().AddBallOnReward();
+        if (!ZhuanPanWnd::_CanRotate) Links().AddBallOnReward();
       });
       break;
   }

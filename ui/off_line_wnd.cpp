@@ -59,7 +59,7 @@ void OffLineWnd::Refresh() {
 void OffLineWnd::ClaimDouble() {
   if (claimed_) return;
   std::weak_ptr<const int> alive = LifeToken();
-  Links().OnShowVideos([this, alive](bool watched) {
+  WatchVideo([this, alive](bool watched) {
     if (!watched || alive.expired() || claimed_) return;
     _double = 2;
     Claim();

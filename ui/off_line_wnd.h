@@ -7,6 +7,7 @@
 // Closing the window before a claim claims the single reward.
 #include <memory>
 
+#include "progress/economy.h"
 #include "ui_framework/ui_base.h"
 
 class TimeEvent;
@@ -18,8 +19,8 @@ class GObject;
 class OffLineWnd : public UIBase {
  public:
   static constexpr const char* kDueKey = "OffLineDue";
-  static constexpr int kCoins = 200;
-  static constexpr int kBonusSeconds = 7200;
+  static constexpr int kCoins = economy::kOfflineCoins;
+  static constexpr int kBonusSeconds = economy::kOfflineBonusSeconds;
   static constexpr int kRefreshMs = 80;
 
   OffLineWnd();

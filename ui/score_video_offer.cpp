@@ -16,7 +16,7 @@ bool Offer(GameWnd& wnd) {
       [&wnd, alive](bool yes) {
         if (alive.expired()) return;
         if (yes) {
-          ScreenLinks::inst().OnShowVideos([&wnd, alive](bool watched) {
+          WatchVideo([&wnd, alive](bool watched) {
             if (!watched || alive.expired()) return;
             wnd.GrantScoreBonus();
             ScreenLinks::inst().Event("AddIcon", "至少为了加分数");

@@ -1,12 +1,9 @@
-// The screens' links as the interface wires them: windows of the shell, the game screen's
-// sounds, the timed rewards. WireGame makes them the links in use.
-#include <algorithm>
+// The screens' links as the interface wires them: windows of the shell, the continue
+// window's tick, the extra-ball reward. WireGame makes them the links in use.
 #include <memory>
 
 #include "progress/device_clock.h"
 #include "progress/my_data.h"
-#include "progress/shop.h"
-#include "session/game_wnd.h"
 #include "ui/add_ball_reward.h"
 #include "ui/coin_wnd.h"
 #include "ui/continue_wnd.h"
@@ -18,9 +15,7 @@
 #include "ui/shop_wnd.h"
 #include "ui/task_wnd.h"
 #include "ui/tea_time_wnd.h"
-#include "ui/zhuan_pan_wnd.h"
 #include "ui_framework/screen_links.h"
-#include "ui_framework/sound_mgr.h"
 #include "ui_framework/ui_base.h"
 
 ScreenLinks ScreenLinks::Defaults() {
@@ -54,23 +49,6 @@ ScreenLinks ScreenLinks::Defaults() {
     }
     return nullptr;
   };
-  links.Dida = [](bool on) {
-    if (GameWnd::inst == nullptr) return;
-    if (on) {
-      GameWnd::inst->Sounds().PlayDida();
-    } else {
-      GameWnd::inst->Sounds().StopDida();
-    }
-  };
-  links.Zhadao = [] {
-    if (GameWnd::inst != nullptr) GameWnd::inst->Sounds().Zhadao();
-  };
-  // Coin videos watched in this run (the shop's and the result screen's), counted to 6.
-  auto coinVideos = std::make_shared<int>(0);
-  links.LeiJiaoCoin = [coinVideos] { return shop::FreeVideoCoins(*coinVideos); };
-  links.AddCoinVideo = [coinVideos] { *coinVideos = std::min(*coinVideos, 5) + 1; };
-  links.WheelUpdateTime = [] { ZhuanPanWnd::UpdateTime(0); };
-  links.WheelCanRotate = [] { return ZhuanPanWnd::_CanRotate; };
   links.AddBallOnReward = [] { AddBallReward::OnReward(); };
   links.NowSeconds = [] { return static_cast<long long>(DeviceClock::Now()); };
   links.OnGameTick = [](int tick) {

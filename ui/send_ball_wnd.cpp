@@ -79,7 +79,7 @@ void SendBallWnd::ClaimByCoins() {
 void SendBallWnd::ClaimByVideo() {
   if (isClaim) return;
   std::weak_ptr<const int> alive = LifeToken();
-  Links().OnShowVideos([this, alive](bool watched) {
+  WatchVideo([this, alive](bool watched) {
     if (!watched || alive.expired() || isClaim) return;
     isClaim = true;
     ShopWnd::SendBall();

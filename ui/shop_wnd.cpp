@@ -8,6 +8,7 @@
 #include "gui/gcomponent.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
@@ -61,7 +62,7 @@ ShopWnd::ShopWnd(int index, int page) : _index(index) {
   }
 
   // Free coins: what the video pays is fixed for as long as this shop lives.
-  freeCoins_ = Links().LeiJiaoCoin();
+  freeCoins_ = economy::CoinVideoCoins();
   if (gui::GComponent* panel = Wnd->GetCom("shopPanel")) {
     free_btn = panel->GetButton("freePanel");
     if (free_btn != nullptr) {
@@ -187,7 +188,7 @@ void ShopWnd::RenderItem(int k, gui::GObject* object) {
     status->SetSelectedIndex(3);
     SetTitle(item->GetChild("Inuse_title"), ScreenText("Use"));
     object->onClick.Set([this, index](gui::EventContext&) { I_Box(index); });
-  } else if (shop::IsVideoSkin(index)) {
+  } else if (economy::IsVideoSkin(index)) {
     status->SetSelectedIndex(0);
     gui::GObject* free = item->GetChild("free_Title");
     SetTitle(free, ScreenText("Free"));
@@ -198,7 +199,7 @@ void ShopWnd::RenderItem(int k, gui::GObject* object) {
     status->SetSelectedIndex(1);
     if (gui::GComponent* mbtn = item->GetCom("mbtn")) {
       mbtn->GetChild("old_m")->SetText("500");
-      mbtn->GetChild("title")->SetText(std::to_string(shop::Price(index)));
+      mbtn->GetChild("title")->SetText(std::to_string(economy::SkinPrice(index)));
     }
     object->onClick.Set([this, index](gui::EventContext&) { M_Box(index); });
   }
@@ -208,9 +209,9 @@ void ShopWnd::OnFreeCoins() {
   const int coins = freeCoins_;
   std::weak_ptr<const int> alive = LifeToken();
   // Paid only for a video watched to the end: without an advert there is nothing to pay for.
-  Links().OnShowVideos([this, alive, coins](bool watched) {
+  WatchVideo([this, alive, coins](bool watched) {
     if (!watched) return;
-    Links().AddCoinVideo();
+    economy::CoinVideoWatched();
     if (alive.expired()) {
       if (MyData::inst != nullptr) MyData::inst->SetReward(coins);
       return;
@@ -267,7 +268,7 @@ void ShopWnd::OnGoldenAim() {
       // Renewal is switched on only with charges bought: on with none, nothing would renew
       // and the offer would never come back.
       std::weak_ptr<const int> alive = LifeToken();
-      Links().OnShowVideos([this, alive, from](bool watched) {
+      WatchVideo([this, alive, from](bool watched) {
         if (!watched) return;
         FlyHJY(alive.expired() ? nullptr : this, from, {});
         MyData::Set_OpenTargetBtn(true);
@@ -317,7 +318,7 @@ void ShopWnd::M_Box(int index) {
 void ShopWnd::F_Box(int index) {
   std::weak_ptr<const int> alive = LifeToken();
   // Given for a video watched to the end only (see OnFreeCoins).
-  Links().OnShowVideos([this, alive, index](bool watched) {
+  WatchVideo([this, alive, index](bool watched) {
     if (!watched || MyData::inst == nullptr) return;
     MyData::inst->MBall(index, MyData::GetBallName(index));
     if (alive.expired()) return;

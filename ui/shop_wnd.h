@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/vector2.h"
+#include "progress/economy.h"
 #include "progress/shop.h"
 #include "ui_framework/ui_base.h"
 
@@ -27,7 +28,7 @@ class ShopWnd : public UIBase {
   static constexpr int SendBallIndex = 46;
   static constexpr const char* SendBallString = "32_12_02";
   // Golden aim charges one purchase grants.
-  static constexpr int kHJYCharges = 50;
+  static constexpr int kHJYCharges = economy::kGoldenAimCharges;
 
   // Pages of the controller "Swtich".
   static constexpr int kFreeCoinsPage = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/context.h"
 #include "gui/gcomponent.h"
 #include "gui/groot.h"
 #include "gui/timers.h"
@@ -17,7 +18,9 @@
 
 namespace {
 
+// Coins in flight that hold the screen's touches; each context starts with none.
 int g_actionCoins = 0;
+engine::ValueSlot<int> actionCoinsSlot{g_actionCoins};
 
 void AcceptTouchesUnlessPending() {
   if (g_actionCoins == 0) gui::GRoot::inst().SetTouchable(true);

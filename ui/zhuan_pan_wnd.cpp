@@ -243,7 +243,7 @@ void ZhuanPanWnd::OnLookSpin() {
   if (spinning_ || COUNT != 0) return;
   std::weak_ptr<const int> alive = LifeToken();
   // Only a video watched to the end turns the wheel.
-  Links().OnShowVideos([this, alive](bool watched) {
+  WatchVideo([this, alive](bool watched) {
     if (!watched || alive.expired() || Wnd == nullptr || spinning_ || COUNT != 0) return;
     COUNT -= 1;
     SetRotate();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "progress/economy.h"
 #include "ui_framework/ui_base.h"
 
 class TimeEvent;
@@ -32,12 +33,8 @@ class ZhuanPanWnd : public UIBase {
   static constexpr float kTurnSeconds = 5.0f;
   static constexpr int kLights = 24;
   // Prizes by sector: coins (0 for a tool) and the prize icon.
-  struct Prize {
-    int coins;
-    const char* icon;
-  };
-  static constexpr std::array<Prize, 6> kPrizes = {
-      {{0, "icon0"}, {200, "icon1"}, {0, "icon2"}, {100, "icon3"}, {0, "icon4"}, {75, "icon5"}}};
+  using Prize = economy::WheelPrize;
+  static constexpr const std::array<Prize, 6>& kPrizes = economy::kWheelPrizes;
 
   static inline int _UpdateTime = 64000;
   static inline bool _CanRotate = false;

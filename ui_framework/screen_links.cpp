@@ -1,6 +1,8 @@
 #include "ui_framework/screen_links.h"
 
+#include "engine/context.h"
 #include "gui/ui_package.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "ui_framework/ui_base.h"
 
@@ -27,10 +29,6 @@ ScreenLinks ScreenLinks::None() {
   links.UseTool = [](std::string_view, int, int) {};
   links.Clipboard = [](std::string_view, std::string_view) {};
   links.PlayOneShot = [](std::string_view) {};
-  links.Dida = [](bool) {};
-  links.Zhadao = [] {};
-  links.LeiJiaoCoin = [] { return 0; };
-  links.AddCoinVideo = [] {};
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};
@@ -38,8 +36,6 @@ ScreenLinks ScreenLinks::None() {
   links.GetRank = [] { return 0; };
   links.BackToMain = [] {};
   links.OnPHB = [] {};
-  links.WheelUpdateTime = [] {};
-  links.WheelCanRotate = [] { return false; };
   links.AddBallOnReward = [] {};
   links.NowSeconds = [] { return 0LL; };
   links.OnGameTick = [](int) {};
@@ -51,6 +47,13 @@ ScreenLinks& ScreenLinks::inst() {
   return links;
 }
 
+namespace {
+
+// A context keeps the links as the program wired them; what it sets stays in it.
+engine::KeptSlot<ScreenLinks> linksSlot{ScreenLinks::inst()};
+
+}  // namespace
+
 std::string ScreenText(std::string_view key) {
   const gui::UIPackage* pkg = gui::UIPackage::GetByName(UIBase::PkgName);
   if (pkg == nullptr) return std::string(key);
@@ -58,4 +61,24 @@ std::string ScreenText(std::string_view key) {
   if (!text.empty()) return text;
   const std::string& english = pkg->GetString(key, "English");
   return english.empty() ? std::string(key) : english;
+}
+
+namespace {
+
+// `done`, told first of a video watched to the end.
+ScreenLinks::Done CountingWatched(ScreenLinks::Done done) {
+  return [done = std::move(done)](bool watched) {
+    if (watched) economy::VideoWatched();
+    if (done) done(watched);
+  };
+}
+
+}  // namespace
+
+void WatchVideo(ScreenLinks::Done done) {
+  ScreenLinks::inst().OnShowVideos(CountingWatched(std::move(done)));
+}
+
+void WatchInterVideo(ScreenLinks::Done done) {
+  ScreenLinks::inst().OnShowInterVideo(CountingWatched(std::move(done)));
 }

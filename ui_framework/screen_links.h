@@ -42,15 +42,8 @@ struct ScreenLinks {
   std::function<void(std::string_view name, int count, int coins)> UseTool;
   // The platform clipboard (title, text).
   std::function<void(std::string_view title, std::string_view text)> Clipboard;
-  // Sounds: a one-shot sound by name; the ticking of a countdown on or off; the explosion.
+  // Sounds: a one-shot sound by name.
   std::function<void(std::string_view name)> PlayOneShot;
-  std::function<void(bool on)> Dida;
-  std::function<void()> Zhadao;
-
-  // Timed rewards: coins of the next watched coin video (75 + 5 per earlier one, at most 100),
-  // and one more such video watched.
-  std::function<int()> LeiJiaoCoin;
-  std::function<void()> AddCoinVideo;
 
   // Games service: silent sign-in (answers success), interactive sign-in, the leaderboard
   // screen; the leaderboard panel's neighbour above and rank (0: unknown).
@@ -64,10 +57,7 @@ struct ScreenLinks {
   std::function<void()> BackToMain;
   std::function<void()> OnPHB;
 
-  // Daily offers at start-up: the lucky wheel's timer, whether the wheel can be turned now,
-  // the extra-ball reward's offer.
-  std::function<void()> WheelUpdateTime;
-  std::function<bool()> WheelCanRotate;
+  // Daily offers at start-up: the extra-ball reward's offer.
   std::function<void()> AddBallOnReward;
 
   // Unix seconds of the device clock (the timer service's timestamp).
@@ -85,6 +75,12 @@ struct ScreenLinks {
   // The links in use (None until the game is wired); replaceable for tests.
   static ScreenLinks& inst();
 };
+
+// Shows a rewarded video (OnShowVideos) or a rewarded interstitial video (OnShowInterVideo); one
+// watched to the end counts for the video tasks before `done` pays its reward. Every window
+// shows its videos through these.
+void WatchVideo(ScreenLinks::Done done);
+void WatchInterVideo(ScreenLinks::Done done);
 
 // A text of the package "Game" in the current language (English when the language lacks it;
 // the key itself when the package has no such text).

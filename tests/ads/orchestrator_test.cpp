@@ -11,10 +11,8 @@
 #include "services/consent_form.h"
 #include "services/local_ad_network.h"
 #include "services/native_layer.h"
-#include "session/main_script.h"
 #include "tests/ads/ads_fixture.h"
 #include "tests/support/test_util.h"
-#include "ui/setting_wnd.h"
 
 using adstest::ScriptedNetwork;
 using adstest::Step;
@@ -38,7 +36,8 @@ class Orchestrator : public ::testing::Test {
   void SetUp() override {
     engine::Clock::inst().Reset();
     engine::SettingsStore::SetInstance(engine::SettingsStore::InMemory());
-    MainScript::_LogIn = 1;
+    // The game's launch count, as the game wires it: a later launch than the first.
+    AdsLinks::inst().LaunchCount = [] { return 1; };
     TarnUtilsAds::_BannerShowBtm = TarnUtilsAds::_BannerShowBig = false;
     TarnUtilsAds::_CallbackTime = 1.0f;
     // Without configured ids every unit gets the local network's own.
@@ -359,7 +358,7 @@ TEST_F(Orchestrator, AdvertsThePlayerDidNotAskForKeepTheirGap) {
   native.SetAdNetwork(&primary);
   for (int i = 0; i < 70 * 63; ++i) engine::Clock::inst().OnTick();  // 70 s of game time
   auto start = [&](int launch) -> TarnUtilsAds& {
-    MainScript::_LogIn = launch;
+    AdsLinks::inst().LaunchCount = [launch] { return launch; };
     scene = std::make_unique<engine::Scene>();
     AdServices s = Services(&primary, nullptr, &native, &events);
     s.minGapSeconds = 60.0;
@@ -425,7 +424,8 @@ TEST_F(Orchestrator, AConsentChangedLaterReachesBothNetworks) {
   EXPECT_EQ(first.personalised, std::vector<bool>{true});
   EXPECT_EQ(second.personalised, std::vector<bool>{true});
 
-  SettingWnd::OnPrivacy();  // the settings' privacy entry
+  // What the settings' privacy entry asks of the adverts.
+  ASSERT_TRUE(TarnUtilsAds::ChangeConsent());
   ASSERT_TRUE(consentForm->Open());
   consentForm->Decline();
   Frames(0.2);

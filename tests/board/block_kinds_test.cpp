@@ -7,7 +7,6 @@
 
 #include "board/bomb_block.h"
 #include "board/buff_block.h"
-#include "engine/clock.h"
 #include "engine/random.h"
 #include "session/board_harness.h"
 #include "session/game_wnd.h"
@@ -95,7 +94,7 @@ TEST_F(SpecialBlocks, TrianglesMirrorTheBallAboutTheirSlantedSide) {
 TEST_F(SpecialBlocks, ADestroyedTriangleShowsItsOwnEffectAlongItsSide) {
   const short tile = Tile(2, 3);
   Lay({{tile, BlockType::RightUpTrigngle, 1}});
-  harness.wnd().AttackBox(tile, nullptr, 1);
+  harness.wnd().World().AttackBox(tile, nullptr, 1);
   EXPECT_EQ(At(tile), nullptr);
   EXPECT_EQ(fx().Count(PoolType::SjxEffect), 1);
   EXPECT_EQ(fx().Count(PoolType::ZfxEffect), 0);
@@ -115,7 +114,7 @@ TEST_F(SpecialBlocks, EachBombClearsItsReach) {
     BoardHarness h;
     std::vector<BoardHarness::Block> board = FullBoard(50, tile, c.type, 1);
     h.Layout(board, 1, 10);
-    h.wnd().AttackBox(tile, nullptr, 1);
+    h.wnd().World().AttackBox(tile, nullptr, 1);
     const int kind = static_cast<int>(c.type);
     int survivors = 0;
     for (const BoardHarness::Remaining& r : h.Blocks()) {
@@ -132,7 +131,7 @@ TEST_F(SpecialBlocks, EachBombClearsItsReach) {
 TEST_F(SpecialBlocks, TheNineCellsOfABombInColumnZeroReachPastTheBoard) {
   const short tile = Tile(0, 4);  // anchor (624, 476)
   Lay({{tile, BlockType::Bomb3x3, 1}, {Tile(1, 4), BlockType::ZfxBlock, 3}});
-  harness.wnd().AttackBox(tile, nullptr, 1);
+  harness.wnd().World().AttackBox(tile, nullptr, 1);
   EXPECT_EQ(At(Tile(1, 4)), nullptr);
   int rightOfBoard = 0;
   for (std::size_t i = 0; i < fx().Kept(); ++i) {
@@ -168,7 +167,6 @@ TEST_F(SpecialBlocks, ABeamThatSetsOffABombKeepsItsOwnDamage) {
        {Tile(7, 3), BlockType::ZfxBlock, 5},
        {Tile(4, 1), BlockType::ZfxBlock, 5},
        {Tile(4, 6), BlockType::ZfxBlock, 5}});
-  engine::Clock::inst().OnTick();
   auto* beam = static_cast<AtkOnePai*>(At(Tile(0, 3)));
   ball->status = BallStatus::On;
   beam->AddBuff(*ball);
@@ -186,8 +184,10 @@ TEST_F(SpecialBlocks, ABeamFiresOncePerTwentiethOfASecondAndGoesAtTheRoundsEnd) 
        {idleTile, BlockType::AtkOnePai, 0},
        {Tile(3, 2), BlockType::ZfxBlock, 20},
        {Tile(5, 4), BlockType::ZfxBlock, 20}});
-  engine::Clock& clock = engine::Clock::inst();
-  clock.OnTick();
+  // The ball is moved by hand, out of the ball list: the world's steps only pass time.
+  harness.wnd()._ballmgr.balls.clear();
+  BoardWorld& world = harness.wnd().World();
+  world.Step(16);
   ball->status = BallStatus::On;
   Vector2 hit, normal;
   float overlap = 0;
@@ -198,10 +198,10 @@ TEST_F(SpecialBlocks, ABeamFiresOncePerTwentiethOfASecondAndGoesAtTheRoundsEnd) 
   EXPECT_EQ(HP(Tile(3, 2)), 19);  // its column
   EXPECT_EQ(HP(Tile(5, 4)), 20);  // not its row
   EXPECT_EQ(hit, Vector2(99999, 99999));
-  for (int t = 0; t < 3; ++t) clock.OnTick();  // 48 ms: still too soon
+  for (int t = 0; t < 3; ++t) world.Step(16);  // 48 ms: still too soon
   At(beamTile)->Update(*ball, hit, normal, overlap);
   EXPECT_EQ(HP(Tile(3, 2)), 19);
-  clock.OnTick();  // 64 ms after the first firing
+  world.Step(16);  // 64 ms after the first firing
   At(beamTile)->Update(*ball, hit, normal, overlap);
   EXPECT_EQ(HP(Tile(3, 2)), 18);
   EXPECT_EQ(fx().Count(PoolType::FireEffect), 1);  // the effect waits 0.18 s between shows

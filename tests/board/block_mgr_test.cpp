@@ -97,7 +97,7 @@ TEST_F(BlockMgrTest, TilesNameTheBlocksWhereTheyStandAfterADescent) {
 TEST_F(BlockMgrTest, UndoRevivesADestroyedBlockOutOfItsPool) {
   Lay({{Tile(4, 5), BlockType::ZfxBlock, 2}});
   BlockBase* square = At(Tile(4, 5));
-  harness.wnd().AttackBox(Tile(4, 5), nullptr, 2);
+  harness.wnd().World().AttackBox(Tile(4, 5), nullptr, 2);
   ASSERT_EQ(At(Tile(4, 5)), nullptr);
   blocks().PerGroup();
   EXPECT_EQ(At(Tile(4, 5)), square);
@@ -151,7 +151,7 @@ TEST_F(BlockMgrTest, ALevelIsNotClearedWhileTheModelHoldsRows) {
   harness.EndRound(true);  // an empty board keeps descending until the row comes in
   EXPECT_EQ(HP(Tile(4, 9)), 3);
   EXPECT_FALSE(blocks().GameOver());
-  harness.wnd().AttackBox(Tile(4, 9), nullptr, 3);
+  harness.wnd().World().AttackBox(Tile(4, 9), nullptr, 3);
   EXPECT_TRUE(blocks().GameOver());
 }
 
@@ -185,11 +185,11 @@ class EndlessSave : public BlockMgrTest {
 
 TEST_F(EndlessSave, EveryNinthRowSavesTheBoardFromRowOneUp) {
   blocks().MaxHeight = 28;
-  blocks().SaveEndlessData(false, false);
+  GameWndTestAccess::StoreEndlessBoard(harness.wnd(), false, false);
   EXPECT_FALSE(store().HasKey("BlockTypeArr"));
 
   blocks().MaxHeight = 27;
-  blocks().SaveEndlessData(false, false);
+  GameWndTestAccess::StoreEndlessBoard(harness.wnd(), false, false);
   EXPECT_EQ(store().GetInt("EndLessHeight"), 27);
   EXPECT_EQ(store().GetInt("EndLessIndex"), 12);
   EXPECT_EQ(store().GetInt("EndLessScore"), 340);
@@ -217,7 +217,7 @@ TEST_F(EndlessSave, ADoubleSquareSavesHalfItsHitPointsRoundedUp) {
   blocks().MaxHeight = 20;
   for (const auto& c : cases) {
     twice->HP(c.hp);
-    blocks().SaveEndlessData(false, true);
+    GameWndTestAccess::StoreEndlessBoard(harness.wnd(), false, true);
     ASSERT_EQ(profile->BlockNumArr.size(), 4u);
     EXPECT_EQ(profile->BlockNumArr[1], c.saved) << "hit points " << c.hp;
   }
@@ -225,19 +225,19 @@ TEST_F(EndlessSave, ADoubleSquareSavesHalfItsHitPointsRoundedUp) {
 
 TEST_F(EndlessSave, ALostGameSavesNothingAndContinueBringsBackTheState) {
   blocks().MaxHeight = 27;
-  blocks().SaveEndlessData(false, false);
+  GameWndTestAccess::StoreEndlessBoard(harness.wnd(), false, false);
   const std::vector<std::uint8_t> savedCodes = profile->BlockTypeArr;
 
   blocks().MaxHeight = 31;
   profile->_Lv_Score = 500;
-  blocks().SaveEndlessData(true, false);
+  GameWndTestAccess::StoreEndlessBoard(harness.wnd(), true, false);
   EXPECT_EQ(store().GetInt("EndLessHeight"), 0);
   EXPECT_EQ(store().GetInt("EndLessScore"), 0);
   EXPECT_EQ(store().GetInt("EndLessBallNum"), 1);
   EXPECT_EQ(store().GetString("BlockTypeArr"), "{\"target\":[]}");
   EXPECT_EQ(store().GetString("BlockNumArr"), "{\"target\":[]}");
 
-  blocks().Continue();
+  harness.wnd().ContinueEndless();
   EXPECT_EQ(profile->EndLessHeight, 26);
   EXPECT_EQ(profile->EndLessIndex, 7);
   EXPECT_EQ(profile->EndLessScore, 500);

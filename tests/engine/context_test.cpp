@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/clock.h"
@@ -22,6 +23,9 @@ struct Made {
   ~Made() { --alive; }
 };
 engine::LazySlot<Made> madeSlot;
+
+std::function<int()> wiredLink = [] { return 1; };
+engine::KeptSlot<std::function<int()>> linkSlot{wiredLink};
 
 struct Thing {};
 Thing* thingInst = nullptr;
@@ -61,6 +65,23 @@ TEST(Context, NestedContextsStartFreshAndPutBackWhatTheyFound) {
   EXPECT_EQ(engine::Clock::inst().Ticks(), outerTicks);
   EXPECT_EQ(engine::Random::Value(), outerDraw) << "the inner draw took from the outer stream";
   thingInst = nullptr;
+}
+
+// A kept value (a link the program wired) is the one the context found; what a test replaces or
+// resets inside comes back as it was wired when the context ends.
+TEST(Context, KeptValuesStartAsFoundAndComeBackAsWired) {
+  {
+    engine::Context context;
+    EXPECT_EQ(wiredLink(), 1);
+    wiredLink = [] { return 2; };
+    {
+      engine::Context nested;
+      EXPECT_EQ(wiredLink(), 2);
+      wiredLink = nullptr;
+    }
+    EXPECT_EQ(wiredLink(), 2);
+  }
+  EXPECT_EQ(wiredLink(), 1);
 }
 
 // A lazy value is made only by a context that reaches it, freed with that context, and every

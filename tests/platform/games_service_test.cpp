@@ -13,6 +13,7 @@
 #include "gui/transition.h"
 #include "gui/ui_package.h"
 #include "platform/phb.h"
+#include "platform/platform_links.h"
 #include "platform/user_sdk.h"
 #include "services/local_games_service.h"
 #include "services/rival_field.h"
@@ -242,6 +243,10 @@ class RivalPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(testsupport::LoadGamePackage(), nullptr);
+    // The panel's texts come from the package, as the game wires them.
+    PlatformLinks::inst().Text = [](std::string_view key) {
+      return gui::UIPackage::GetByName("Game")->GetString(key, "English");
+    };
     made = gui::UIPackage::CreateObject("Game", "GameWnd");
     ASSERT_TRUE(made && made->AsCom());
     com = made->AsCom()->GetChild("startCom")->AsCom();

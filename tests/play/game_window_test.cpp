@@ -129,6 +129,26 @@ TEST_F(GameWindow, OnlyATouchThatBeginsOnTheDragPanelAims) {
   EXPECT_EQ(boxs.GetChild("dragPanel")->xy(), Vector2(0.0f, 0.0f));
 }
 
+// A window draws fewer frames than the game runs ticks at times: the panel that covers the
+// board during the intro is gone at the tick the intro ends, not at the next drawn frame, so an
+// aim the tick after takes as it does headless.
+TEST_F(GameWindow, TheBoardTakesAnAimTheTickAfterTheIntroWithoutAFrameBetween) {
+  ASSERT_TRUE(wnd->OpenWindow());
+  SetLevels({LevelFromText({". . . . 5 . . . ."})}, {3});
+  wnd->SelectLv(1);
+  wnd->DrawUpdate(16);
+  ASSERT_TRUE(wnd->Wnd->GetChild("backPanel")->visible());  // the intro runs
+  ASSERT_TRUE(RunUntilAiming());                            // no frame drawn since
+  gui::GComponent& boxs = *wnd->Wnd->GetCom("boxs");
+  const Vector2 start = boxs.LocalToGlobal(wnd->LaunchPoint() + Vector2{0.0f, -200.0f});
+  EXPECT_TRUE(LandsOn(start, boxs.GetChild("dragPanel")));
+  gui::GRoot& root = gui::GRoot::inst();
+  root.TouchBegin(0, start);
+  root.TouchEnd(0, start);
+  Tick();
+  EXPECT_EQ(wnd->Launches(), 1);
+}
+
 TEST_F(GameWindow, TheBallCountAndItsPlusStayOnTheBoardAtEitherWall) {
   ASSERT_TRUE(wnd->OpenWindow());
   gui::GComponent& boxs = *wnd->Wnd->GetCom("boxs");

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/settings_store.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "progress/shop.h"
 #include "tests/support/test_util.h"
@@ -72,7 +73,7 @@ TEST(ShopKill, AKilledPurchaseLeavesBothTheCoinsAndTheSkinOrNeither) {
     int owned = 0;
     for (int i = 0; i < 75; ++i) {
       if (i == MyData::_DefultBallIndex || !profile._BallData().Contains(i)) continue;
-      spent += shop::Price(i);
+      spent += economy::SkinPrice(i);
       ++owned;
     }
     EXPECT_EQ(profile._Coin() + spent, kStartCoins) << "round " << round << ", " << owned;

@@ -150,14 +150,9 @@ TEST_F(EndlessTest, ALostGameCanBeBoughtBackForCoinsOrAVideo) {
     videoWatched = c.watched;
     videosShown = 0;
     // The state of a game lost at counter 3 with 420 points and 6 balls.
-    game->blocks._OLD_EndLessIndex = 3;
-    game->blocks._OLD_LvScore = 420;
-    game->blocks._OLD_BallNum = 6;
-    game->blocks._OLD_EndLessHeight = 30;
-    game->blocks.hasArr = true;
-    game->blocks._Arr.assign(99, 0);
-    game->blocks._Arr[90] = 1;  // one square in the top saved row
-    game->blocks._Num = {7};
+    std::vector<std::uint8_t> types(99, 0);
+    types[90] = 1;  // one square in the top saved row
+    GameWndTestAccess::SetEndlessLoss(*game, 30, 3, 420, 6, types, {7});
     profile->EndLessIndex = 0;
     profile->EndLessScore = 0;
     profile->EndLessBallNum = 1;

@@ -113,7 +113,7 @@ class ScreensTest : public uitest::UiTest {
   // A square with `hp` hit points on tile (x, row).
   HPBlock* Square(int x, int row, int hp) {
     auto* block = game->World().pools.GetValue<HPBlock>(PoolType::HPBlock);
-    block->host = game.get();
+    block->world = &game->World();
     block->SetValue(hp, static_cast<short>(x + 9 * row));
     game->Push(block);
     return block;

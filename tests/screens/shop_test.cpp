@@ -13,6 +13,7 @@
 #include "gui/groot.h"
 #include "gui/ui_package.h"
 #include "gui/widgets.h"
+#include "progress/economy.h"
 #include "progress/my_data.h"
 #include "progress/time_mgr.h"
 #include "session/game_wnd.h"
@@ -93,9 +94,9 @@ TEST_F(ShopTest, AFreshProfileSeesTheSkinInUseFirstThenTheCatalogueWithItsPrices
   for (int k = 1; k < 75; ++k) EXPECT_EQ(r[k].index, k <= 30 ? k - 1 : k) << k;
   EXPECT_EQ(r[0].desc, "28 mm");
   EXPECT_EQ(r[1].name, "20_12_01");
-  EXPECT_EQ(shop::Price(17), 350);
-  EXPECT_EQ(shop::Price(45), 150);
-  EXPECT_EQ(shop::Price(31), 350);
+  EXPECT_EQ(economy::SkinPrice(17), 350);
+  EXPECT_EQ(economy::SkinPrice(45), 150);
+  EXPECT_EQ(economy::SkinPrice(31), 350);
   // What the items show: in use, free for a video, for coins.
   EXPECT_EQ(StatusOf(30), 2);
   EXPECT_EQ(StatusOf(0), 0);

@@ -4,6 +4,7 @@
 // needs. Each is named after the field it reaches, so that a test says what it checks.
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "session/game_wnd.h"
 #include "ui_framework/sound_mgr.h"
@@ -16,6 +17,16 @@ struct GameWndTestAccess {
   // A sound manager made after the test opened the sound device, so that it has its clips.
   static void SetSoundMgr(GameWnd& wnd, std::unique_ptr<SoundMgr> sound) {
     wnd.soundMgr = std::move(sound);
+  }
+  // An endless game lost at `height` model rows, `rounds` rounds, `score` points and `balls`
+  // balls, whose stored board before the loss was `types` and `numbers`.
+  static void SetEndlessLoss(GameWnd& wnd, int height, int rounds, int score, int balls,
+                             std::vector<std::uint8_t> types, std::vector<int> numbers) {
+    wnd.endlessLoss = {true, height, rounds, score, balls, std::move(types), std::move(numbers)};
+  }
+  // The endless save after a descent (isFail: the game was lost) or when asked (must).
+  static void StoreEndlessBoard(GameWnd& wnd, bool isFail, bool must) {
+    wnd.StoreEndlessBoard(isFail, must);
   }
   // The continues already offered in this level.
   static void SetClearLineNum(GameWnd& wnd, int continues) { wnd._ClearLineNum = continues; }
@@ -34,11 +45,13 @@ struct GameWndTestAccess {
   static bool IsPre(const GameWnd& wnd) { return wnd.IsPre; }
   static bool _OnClickOver(const GameWnd& wnd) { return wnd._OnClickOver; }
   static int dropPauseMs(const GameWnd& wnd) { return wnd.dropPauseMs; }
-  static const IndexQueue& ClearBuffQueue(const GameWnd& wnd) { return wnd.ClearBuffQueue; }
-  // This frame's sound requests.
-  static bool soundBomb(const GameWnd& wnd) { return wnd.soundBomb; }
-  static bool soundLightning(const GameWnd& wnd) { return wnd.soundLightning; }
-  static bool soundBuff(const GameWnd& wnd) { return wnd.soundBuff; }
+  static const IndexQueue& ClearBuffQueue(const GameWnd& wnd) { return wnd.world.Released(); }
+  // This frame's sound requests (taken from the board, or still waiting there).
+  static bool soundBomb(const GameWnd& wnd) { return wnd.soundBomb || wnd.world.Events().bomb; }
+  static bool soundLightning(const GameWnd& wnd) {
+    return wnd.soundLightning || wnd.world.Events().lightning;
+  }
+  static bool soundBuff(const GameWnd& wnd) { return wnd.soundBuff || wnd.world.Events().buff; }
 
   // --- What the window would show ---
 
