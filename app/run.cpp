@@ -521,6 +521,13 @@ struct PageRun {
 
 // clang-format off
 EM_JS(void, JsRunEnded, (int status), { if (NF.onRunEnded) NF.onRunEnded(status); });
+// How long the program's part of an animation frame took (the last few hundred kept, for the
+// page's benchmark).
+EM_JS(void, JsTurnTime, (double ms), {
+  var t = NF.turnMs || (NF.turnMs = []);
+  t.push(ms);
+  if (t.length > 600) t.shift();
+});
 // clang-format on
 
 // A game the bot or a replay plays runs in lockstep, as headless: a few ticks, each with its
@@ -546,10 +553,11 @@ void PageTurn(void* arg) {
   run->lastMs = now;
   bool left = false;
   const bool lockstep = run->options.autoplay || !run->options.replayFile.empty();
-  if (lockstep ? LockstepTurn(*run, left)
-               : WindowTurn(*run->session, *run->backend, run->options.TickLimit(), run->steps, dt,
-                            left))
-    return;
+  const bool going = lockstep ? LockstepTurn(*run, left)
+                              : WindowTurn(*run->session, *run->backend, run->options.TickLimit(),
+                                           run->steps, dt, left);
+  JsTurnTime(emscripten_get_now() - now);
+  if (going) return;
   emscripten_cancel_main_loop();
   if (left && GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
   int status = 0;
