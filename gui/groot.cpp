@@ -26,10 +26,11 @@ GRoot& GRoot::inst() {
 }
 
 GRoot::~GRoot() {
-  // The windows go while the root is whole: their objects forget touches on it as they are
-  // freed.
+  // The windows (and the stand-ins for missing ones) go while the root is whole: their
+  // objects forget touches and caches on it as they are freed.
   CancelTouches();
   RemoveChildren();
+  standIns_.clear();
 }
 
 GRoot::GRoot() {

@@ -1,6 +1,9 @@
 #pragma once
-// Writes a crash report to disk when the program dies of a fatal signal (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE, SIGILL), so that the next start can send it. The handler only calls
+// Writes a crash report to disk when the program ends in a way it did not choose, so that the
+// next start can send it: a fatal signal (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL), another
+// signal whose default ends the program (SIGPIPE, SIGALRM, SIGUSR1, ...; one ignored from the
+// start stays ignored), an uncaught exception (its text is in the abort's report) or a call
+// to exit() while the handlers are installed. The handler only calls
 // async-signal-safe functions: everything it writes except the signal's name and the stack
 // addresses is prepared when it is installed. The program then dies of the same signal.
 #include <string>

@@ -173,10 +173,42 @@ TEST_F(CrashLog, OutdatedInstallationStaysSilent) {
   EXPECT_FLOAT_EQ(told, 1.6f);
 }
 
-// A fatal signal writes the report before the program dies; the next start sends it.
-TEST_F(CrashLog, FatalSignalReportIsWrittenAndSentNextStart) {
-  for (int sig : {SIGSEGV, SIGABRT}) {
-    SCOPED_TRACE(sig);
+// Every ending the game did not choose writes its report before the program goes (which then
+// ends as it would have), and the next start sends it: a fault, an abort, a write to a closed
+// pipe, a signal nobody handles, an exception nobody catches, a library calling exit().
+TEST_F(CrashLog, AnEndingTheGameDidNotChooseLeavesAReportSentNextStart) {
+  const struct {
+    const char* name;
+    void (*end)();
+    int signal;    // the signal the program dies of (0: it exits)
+    int exitCode;  // its exit status otherwise
+    const char* exception;
+  } cases[] = {
+      {"fault", [] { ::raise(SIGSEGV); }, SIGSEGV, 0, "fatal signal SIGSEGV"},
+      {"abort", [] { std::abort(); }, SIGABRT, 0, "fatal signal SIGABRT"},
+      {"closed pipe",
+       [] {
+         int fds[2];
+         if (::pipe(fds) != 0) return;
+         ::close(fds[0]);
+         [[maybe_unused]] ssize_t n = ::write(fds[1], "x", 1);
+       },
+       SIGPIPE, 0, "fatal signal SIGPIPE"},
+      {"user signal", [] { ::raise(SIGUSR1); }, SIGUSR1, 0, "fatal signal SIGUSR1"},
+      // As an exception leaving a noexcept function or a thread does.
+      {"uncaught exception",
+       [] {
+         try {
+           throw std::runtime_error("boom");
+         } catch (...) {
+           std::terminate();
+         }
+       },
+       SIGABRT, 0, "fatal signal SIGABRT (uncaught exception: boom)"},
+      {"exit", [] { std::exit(3); }, 0, 3, "the program was ended by a call to exit()"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     // The refusing server is made and gone before the fork: a child of a process with running
     // threads must start none of its own (a lock held at the fork would never be let go).
     const std::string refused = RefusedEndpoint();
@@ -187,20 +219,25 @@ TEST_F(CrashLog, FatalSignalReportIsWrittenAndSentNextStart) {
       s.catchFatalSignals = true;
       LogCollect collect(std::move(s));
       collect.Start();
-      if (sig == SIGABRT) std::abort();
-      ::raise(SIGSEGV);
+      c.end();
       std::_Exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), sig);
+    if (c.signal != 0) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+#if !defined(__SANITIZE_ADDRESS__)  // the leak check at exit gives its own status
+      EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+#endif
+    }
     CrashQueue queue(folder.File("crashlog"));
     ASSERT_EQ(queue.Names().size(), 1u);
     const std::string report = queue.Read(queue.Names()[0]).value_or("");
     EXPECT_EQ(report.rfind("device: deviceName: desktop\ndeviceModel: x86_64\n", 0), 0u) << report;
-    EXPECT_NE(report.find(std::string("\nException: fatal signal ") +
-                          (sig == SIGSEGV ? "SIGSEGV" : "SIGABRT") + "\nstack trace: "),
+    EXPECT_NE(report.find(std::string("\nException: ") + c.exception + "\nstack trace: "),
               std::string::npos)
         << report;
     EXPECT_EQ(report.find('/'), std::string::npos) << "a file path in the trace: " << report;
