@@ -140,4 +140,18 @@ TEST_F(LevelSetTest, TheSampleEndsAsRecorded) {
   EXPECT_GE(won * 100, played * 95);
 }
 
+// The set is made so that the bot wins every level at seeds 1 to 5: every 50th level at two
+// more seeds, won with no round over the bound a level of the set may take.
+TEST_F(LevelSetTest, TheSampleIsWonAtOtherSeedsToo) {
+  for (int l = 2 * kSampleEvery; l <= Count(); l += 2 * kSampleEvery) {
+    for (const std::uint64_t seed : {2u, 4u}) {
+      BotLevelOptions options;
+      options.seed = seed;
+      const BotLevelResult r = PlayLevelOnScreen(l, options);
+      EXPECT_EQ(r.result, "won") << "level " << l << " seed " << seed;
+      EXPECT_LE(r.longestRound, 5000) << "level " << l << " seed " << seed;
+    }
+  }
+}
+
 }  // namespace
