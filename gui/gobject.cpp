@@ -132,7 +132,7 @@ GObject::~GObject() {
   ++g_disposals;
   g_dirty = true;
   GTween::Forget(this);
-  GRoot::ForgetObject(this);
+  if (!isRoot_) GRoot::ForgetObject(this);
   TransitionRunner::ForgetObject(this);
   if (!Watches().empty()) RunWatches(this);
 }

@@ -231,6 +231,8 @@ class GObject {
   virtual void OnSizeChanged(float /*oldWidth*/, float /*oldHeight*/) {}
   void SetParent(GComponent* p) { parent_ = p; }
   friend class GComponent;
+  // The root itself is not forgotten by the roots when it is freed: by then it is no root.
+  bool isRoot_ = false;
 
  private:
   bool HasPlainTransform() const;

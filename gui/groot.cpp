@@ -34,6 +34,7 @@ GRoot::~GRoot() {
 }
 
 GRoot::GRoot() {
+  isRoot_ = true;
   SetName("GRoot");
   SetSize(640, 1136);
   layerOrder_ = {kDefaultLayer, 8, 4};
@@ -84,8 +85,6 @@ GObject* GRoot::ObjectUnderPoint(engine::Vector2 pos) {
 void GRoot::ForgetObject(const GObject* object) {
   focus::Forget(object);
   rootSlot.ForEachMade([object](GRoot& root) {
-    // A root being freed forgets itself: it is no longer a whole root to look into.
-    if (static_cast<const GObject*>(&root) == object) return;
     for (auto& t : root.touches_) {
       if (t.target == object) t.target = nullptr;
     }

@@ -7,6 +7,7 @@
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
+#include "gui/groot.h"
 #include "gui/transition.h"
 #include "gui/widgets.h"
 #include "progress/economy.h"
@@ -264,7 +265,7 @@ void GameOverWnd::LookAds() {
 }
 
 void GameOverWnd::PlayAudio() {
-  Links().PlayOneShot("Sound/tq_lose");
+  gui::GRoot::inst().PlayOneShotSound(kLoseSound);
 }
 
 void GameOverWnd::FlyIcon(engine::Vector2 xy, int gold, std::function<void()> cb) {

@@ -26,6 +26,8 @@ class GameOverWnd : public UIBase {
   static constexpr int RewardGold2 = economy::kResultBarCoins2;
   static constexpr int kBuyBackCoins = economy::kBuyBackPrice;
   static constexpr float kInitDelay = 0.9f;
+  // The sound of a lost game.
+  static constexpr const char* kLoseSound = "Sound/tq_lose";
   static constexpr float kBarSeconds = 0.3f;
   static constexpr float kOverDelay = 0.6f;
   static constexpr float kStarStep = 0.3f;
@@ -70,6 +72,7 @@ class GameOverWnd : public UIBase {
   int ShowEndLessScore();
   // Watches a video for the video coin amount instead of the earned coins.
   void LookAds();
+  // Plays the lost game's sound.
   void PlayAudio();
   // Flies a coin from xy to the coin counter; pays `gold` when it arrives, then cb.
   void FlyIcon(engine::Vector2 xy, int gold, std::function<void()> cb);

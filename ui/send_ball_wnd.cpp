@@ -3,6 +3,7 @@
 #include "engine/settings_store.h"
 #include "gui/controller.h"
 #include "gui/gcomponent.h"
+#include "gui/groot.h"
 #include "gui/timers.h"
 #include "gui/tween.h"
 #include "progress/my_data.h"
@@ -89,7 +90,7 @@ void SendBallWnd::ClaimByVideo() {
 
 void SendBallWnd::Grant(const char* analytics) {
   Links().Event("AddIcon", analytics);
-  Links().PlayOneShot(UIUtils::kCoinSound);
+  gui::GRoot::inst().PlayOneShotSound(UIUtils::kCoinSound);
   gui::GObject* icon = Wnd != nullptr ? Wnd->GetChild("icon") : nullptr;
   gui::GObject* skinBtn = GameWnd::inst != nullptr && GameWnd::inst->IsOpen()
                               ? GameWnd::inst->Wnd->GetChild("SwtichBall_Btn")

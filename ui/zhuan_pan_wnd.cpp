@@ -284,7 +284,7 @@ void ZhuanPanWnd::SetRotate() {
         // The loop stops and the stop sound plays as the disc comes to rest.
         if (!stopSoundPlayed_) {
           SoundMgr::RotateStop();
-          Links().PlayOneShot(SoundMgr::kRotateEnd);
+          gui::GRoot::inst().PlayOneShotSound(SoundMgr::kRotateEnd);
         }
         stopSoundPlayed_ = true;
         ShowImg(SectorOf(target));

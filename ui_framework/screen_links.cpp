@@ -28,7 +28,6 @@ ScreenLinks ScreenLinks::None() {
   links.FinishLevel = links.FailLevel;
   links.UseTool = [](std::string_view, int, int) {};
   links.Clipboard = [](std::string_view, std::string_view) {};
-  links.PlayOneShot = [](std::string_view) {};
   links.Login_JinMo = links.OnShowVideos;
   links.Login_Zhudong = links.OnShowVideos;
   links.ShowLeaderboard = [] {};

@@ -42,8 +42,6 @@ struct ScreenLinks {
   std::function<void(std::string_view name, int count, int coins)> UseTool;
   // The platform clipboard (title, text).
   std::function<void(std::string_view title, std::string_view text)> Clipboard;
-  // Sounds: a one-shot sound by name.
-  std::function<void(std::string_view name)> PlayOneShot;
 
   // Games service: silent sign-in (answers success), interactive sign-in, the leaderboard
   // screen; the leaderboard panel's neighbour above and rank (0: unknown).

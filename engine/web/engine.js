@@ -417,13 +417,35 @@ var NF = {
       NF.events.push([4, p[0], p[1], steps]);
       e.preventDefault();
     }, { passive: false });
+    // The game's keys, by their numbers in engine/keys.h; held repeats count for the arrows only.
+    var keys = {
+      ArrowLeft: 0, a: 0, A: 0, ArrowRight: 1, d: 1, D: 1, ArrowUp: 2, ArrowDown: 3, Tab: 4,
+      Enter: 5, ' ': 6, p: 7, P: 7, m: 8, M: 8, '1': 9, '2': 10, '3': 11, '4': 12, '5': 13, '6': 14
+    };
     window.addEventListener('keydown', function (e) {
       NF.unlockAudio();
       NF.events.push([7, 0, 0]);
       if ((e.key === 'Escape' || e.key === 'GoBack' || e.key === 'BrowserBack') && !e.repeat) {
         NF.events.push([5, 0, 0]);
         e.preventDefault();
+        return;
       }
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if ((e.key === 'f' || e.key === 'F') && !e.repeat) {
+        // Full screen, as far as the browser allows.
+        var page = document.documentElement;
+        if (document.fullscreenElement) {
+          document.exitFullscreen().catch(function () {});
+        } else if (page.requestFullscreen) {
+          page.requestFullscreen().catch(function () {});
+        }
+        e.preventDefault();
+        return;
+      }
+      var key = keys[e.key];
+      if (key === undefined || (e.repeat && key > 3)) return;
+      NF.events.push([8, key, e.shiftKey ? 1 : 0]);
+      e.preventDefault();
     });
     // The back gesture of a phone: the page keeps one history entry of its own, and going
     // back from it is the back key (the entry is put back at once).

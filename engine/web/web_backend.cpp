@@ -40,7 +40,7 @@ EM_JS(void, JsFramePresented, (), {
 EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 // clang-format on
 
-enum Event { kNone, kDown, kMove, kUp, kWheel, kBack, kVisible, kActivity };
+enum Event { kNone, kDown, kMove, kUp, kWheel, kBack, kVisible, kActivity, kKey };
 
 class WebBackend final : public Backend {
  public:
@@ -94,6 +94,12 @@ class WebBackend final : public Backend {
           break;
         case kActivity:
           input.NoteActivity();
+          break;
+        case kKey:
+          // The page sends the game's own key numbers (engine/keys.h), and Shift.
+          if (v[0] >= 0.0f && v[0] <= static_cast<float>(Key::PadRightShoulder)) {
+            input.PushKey({static_cast<Key>(static_cast<int>(v[0])), v[1] != 0.0f});
+          }
           break;
         default:
           break;

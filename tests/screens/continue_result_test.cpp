@@ -1,5 +1,7 @@
 // The continue offer after a loss, the result screen and its star-collection bar, and the
 // endless buy-back question.
+#include <algorithm>
+
 #include "engine/settings_store.h"
 #include "tests/screens/screens_fixture.h"
 #include "tests/support/game_wnd_test_access.h"
@@ -205,6 +207,21 @@ TEST_F(ScreensTest, SharingFromEitherResultSaysTheTextWasCopied) {
     Run(1.0f);
     GameOverWnd::Reap();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The lost game's result plays its sound, as the wheel's stop and a sent ball play theirs.
+TEST_F(ScreensTest, ALostGamesResultPlaysTheLosingSound) {
+  GameOverWnd::Ctor(0);
+  ASSERT_NE(GameOverWnd::_inst, nullptr);
+  Run(GameOverWnd::kInitDelay + 0.1f);
+  EXPECT_NE(std::find(sounds_.played.begin(), sounds_.played.end(), GameOverWnd::kLoseSound),
+            sounds_.played.end());
+  GameOverWnd::_inst->DisposeWnd();
+  GameOverWnd::Reap();
 }
 
 }  // namespace
