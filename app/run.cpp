@@ -336,27 +336,32 @@ bool WriteScreenshot(const std::string& path, engine::Backend& backend, const Se
 // Both loops answer whether the player left (the window was closed, or a signal asked the
 // program to end), as opposed to the run ending by itself (tick limit, game over).
 
+// One tick and one frame; the frame is timed as one tick long so that animations advance as
+// they would at 62.5 frames a second, whatever the real time: the same flags and seed give the
+// same game however fast the steps run.
+void LockstepStep(Session& session, engine::Backend& backend, bool paint) {
+  engine::Clock& clock = engine::Clock::inst();
+  clock.BeginFrame(engine::Clock::kTickSeconds);
+  // A stopped game runs no tick in this frame; its windows take the touches.
+  if (clock.TimeScale() > 0.0f) {
+    session.Tick();
+  } else {
+    session.DispatchTouches();
+  }
+  // Drawing follows the target frame rate (the idle dimming lowers it); ticks do not.
+  session.Frame(backend, paint && clock.DrawDue());
+}
+
 // `paint`: draw every frame (else the frames still run, but nothing is painted).
 bool RunHeadless(Session& session, engine::Backend& backend, std::int64_t ticks, bool paint) {
   engine::Screen& screen = engine::Screen::inst();
   engine::Input& input = engine::Input::inst();
   bool drawn = false;
-  engine::Clock& clock = engine::Clock::inst();
   bool left = false;
   for (std::int64_t t = 0; t < ticks; ++t) {
     left = !backend.PollEvents(input, screen) || engine::QuitRequested();
     if (left || GameDone()) break;
-    // One tick and one frame per iteration; the frame is timed as one tick long so that
-    // animations advance as they would at 62.5 frames a second.
-    clock.BeginFrame(engine::Clock::kTickSeconds);
-    // A stopped game runs no tick in this frame; its windows take the touches.
-    if (clock.TimeScale() > 0.0f) {
-      session.Tick();
-    } else {
-      session.DispatchTouches();
-    }
-    // Drawing follows the target frame rate (the idle dimming lowers it); ticks do not.
-    session.Frame(backend, paint && clock.DrawDue());
+    LockstepStep(session, backend, paint);
     drawn = true;
   }
   if (!drawn) session.Frame(backend);  // --max-ticks 0 still shows the first frame
@@ -516,7 +521,29 @@ struct PageRun {
 
 // clang-format off
 EM_JS(void, JsRunEnded, (int status), { if (NF.onRunEnded) NF.onRunEnded(status); });
+// How long the program's part of an animation frame took (the last few hundred kept, for the
+// page's benchmark).
+EM_JS(void, JsTurnTime, (double ms), {
+  var t = NF.turnMs || (NF.turnMs = []);
+  t.push(ms);
+  if (t.length > 600) t.shift();
+});
 // clang-format on
+
+// A game the bot or a replay plays runs in lockstep, as headless: a few ticks, each with its
+// frame, per animation frame, so that it gives the line the desktop gives.
+constexpr int kLockstepsPerFrame = 4;
+
+bool LockstepTurn(PageRun& run, bool& left) {
+  const std::optional<std::int64_t> limit = run.options.TickLimit();
+  for (int i = 0; i < kLockstepsPerFrame; ++i) {
+    left = !run.backend->PollEvents(engine::Input::inst(), engine::Screen::inst());
+    if (left || GameDone() || (limit && run.steps >= *limit)) return false;
+    LockstepStep(*run.session, *run.backend, i == kLockstepsPerFrame - 1);
+    ++run.steps;
+  }
+  return true;
+}
 
 void PageTurn(void* arg) {
   auto* run = static_cast<PageRun*>(arg);
@@ -525,8 +552,12 @@ void PageTurn(void* arg) {
   const double dt = (now - run->lastMs) / 1000.0;
   run->lastMs = now;
   bool left = false;
-  if (WindowTurn(*run->session, *run->backend, run->options.TickLimit(), run->steps, dt, left))
-    return;
+  const bool lockstep = run->options.autoplay || !run->options.replayFile.empty();
+  const bool going = lockstep ? LockstepTurn(*run, left)
+                              : WindowTurn(*run->session, *run->backend, run->options.TickLimit(),
+                                           run->steps, dt, left);
+  JsTurnTime(emscripten_get_now() - now);
+  if (going) return;
   emscripten_cancel_main_loop();
   if (left && GameWnd::inst != nullptr) GameWnd::inst->OnLeave();
   int status = 0;
@@ -549,7 +580,11 @@ bool RunInPage(const AppOptions& options) {
     return false;
   }
   run->session = std::make_unique<Session>();
-  if (!run->session->Start(options, *run->backend)) return false;
+  // A game the bot or a replay plays is set up as headless (no sound, adverts or offers, which
+  // would wait on a player) and only shown: its line is then the headless line.
+  AppOptions setup = options;
+  if (options.autoplay || !options.replayFile.empty()) setup.headless = true;
+  if (!run->session->Start(setup, *run->backend)) return false;
   run->lastMs = emscripten_get_now();
   // 0: one turn per animation frame of the browser (which stops them while the page is hidden).
   emscripten_set_main_loop_arg(PageTurn, run, 0, 0);

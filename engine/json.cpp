@@ -69,6 +69,15 @@ bool ParseFloat(std::string_view text, float& out) {
 #endif
 }
 
+bool ParseDouble(std::string_view text, double& out) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+#else
+  return detail::PortableParseDouble(text, out);
+#endif
+}
+
 Json FloatJson(float value) {
   if (!std::isfinite(value)) return Json(nullptr);  // JSON has no infinity or NaN
   // The double nearest to the float's shortest text prints as that text and converts back
@@ -122,19 +131,39 @@ std::string PortableFloatText(float value) {
   return negative ? "-" + shortest : shortest;
 }
 
-bool PortableParseFloat(std::string_view text, float& out) {
-  // What std::from_chars takes: an optional '-', then digits with an optional point and
-  // exponent, or inf / nan; no leading space, no '+', no hexadecimal.
+namespace {
+
+// What std::from_chars takes: an optional '-', then digits with an optional point and
+// exponent, or inf / nan; no leading space, no '+', no hexadecimal.
+bool PlainNumberText(std::string_view text) {
   if (text.empty() || text.size() > 64) return false;
   const char first = text[0] == '-' && text.size() > 1 ? text[1] : text[0];
   if (std::isspace(static_cast<unsigned char>(first)) || first == '+' || first == '-') return false;
   for (char c : text) {
     if (c == 'x' || c == 'X') return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool PortableParseFloat(std::string_view text, float& out) {
+  if (!PlainNumberText(text)) return false;
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
   const float value = std::strtof(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+  out = value;
+  return true;
+}
+
+bool PortableParseDouble(std::string_view text, double& out) {
+  if (!PlainNumberText(text)) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(copy.c_str(), &end);
   if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
   out = value;
   return true;

@@ -31,12 +31,15 @@ Json FloatJson(float value);
 // Reads a whole text as a float, as std::from_chars does (no leading space, no '+', no
 // hexadecimal); false when the text is not such a number or is out of range.
 bool ParseFloat(std::string_view text, float& out);
+// The same for a double.
+bool ParseDouble(std::string_view text, double& out);
 
 namespace detail {
 // FloatText and ParseFloat without std::to_chars / std::from_chars for floating point (the
 // browser build's standard library lacks them); the same results, tested against them.
 std::string PortableFloatText(float value);
 bool PortableParseFloat(std::string_view text, float& out);
+bool PortableParseDouble(std::string_view text, double& out);
 }  // namespace detail
 
 namespace detail {

@@ -10,6 +10,7 @@
 #include "board/block_mgr.h"
 #include "board/game_layout.h"
 #include "board/hp_block.h"
+#include "engine/json.h"
 #include "progress/my_data.h"
 #include "progress/task_mgr.h"
 #include "session/auto_aim.h"
@@ -210,9 +211,7 @@ std::optional<PlayerOptions> ParsePlayer(std::string_view text, std::string& err
     const std::string_view value = eq == std::string_view::npos ? "" : item.substr(eq + 1);
     bool ok = eq != std::string_view::npos;
     if (ok && key == "error") {
-      const auto r = std::from_chars(value.data(), value.data() + value.size(), o.aimError);
-      ok = r.ec == std::errc() && r.ptr == value.data() + value.size() && o.aimError >= 0.0 &&
-           o.aimError <= 90.0;
+      ok = engine::ParseDouble(value, o.aimError) && o.aimError >= 0.0 && o.aimError <= 90.0;
     } else if (ok && key == "target") {
       ok = value == "guide" || value == "lowest";
       o.target = value == "lowest" ? PlayerOptions::Target::Lowest : PlayerOptions::Target::Guide;

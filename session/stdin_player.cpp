@@ -1,11 +1,11 @@
 #include "session/stdin_player.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
 #include "board/game_layout.h"
+#include "engine/json.h"
 #include "session/aim_guide.h"
 #include "session/game_wnd.h"
 #include "session/play_session.h"
@@ -13,14 +13,11 @@
 namespace {
 
 bool ReadFloat(const std::string& text, float& out) {
-  auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out);
+  return engine::ParseFloat(text, out) && std::isfinite(out);
 }
 
 std::string Num(float v) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return engine::FloatText(v);
 }
 
 }  // namespace

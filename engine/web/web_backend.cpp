@@ -33,7 +33,10 @@ EM_JS(int, JsNextEvent, (float* out), {
   return e[0];
 });
 EM_JS(void, JsClaimScreen, (), { NF.claimScreen = true; });
-EM_JS(void, JsFramePresented, (), { NF.frames = (NF.frames || 0) + 1; if (NF.onFrame) NF.onFrame(); });
+EM_JS(void, JsFramePresented, (), {
+  NF.frames = (NF.frames || 0) + 1;
+  if (NF.firstFrameMs === undefined) NF.firstFrameMs = performance.now();
+});
 EM_JS(void, JsSetTitle, (const char* title), { document.title = UTF8ToString(title); });
 // clang-format on
 
