@@ -84,12 +84,23 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
       out.maxScore = profile.MaxScore;
     }
     if (wnd.Launches() >= options.maxRounds) break;
-    const Vector2 at = AutoAim::TouchFor(wnd.LaunchPoint(), bot.Choose(wnd)) + wnd.Boxs().origin;
-    input.Push({0, engine::TouchPhase::Began, at});
-    input.Push({0, engine::TouchPhase::Ended, at});
+    TapAlong(wnd, bot.Choose(wnd));
     aimedAt = out.ticks;
   }
-  // A round still in flight when the game ended counts up to its end.
+  FinishResult(wnd, profile, aimedAt, out);
+  out.thinkTicks = bot.ticks();
+  return out;
+}
+
+void TapAlong(GameWnd& wnd, Vector2 dir) {
+  const Vector2 at = AutoAim::TouchFor(wnd.LaunchPoint(), dir) + wnd.Boxs().origin;
+  engine::Input& input = engine::Input::inst();
+  input.Push({0, engine::TouchPhase::Began, at});
+  input.Push({0, engine::TouchPhase::Ended, at});
+}
+
+void FinishResult(const GameWnd& wnd, const MyData& profile, std::int64_t aimedAt,
+                  BotLevelResult& out) {
   if (aimedAt >= 0) {
     out.longestRound = std::max(out.longestRound, static_cast<int>(out.ticks - aimedAt));
   }
@@ -101,6 +112,4 @@ BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options) {
   } else if (wnd.IsFail()) {
     out.result = "lost";
   }
-  out.thinkTicks = bot.ticks();
-  return out;
 }

@@ -47,3 +47,12 @@ std::string OutcomeLine(const BotLevelResult& result);
 // screen and clock are left as they were. Without level data the result is "stopped", with an
 // error line. A game that stops asking for aims is stopped.
 BotLevelResult PlayLevelOnScreen(int level, const BotLevelOptions& options);
+
+class GameWnd;
+class MyData;
+// Aims along `dir` from the launch point and lets go, as a player's touch on the screen does.
+void TapAlong(GameWnd& wnd, engine::Vector2 dir);
+// Fills the rounds, score, result and stars of a game that has stopped; a round still in flight
+// (aimed at tick `aimedAt`, -1 for none) counts up to the end.
+void FinishResult(const GameWnd& wnd, const MyData& profile, std::int64_t aimedAt,
+                  BotLevelResult& out);

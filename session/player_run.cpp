@@ -101,21 +101,9 @@ PlayerLevelResult PlayLevelAsPlayer(int level, const PlayerLevelOptions& options
       ++res.tools;
       continue;
     }
-    const Vector2 at = AutoAim::TouchFor(wnd.LaunchPoint(), player.Choose(wnd)) + wnd.Boxs().origin;
-    input.Push({0, engine::TouchPhase::Began, at});
-    input.Push({0, engine::TouchPhase::Ended, at});
+    TapAlong(wnd, player.Choose(wnd));
     aimedAt = out.ticks;
   }
-  if (aimedAt >= 0) {
-    out.longestRound = std::max(out.longestRound, static_cast<int>(out.ticks - aimedAt));
-  }
-  out.rounds = wnd.Launches();
-  out.score = profile._Lv_Score;
-  if (wnd.IsGameOver()) {
-    out.result = "won";
-    out.stars = std::max(1, profile.ShowStarNum());
-  } else if (wnd.IsFail()) {
-    out.result = "lost";
-  }
+  FinishResult(wnd, profile, aimedAt, out);
   return res;
 }
